@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mhs {
+
+class StringTable;
+
+// What a CSV file gives: the title record's two fields (when the file has one) and one text
+// per data record. The numbers of the data records are not kept; they are derived anyway.
+struct CsvContent
+{
+    bool hasTitle = false;
+    std::string numberTitle;
+    std::string textTitle;
+    std::vector<std::string> texts;
+};
+
+CsvContent readCsv(std::string_view bytes);
+// Title record, then one record of number and text per string, CR LF after each.
+std::string writeCsv(const StringTable &table);
+
+} // namespace mhs

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "codepage.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mhs {
+
+// The conversion that a code page number selects for the strings of a strings data file:
+// -1 Russian, 852 Central European, 949 Korean, 0 and 65001 UTF-8 unchanged, any other
+// number the generic conversion. Built once per load or save; construction throws
+// UnsupportedCodePageError before any string is converted.
+class StringCodec
+{
+public:
+    explicit StringCodec(int codePage);
+
+    int codePage() const { return m_codePage; }
+    // One non-empty game string (without terminator) to UTF-8.
+    std::string decode(std::string_view bytes) const;
+    // One cell text to game bytes, without terminator. An empty text gives no bytes.
+    std::string encode(std::string_view text) const;
+
+private:
+    int m_codePage;
+    std::optional<CodePageConverter> m_converter; // empty for -1, 0 and 65001
+};
+
+} // namespace mhs
