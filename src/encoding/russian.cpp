@@ -1,0 +1,105 @@
+#include "russian.h"
+
+#include <array>
+
+namespace mhs {
+
+namespace {
+
+struct RussianLetter
+{
+    unsigned char game;
+    std::uint16_t key; // the letter's two UTF-8 bytes, the first in the high half
+};
+
+// The 63 letters of the game's Russian encoding. Byte 0x62 is the hard sign Ъ; the capital
+// soft sign Ь, Ё and ё have no byte of their own.
+constexpr RussianLetter RussianLetters[] = {
+    {0x41, 0xD090}, {0x42, 0xD092}, {0x43, 0xD0A1}, {0x45, 0xD095}, {0x48, 0xD09D}, {0x4B, 0xD09A},
+    {0x4D, 0xD09C}, {0x4F, 0xD09E}, {0x50, 0xD0A0}, {0x54, 0xD0A2}, {0x58, 0xD0A5}, {0x61, 0xD0B0},
+    {0x62, 0xD0AA}, {0x63, 0xD181}, {0x65, 0xD0B5}, {0x6F, 0xD0BE}, {0x70, 0xD180}, {0x78, 0xD185},
+    {0x79, 0xD183}, {0x7F, 0xD09B}, {0x92, 0xD09F}, {0x9B, 0xD0AD}, {0x9C, 0xD0AE}, {0x9D, 0xD0AF},
+    {0x9E, 0xD0BA}, {0x9F, 0xD0BB}, {0xA6, 0xD0BC}, {0xA7, 0xD0BD}, {0xA9, 0xD0BF}, {0xAA, 0xD18A},
+    {0xAB, 0xD18B}, {0xAC, 0xD18C}, {0xAE, 0xD18D}, {0xAF, 0xD18E}, {0xB0, 0xD18F}, {0xB1, 0xD091},
+    {0xB2, 0xD093}, {0xB3, 0xD094}, {0xB4, 0xD096}, {0xC2, 0xD097}, {0xC3, 0xD098}, {0xC4, 0xD099},
+    {0xC5, 0xD0A3}, {0xC8, 0xD0A4}, {0xC9, 0xD0A6}, {0xCA, 0xD0A7}, {0xCB, 0xD0A8}, {0xCC, 0xD0A9},
+    {0xCD, 0xD0B1}, {0xCE, 0xD0B2}, {0xCF, 0xD0B3}, {0xD0, 0xD0B4}, {0xD1, 0xD0B6}, {0xD5, 0xD0B7},
+    {0xD9, 0xD0B8}, {0xDA, 0xD0B9}, {0xDB, 0xD182}, {0xDC, 0xD184}, {0xDD, 0xD186}, {0xDF, 0xD187},
+    {0xE6, 0xD188}, {0xE7, 0xD189}, {0xE8, 0xD0AB},
+};
+static_assert(std::size(RussianLetters) == 63);
+
+// Every letter's UTF-8 form starts with 0xD0 or 0xD1 followed by 0x80..0xBF.
+constexpr bool isLetterKey(std::uint16_t key)
+{
+    return (key >> 8 == 0xD0 || key >> 8 == 0xD1) && (key & 0xC0) == 0x80;
+}
+constexpr std::size_t keyIndex(std::uint16_t key)
+{
+    return ((key >> 8) - 0xD0u) * 64 + (key & 0x3Fu);
+}
+
+struct Tables
+{
+    // By game byte: the key of its letter, 0 for a byte that stands for itself.
+    std::array<std::uint16_t, 256> keyForByte{};
+    // By keyIndex: the game byte, 0 for none.
+    std::array<unsigned char, 128> byteForKey{};
+};
+
+constexpr Tables makeTables()
+{
+    Tables tables;
+    for (const RussianLetter &letter : RussianLetters) {
+        tables.keyForByte[letter.game] = letter.key;
+        tables.byteForKey[keyIndex(letter.key)] = letter.game;
+    }
+    return tables;
+}
+
+constexpr Tables RussianTables = makeTables();
+
+} // namespace
+
+unsigned char UTF8ToMHRuss(std::uint16_t key)
+{
+    return isLetterKey(key) ? RussianTables.byteForKey[keyIndex(key)] : 0;
+}
+
+std::string RussianToUTF8(std::string_view game)
+{
+    std::string text;
+    text.reserve(game.size() * 2);
+    for (char byte : game) {
+        const std::uint16_t key = RussianTables.keyForByte[static_cast<unsigned char>(byte)];
+        if (key) {
+            text += static_cast<char>(key >> 8);
+            text += static_cast<char>(key & 0xFF);
+        } else {
+            text += byte;
+        }
+    }
+    return text;
+}
+
+std::string UTF8ToRussian(std::string_view text)
+{
+    std::string game;
+    game.reserve(text.size());
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 1 < n) {
+            const auto key = static_cast<std::uint16_t>(static_cast<unsigned char>(text[i]) << 8 |
+                                                        static_cast<unsigned char>(text[i + 1]));
+            if (const unsigned char byte = UTF8ToMHRuss(key)) {
+                game += static_cast<char>(byte);
+                ++i;
+                continue;
+            }
+        }
+        game += text[i];
+    }
+    return game;
+}
+
+} // namespace mhs
