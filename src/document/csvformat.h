@@ -22,4 +22,8 @@ CsvContent readCsv(std::string_view bytes);
 // Title record, then one record of number and text per string, CR LF after each.
 std::string writeCsv(const StringTable &table);
 
+// Puts what a CSV file gave into the table: its texts replace every string, and its title
+// record (when there is one) sets the titles; a file without records keeps the titles.
+void applyCsvContent(CsvContent content, StringTable &table);
+
 } // namespace mhs

@@ -1,0 +1,205 @@
+// CSV as read back (a file of the shape the writer gives, or one saved by a spreadsheet):
+//
+//   file    = [mark] record *(lineend record) [lineend]
+//   mark    = UTF-16 LE/BE byte order mark, or a zero byte in the first two bytes (UTF-16
+//             without a mark), or the UTF-8 mark; UTF-16 is converted to UTF-8 first
+//   lineend = CR LF | LF | CR                      (outside quotes)
+//   record  = field *("," field)                   an empty line is one empty field
+//   field   = *" " DQUOTE *(qchar | DQUOTE DQUOTE) DQUOTE *" "    quoted
+//           | *(any byte but "," CR LF)                          unquoted, spaces kept
+//
+// A quote closes a quoted field only when spaces and then a comma, a line end or the end of
+// the file follow it; any other lone quote is text. An unclosed quote takes the rest of the
+// file. A comma right before the end of the file adds no field.
+
+#include "csvformat.h"
+
+#include "stringtable.h"
+#include "textencoding.h"
+
+namespace mhs {
+
+namespace {
+
+bool isLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+class CsvParser
+{
+public:
+    explicit CsvParser(std::string_view text) : m_text(text) {}
+
+    bool atEnd() const { return m_pos >= m_text.size(); }
+
+    // Reads one record; keeps its first two fields and returns how many it had.
+    std::size_t readRecord(std::string &first, std::string &second)
+    {
+        first.clear();
+        second.clear();
+        std::size_t count = 0;
+        std::string ignored;
+        while (true) {
+            std::string &field = count == 0 ? first : count == 1 ? second : ignored;
+            ignored.clear();
+            readField(field);
+            ++count;
+            if (atEnd())
+                return count;
+            const char c = m_text[m_pos++];
+            if (c == ',') {
+                if (atEnd())
+                    return count; // a comma before the end of the file adds no field
+                continue;
+            }
+            // A line end: CR LF counts once.
+            if (c == '\r' && !atEnd() && m_text[m_pos] == '\n')
+                ++m_pos;
+            return count;
+        }
+    }
+
+private:
+    // Reads one field and leaves the position on the comma, the line end or the end.
+    void readField(std::string &field)
+    {
+        std::size_t p = m_pos;
+        while (p < m_text.size() && m_text[p] == ' ')
+            ++p;
+        if (p < m_text.size() && m_text[p] == '"') {
+            m_pos = p + 1;
+            readQuoted(field);
+            return;
+        }
+        const std::size_t end = m_text.find_first_of(",\r\n", m_pos);
+        const std::size_t stop = end == std::string_view::npos ? m_text.size() : end;
+        field.assign(m_text.substr(m_pos, stop - m_pos));
+        m_pos = stop;
+    }
+
+    void readQuoted(std::string &field)
+    {
+        while (true) {
+            const std::size_t quote = m_text.find('"', m_pos);
+            if (quote == std::string_view::npos) {
+                field.append(m_text.substr(m_pos)); // never closed: the rest of the file
+                m_pos = m_text.size();
+                return;
+            }
+            field.append(m_text.substr(m_pos, quote - m_pos));
+            if (quote + 1 < m_text.size() && m_text[quote + 1] == '"') {
+                field.push_back('"');
+                m_pos = quote + 2;
+                continue;
+            }
+            std::size_t after = quote + 1;
+            while (after < m_text.size() && m_text[after] == ' ')
+                ++after;
+            if (after == m_text.size() || m_text[after] == ',' || isLineEnd(m_text[after])) {
+                m_pos = after;
+                return;
+            }
+            field.push_back('"');
+            m_pos = quote + 1;
+        }
+    }
+
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+};
+
+// A field is quoted when it holds a comma, a quote, a space or a control byte.
+void appendField(std::string &out, std::string_view field)
+{
+    bool quote = false;
+    for (const char c : field) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == ',' || c == '"' || c == ' ' || b < 0x20) {
+            quote = true;
+            break;
+        }
+    }
+    if (!quote) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (const char c : field) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+void appendRecord(std::string &out, std::string_view first, std::string_view second)
+{
+    appendField(out, first);
+    out += ',';
+    appendField(out, second);
+    out += "\r\n";
+}
+
+} // namespace
+
+CsvContent readCsv(std::string_view bytes)
+{
+    std::string converted;
+    const std::string_view text = unicodeText(bytes, converted, true);
+
+    CsvContent content;
+    // Every record but the last ends in a line end, so this bounds the number of records.
+    std::size_t lineEnds = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++lineEnds;
+    }
+    content.texts.reserve(lineEnds + 1);
+
+    CsvParser parser(text);
+    std::string first;
+    std::string second;
+    while (!parser.atEnd()) {
+        const std::size_t fields = parser.readRecord(first, second);
+        // Blank lines (and records without fields) are no records of the table.
+        if (fields == 0 || (fields == 1 && first.empty()))
+            continue;
+        if (!content.hasTitle) {
+            content.hasTitle = true;
+            content.numberTitle = std::move(first);
+            content.textTitle = std::move(second);
+        } else {
+            // Only the text is kept; a record without a second field gives an empty text.
+            content.texts.push_back(std::move(second));
+        }
+        first = std::string();
+        second = std::string();
+    }
+    return content;
+}
+
+std::string writeCsv(const StringTable &table)
+{
+    std::string out;
+    std::size_t estimate = table.numberTitle().size() + table.textTitle().size() + 8;
+    for (const std::string &text : table.texts())
+        estimate += text.size() + 16;
+    out.reserve(estimate);
+
+    appendRecord(out, table.numberTitle(), table.textTitle());
+    for (std::size_t i = 0; i < table.size(); ++i)
+        appendRecord(out, std::to_string(i), table.text(i));
+    return out;
+}
+
+void applyCsvContent(CsvContent content, StringTable &table)
+{
+    if (content.hasTitle) {
+        table.setNumberTitle(std::move(content.numberTitle));
+        table.setTextTitle(std::move(content.textTitle));
+    }
+    table.setTexts(std::move(content.texts));
+}
+
+} // namespace mhs

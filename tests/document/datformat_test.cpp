@@ -1,0 +1,86 @@
+#include "datformat.h"
+
+#include "stringcodec.h"
+
+#include <gtest/gtest.h>
+
+namespace mhs {
+namespace {
+
+using namespace std::string_literals;
+using Texts = std::vector<std::string>;
+
+TEST(DatFormat, CountStringsCountsTerminatorsAndAnUnterminatedTail)
+{
+    const std::pair<std::string, std::size_t> cases[] = {
+        {"a\0b\0"s, 2}, {"a\0b"s, 2}, {"\0\0\0"s, 3}, {"abc", 1}, {"", 0}, {"\0"s, 1},
+    };
+    for (const auto &[image, count] : cases)
+        EXPECT_EQ(CountStrings(image), count) << testing::PrintToString(image);
+}
+
+TEST(DatFormat, ReadSplitsAtZerosAndDropsTrailingEmptyStrings)
+{
+    const StringCodec utf8(0);
+    const std::pair<std::string, Texts> cases[] = {
+        {"a\0b\0"s, {"a", "b"}},
+        {"a\0\0b\0"s, {"a", "", "b"}},
+        {"\0a\0"s, {"", "a"}},
+        {"a\0\0\0"s, {"a"}},
+        {"a\0bc"s, {"a", "bc"}},
+        {"abc", {"abc"}},
+        {"\0\0\0"s, {}}, // strings, all empty: a table without strings
+        {"a\0\0b\0\0"s, {"a", "", "b"}},
+    };
+    for (const auto &[image, texts] : cases) {
+        const auto result = readDat(image, utf8);
+        ASSERT_TRUE(result.has_value()) << testing::PrintToString(image);
+        EXPECT_EQ(*result, texts) << testing::PrintToString(image);
+    }
+    EXPECT_FALSE(readDat("", utf8).has_value());
+}
+
+TEST(DatFormat, ReadDecodesWithTheCodec)
+{
+    // The game's Russian encoding keeps "A" for the Cyrillic letter А; code page 1251 has it
+    // at 0xC0; an unterminated last string is decoded too.
+    EXPECT_EQ(*readDat("A\0z"s, StringCodec(-1)), (Texts{"\xD0\x90", "z"}));
+    EXPECT_EQ(*readDat("\xC0\0\xC0"s, StringCodec(1251)), (Texts{"\xD0\x90", "\xD0\x90"}));
+}
+
+TEST(DatFormat, WriteEndsWithAnExtraZeroAfterALastText)
+{
+    const StringCodec utf8(0);
+    const std::pair<Texts, std::string> cases[] = {
+        {{"a", "b"}, "a\0b\0\0"s},
+        {{"a", ""}, "a\0\0"s},
+        {{"", "a"}, "\0a\0\0"s},
+        {{""}, "\0"s},
+        {{}, ""},
+        {{"a"}, "a\0\0"s},
+    };
+    for (const auto &[texts, image] : cases)
+        EXPECT_EQ(writeDat(texts, utf8), image) << testing::PrintToString(texts);
+    EXPECT_EQ(writeDat(Texts(886), utf8), std::string(886, '\0'));
+}
+
+TEST(DatFormat, WriteEncodesWithTheCodec)
+{
+    EXPECT_EQ(writeDat({"\xD0\x90", "", "b"}, StringCodec(-1)), "A\0\0b\0\0"s);
+    EXPECT_EQ(writeDat({"\xD0\x90"}, StringCodec(1251)), "\xC0\0\0"s);
+}
+
+TEST(DatFormat, SavingWhatWasLoadedKeepsInnerEmptyStrings)
+{
+    const StringCodec russian(-1);
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\0\0b\0"s, "a\0\0b\0\0"s},
+        {"a\0\0\0"s, "a\0\0"s},
+        {"\x41\x9E\xFF\0\x80"s, "\x41\x9E\xFF\0\x80\0\0"s}, // bytes outside the table survive
+    };
+    for (const auto &[loaded, saved] : cases)
+        EXPECT_EQ(writeDat(*readDat(loaded, russian), russian), saved);
+}
+
+} // namespace
+} // namespace mhs

@@ -1,0 +1,180 @@
+#include "documentfiles.h"
+
+#include "codepage.h"
+#include "fileio.h"
+#include "stringtable.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace mhs {
+namespace {
+
+using namespace std::string_literals;
+using Texts = std::vector<std::string>;
+
+TEST(DocumentFiles, ExtensionIsTheLastDotOfTheFileNameWithCapitalsLowered)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"gtext_eng.dat", ".dat"},
+        {"GTEXT_ENG.DAT", ".dat"},
+        {"dir/a.b.TxT", ".txt"},
+        {"C:\\games\\vxdata\\text.Csv", ".csv"},
+        {"dir.d/name", ""},  // a dot in a directory name
+        {"dir.d\\name", ""}, // also after a backslash
+        {".dat", ""},        // a leading dot starts no extension
+        {"dir/.dat", ""},
+        {"dir/..dat", ".dat"},
+        {"name.", "."},
+        {"name", ""},
+        {"", ""},
+        {"a.\xC3\x89T", ".\xC3\x89t"}, // only A-Z are lowered
+        {"a.D\xC3\x89", ".d\xC3\x89"},
+    };
+    for (const auto &[path, extension] : cases)
+        EXPECT_EQ(fileExtension(path), extension) << path;
+}
+
+TEST(DocumentFiles, FileKindComesFromTheExtension)
+{
+    EXPECT_EQ(fileKindForPath("a.DAT"), FileKind::StringsData);
+    EXPECT_EQ(fileKindForPath("a.txt"), FileKind::Text);
+    EXPECT_EQ(fileKindForPath("a.Pot"), FileKind::Template);
+    EXPECT_EQ(fileKindForPath("a.csv"), FileKind::Csv);
+    EXPECT_EQ(fileKindForPath("a.bin"), FileKind::Unknown);
+    EXPECT_EQ(fileKindForPath(".dat"), FileKind::Unknown);
+    EXPECT_EQ(fileKindForPath("a.dat.bak"), FileKind::Unknown);
+}
+
+TEST(DocumentFiles, LanguageCodeOfTheFileNameChoosesTheCodePage)
+{
+    const std::pair<const char *, std::optional<int>> cases[] = {
+        {"gtext_eng.dat", 850},
+        {"text_rus.dat", -1},
+        {"gtext_kor_v2.dat", 949},
+        {"dir_jpn/gtext_jpn.dat", 932},
+        {"x_chi.dat", 936},
+        {"x_cht.dat", 936},
+        {"x_dut.dat", 850},
+        {"x_fre.dat", 850},
+        {"x_ger.dat", 850},
+        {"x_ita.dat", 850},
+        {"x_spa.dat", 850},
+        {"x_lat.dat", 850},
+        {"x_swe.dat", 865},
+        {"x_cze.dat", 852},
+        {"x_pol.dat", 852},
+        {"x_rus", -1}, // no extension: the code runs to the end
+        {"x_rus.old.dat", -1},
+        {"C:\\x_y\\gtext_swe.dat", 865}, // only the file name counts
+        {"my_gtext_pol.dat", std::nullopt},
+        {"gtext_ENG.dat", std::nullopt}, // compared exactly
+        {"gtext__eng.dat", std::nullopt},
+        {"text.dat", std::nullopt},
+        {"dir_rus/text.dat", std::nullopt},
+        {"gtext_engl.dat", std::nullopt},
+    };
+    for (const auto &[path, codePage] : cases)
+        EXPECT_EQ(codePageForFileName(path), codePage) << path;
+}
+
+class DocumentFilesOnDisk : public testing::Test
+{
+protected:
+    std::string path(const char *name) const
+    {
+        return m_dir.filePath(QString::fromUtf8(name)).toStdString();
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+TEST_F(DocumentFilesOnDisk, SaveChoosesTheWriterByExtension)
+{
+    const StringTable table({"\xD0\x90", "", "b c"});
+    struct Case
+    {
+        const char *name;
+        int codePage;
+        FileKind kind;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"a.dat", -1, FileKind::StringsData, "A\0\0b c\0\0"s},
+        {"b.DAT", 1251, FileKind::StringsData, "\xC0\0\0b c\0\0"s},
+        {"c.txt", 1251, FileKind::Text, "\xD0\x90\r\n\r\nb c\r\n"},
+        {"d.csv", -1, FileKind::Csv, ",Text\r\n0,\xD0\x90\r\n1,\r\n2,\"b c\"\r\n"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(saveFile(path(c.name), table, c.codePage), c.kind) << c.name;
+        EXPECT_EQ(readWholeFile(path(c.name)), c.bytes) << c.name;
+    }
+
+    EXPECT_EQ(saveFile(path("e.pot"), table, -1), FileKind::Template);
+    const std::string pot = readWholeFile(path("e.pot"));
+    EXPECT_EQ(pot.rfind("msgid \"\"\r\nmsgstr \"\"\r\n", 0), 0u);
+    EXPECT_NE(pot.find("\r\n#: guitext:2\r\nmsgctxt \"\"\r\nmsgid \"b c\"\r\nmsgstr \"\"\n\r\n"),
+              std::string::npos);
+
+    EXPECT_EQ(saveFile(path("f.bin"), table, 850), FileKind::Unknown);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path("f.bin"))));
+}
+
+TEST_F(DocumentFilesOnDisk, LoadersReadWhatTheWritersWrote)
+{
+    StringTable table({"caf\xC3\xA9", "", "two words", "x"});
+    table.setTextTitle("Translation");
+    saveFile(path("t.dat"), table, 1252);
+    saveFile(path("t.txt"), table, 1252);
+    saveFile(path("t.csv"), table, 1252);
+
+    EXPECT_EQ(loadDatFile(path("t.dat"), 1252), table.texts());
+    EXPECT_EQ(loadTextFile(path("t.txt")), table.texts());
+    const CsvContent csv = loadCsvFile(path("t.csv"));
+    EXPECT_EQ(csv.texts, table.texts());
+    EXPECT_EQ(csv.textTitle, "Translation");
+
+    saveFile(path("empty.dat"), StringTable(), 850);
+    EXPECT_EQ(loadDatFile(path("empty.dat"), 850), std::nullopt);
+}
+
+TEST_F(DocumentFilesOnDisk, UnsupportedCodePageIsRefusedBeforeAnyFileIsTouched)
+{
+    // Refused before reading: the missing file is never reported.
+    EXPECT_THROW(loadDatFile(path("missing.dat"), 12345), UnsupportedCodePageError);
+
+    const StringTable old({"old"});
+    saveFile(path("keep.dat"), old, 850);
+    try {
+        saveFile(path("keep.dat"), StringTable({"new"}), 12345);
+        FAIL() << "no error";
+    } catch (const UnsupportedCodePageError &error) {
+        EXPECT_STREQ(error.what(), "Code page 12345 is not supported");
+    }
+    EXPECT_EQ(readWholeFile(path("keep.dat")), "old\0\0"s);
+}
+
+TEST_F(DocumentFilesOnDisk, ReadErrorsNameThePath)
+{
+    const std::string missing = path("missing.txt");
+    const std::string expected =
+        "Unable to open file \"" + missing + "\": No such file or directory";
+    for (const auto &load : std::initializer_list<std::function<void()>>{
+             [&] { loadTextFile(missing); }, [&] { loadCsvFile(missing); },
+             [&] { loadDatFile(missing, 850); }}) {
+        try {
+            load();
+            ADD_FAILURE() << "no error";
+        } catch (const FileError &error) {
+            EXPECT_EQ(error.what(), expected);
+        }
+    }
+}
+
+} // namespace
+} // namespace mhs
