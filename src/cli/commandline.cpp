@@ -1,0 +1,234 @@
+#include "commandline.h"
+
+#include "codepage.h"
+#include "documentfiles.h"
+#include "fileio.h"
+#include "stringcodec.h"
+#include "stringtable.h"
+
+#include <mhstrings/version.h>
+
+#include <charconv>
+#include <optional>
+#include <ostream>
+
+namespace mhs {
+
+namespace {
+
+constexpr const char *Usage =
+    "Usage: mhstrings-cli convert [--codepage N] [--output-codepage M] INPUT OUTPUT\n"
+    "       mhstrings-cli info [--codepage N] INPUT\n"
+    "       mhstrings-cli --help | --version\n"
+    "\n"
+    "Converts the string tables of Murkhold strings files. The format of each file is\n"
+    "chosen by its extension: INPUT may be .dat, .txt or .csv; OUTPUT may be .dat, .txt,\n"
+    ".pot or .csv.\n"
+    "\n"
+    "  --codepage N          read a .dat INPUT with code page N (-1 Russian, 852 Central\n"
+    "                        European, 949 Korean, 0 or 65001 UTF-8, others Windows code\n"
+    "                        pages); without it a language code in the file name such as\n"
+    "                        gtext_rus.dat chooses it, else 850\n"
+    "  --output-codepage M   write a .dat OUTPUT with code page M (default: the code page\n"
+    "                        the input was read with)\n"
+    "\n"
+    "info prints the code page in force after reading and the number of strings.\n"
+    "Exit status: 0 success, 1 a file could not be read or written or a .dat INPUT holds\n"
+    "no strings, 2 a usage error, an unsupported extension or an unsupported code page.\n";
+
+// A failure with its exit code; the message is one line without the program prefix.
+struct Failure
+{
+    int code;
+    std::string message;
+};
+
+struct Options
+{
+    std::optional<int> codePage;
+    std::optional<int> outputCodePage;
+    std::vector<std::string> files;
+};
+
+int parseCodePage(const std::string &option, const std::string &value)
+{
+    int number = 0;
+    const char *end = value.data() + value.size();
+    const auto [ptr, ec] = std::from_chars(value.data(), end, number);
+    if (value.empty() || ec != std::errc() || ptr != end || number < MinCodePage ||
+        number > MaxCodePage) {
+        throw Failure{ExitUsageError, option + " needs a number from " +
+                                          std::to_string(MinCodePage) + " to " +
+                                          std::to_string(MaxCodePage) + ", not \"" + value + "\""};
+    }
+    return number;
+}
+
+Options parseOptions(const std::vector<std::string> &arguments, bool allowOutputCodePage)
+{
+    Options options;
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string &argument = arguments[i];
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            options.files.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // "--codepage N" and "--codepage=N" alike.
+        std::string name = argument;
+        std::optional<std::string> value;
+        if (const std::size_t equals = argument.find('='); equals != std::string::npos) {
+            name = argument.substr(0, equals);
+            value = argument.substr(equals + 1);
+        }
+        std::optional<int> *target = nullptr;
+        if (name == "--codepage")
+            target = &options.codePage;
+        else if (name == "--output-codepage" && allowOutputCodePage)
+            target = &options.outputCodePage;
+        else
+            throw Failure{ExitUsageError, "unknown option \"" + argument + "\""};
+        if (!value) {
+            if (i + 1 == arguments.size())
+                throw Failure{ExitUsageError, name + " needs a number"};
+            value = arguments[++i];
+        }
+        *target = parseCodePage(name, *value);
+    }
+    return options;
+}
+
+// Refuses a number that no conversion supports, before any file is read.
+void checkCodePage(int codePage)
+{
+    if (!isCodePageSupported(codePage))
+        throw Failure{ExitUsageError, UnsupportedCodePageError(codePage).what()};
+}
+
+// Checks INPUT's extension and works out the code page in force, without reading.
+FileKind inputKind(const std::string &path)
+{
+    const FileKind kind = fileKindForPath(path);
+    if (kind != FileKind::StringsData && kind != FileKind::Text && kind != FileKind::Csv)
+        throw Failure{ExitUsageError, "\"" + path + "\": INPUT must end in .dat, .txt or .csv"};
+    return kind;
+}
+
+int codePageInForce(const Options &options, const std::string &input, FileKind kind)
+{
+    if (options.codePage)
+        return *options.codePage;
+    if (kind == FileKind::StringsData) {
+        if (const std::optional<int> named = codePageForFileName(input))
+            return *named;
+    }
+    return InitialCodePage;
+}
+
+StringTable readInput(const std::string &path, FileKind kind, int codePage)
+{
+    StringTable table;
+    switch (kind) {
+    case FileKind::StringsData: {
+        std::optional<std::vector<std::string>> texts = loadDatFile(path, codePage);
+        if (!texts)
+            throw Failure{ExitFileError, "\"" + path + "\" holds no strings"};
+        table.setTexts(std::move(*texts));
+        break;
+    }
+    case FileKind::Text:
+        table.setTexts(loadTextFile(path));
+        break;
+    case FileKind::Csv:
+        applyCsvContent(loadCsvFile(path), table);
+        break;
+    case FileKind::Template:
+    case FileKind::Unknown:
+        break;
+    }
+    return table;
+}
+
+int convert(const std::vector<std::string> &arguments)
+{
+    const Options options = parseOptions(arguments, true);
+    if (options.files.size() != 2)
+        throw Failure{ExitUsageError, "convert needs INPUT and OUTPUT (see --help)"};
+    const std::string &input = options.files[0];
+    const std::string &output = options.files[1];
+
+    const FileKind kind = inputKind(input);
+    const FileKind outputKind = fileKindForPath(output);
+    if (outputKind == FileKind::Unknown)
+        throw Failure{ExitUsageError,
+                      "\"" + output + "\": OUTPUT must end in .dat, .txt, .pot or .csv"};
+
+    const int codePage = codePageInForce(options, input, kind);
+    const int outputCodePage = options.outputCodePage.value_or(codePage);
+    if (options.codePage || kind == FileKind::StringsData)
+        checkCodePage(codePage);
+    if (options.outputCodePage || outputKind == FileKind::StringsData)
+        checkCodePage(outputCodePage);
+
+    const StringTable table = readInput(input, kind, codePage);
+    saveFile(output, table, outputCodePage);
+    return ExitSuccess;
+}
+
+int info(const std::vector<std::string> &arguments, std::ostream &out)
+{
+    const Options options = parseOptions(arguments, false);
+    if (options.files.size() != 1)
+        throw Failure{ExitUsageError, "info needs one INPUT (see --help)"};
+    const std::string &input = options.files[0];
+    const FileKind kind = inputKind(input);
+    const int codePage = codePageInForce(options, input, kind);
+    if (options.codePage || kind == FileKind::StringsData)
+        checkCodePage(codePage);
+
+    const StringTable table = readInput(input, kind, codePage);
+    out << "codepage: " << codePage << '\n' << "strings: " << table.size() << '\n';
+    return ExitSuccess;
+}
+
+} // namespace
+
+int runCommandLine(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err)
+{
+    try {
+        if (arguments.empty())
+            throw Failure{ExitUsageError, "no command given (see --help)"};
+        const std::string &command = arguments[0];
+        if (command == "--help" || command == "-h") {
+            out << Usage;
+            return ExitSuccess;
+        }
+        if (command == "--version") {
+            out << MHSTRINGS_VERSION << '\n';
+            return ExitSuccess;
+        }
+        if (command == "convert")
+            return convert(arguments);
+        if (command == "info")
+            return info(arguments, out);
+        throw Failure{ExitUsageError, "unknown command \"" + command + "\" (see --help)"};
+    } catch (const Failure &failure) {
+        err << "mhstrings-cli: " << failure.message << '\n';
+        return failure.code;
+    } catch (const UnsupportedCodePageError &error) {
+        err << "mhstrings-cli: " << error.what() << '\n';
+        return ExitUsageError;
+    } catch (const FileError &error) {
+        err << "mhstrings-cli: " << error.what() << '\n';
+        return ExitFileError;
+    } catch (const std::exception &error) {
+        err << "mhstrings-cli: " << error.what() << '\n';
+        return ExitFileError;
+    }
+}
+
+} // namespace mhs
