@@ -72,8 +72,9 @@ private:
             readQuoted(field);
             return;
         }
-        const std::size_t end = m_text.find_first_of(",\r\n", m_pos);
-        const std::size_t stop = end == std::string_view::npos ? m_text.size() : end;
+        std::size_t stop = m_pos;
+        while (stop < m_text.size() && m_text[stop] != ',' && !isLineEnd(m_text[stop]))
+            ++stop;
         field.assign(m_text.substr(m_pos, stop - m_pos));
         m_pos = stop;
     }

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <unordered_map>
 
 namespace mhs {
@@ -69,6 +71,13 @@ TimeStyle timeStyle(const QLocale &locale)
     if (pos < format.size() && !separator.isEmpty() && punctuation)
         style.separator = separator;
     return style;
+}
+
+void appendNumber(std::string &out, std::size_t number)
+{
+    char digits[24];
+    const auto result = std::to_chars(std::begin(digits), std::end(digits), number);
+    out.append(digits, result.ptr);
 }
 
 void appendEscaped(std::string &out, std::string_view text)
@@ -156,10 +165,10 @@ std::string writePot(const std::vector<std::string> &texts, std::string_view cre
 
     for (const std::size_t first : firsts) {
         out += "#: guitext:";
-        out += std::to_string(first);
+        appendNumber(out, first);
         for (std::size_t i = next[first]; i != none; i = next[i]) {
             out += " guitext:";
-            out += std::to_string(i);
+            appendNumber(out, i);
         }
         out += "\r\n"
                "msgctxt \"\"\r\n"
