@@ -1,0 +1,128 @@
+// The format readers and writers in memory, on a table of 1,000,000 generated strings: the
+// part of a conversion that is this program's own work, without the file system.
+
+#include "generator.h"
+
+#include "csvformat.h"
+#include "datformat.h"
+#include "potformat.h"
+#include "stringcodec.h"
+#include "stringtable.h"
+#include "textformat.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using mhs::bench::GeneratorOptions;
+using mhs::bench::TextKind;
+
+constexpr std::size_t StringCount = 1000000;
+
+const std::string &westernImage()
+{
+    static const std::string image =
+        mhs::bench::datImage(mhs::bench::generateStrings(GeneratorOptions{}));
+    return image;
+}
+
+const std::string &russianImage()
+{
+    GeneratorOptions options;
+    options.kind = TextKind::Russian;
+    static const std::string image = mhs::bench::datImage(mhs::bench::generateStrings(options));
+    return image;
+}
+
+// The decoded table that the writers start from.
+const std::vector<std::string> &westernTexts()
+{
+    static const std::vector<std::string> texts =
+        *mhs::readDat(westernImage(), mhs::StringCodec(850));
+    return texts;
+}
+
+const std::vector<std::string> &repeatedTexts()
+{
+    GeneratorOptions options;
+    options.repeatPercent = 30;
+    static const std::vector<std::string> texts = *mhs::readDat(
+        mhs::bench::datImage(mhs::bench::generateStrings(options)), mhs::StringCodec(850));
+    return texts;
+}
+
+void setBytes(benchmark::State &state, std::size_t bytes)
+{
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * StringCount));
+}
+
+void BM_ReadDat(benchmark::State &state)
+{
+    const int codePage = static_cast<int>(state.range(0));
+    const std::string &image = codePage == -1 ? russianImage() : westernImage();
+    const mhs::StringCodec codec(codePage);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mhs::readDat(image, codec));
+    setBytes(state, image.size());
+}
+BENCHMARK(BM_ReadDat)->Arg(850)->Arg(-1)->Arg(852)->Arg(65001)->Unit(benchmark::kMillisecond);
+
+void BM_WriteDat(benchmark::State &state)
+{
+    const int codePage = static_cast<int>(state.range(0));
+    const mhs::StringCodec codec(codePage);
+    const std::vector<std::string> texts =
+        codePage == -1 ? *mhs::readDat(russianImage(), codec) : westernTexts();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mhs::writeDat(texts, codec));
+    setBytes(state, westernImage().size());
+}
+BENCHMARK(BM_WriteDat)->Arg(850)->Arg(-1)->Arg(852)->Arg(65001)->Unit(benchmark::kMillisecond);
+
+void BM_WriteText(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mhs::writeText(westernTexts()));
+    setBytes(state, westernImage().size());
+}
+BENCHMARK(BM_WriteText)->Unit(benchmark::kMillisecond);
+
+void BM_ReadText(benchmark::State &state)
+{
+    const std::string file = mhs::writeText(westernTexts());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mhs::readText(file));
+    setBytes(state, file.size());
+}
+BENCHMARK(BM_ReadText)->Unit(benchmark::kMillisecond);
+
+void BM_WriteCsv(benchmark::State &state)
+{
+    const mhs::StringTable table(westernTexts());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mhs::writeCsv(table));
+    setBytes(state, westernImage().size());
+}
+BENCHMARK(BM_WriteCsv)->Unit(benchmark::kMillisecond);
+
+void BM_ReadCsv(benchmark::State &state)
+{
+    const std::string file = mhs::writeCsv(mhs::StringTable(westernTexts()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mhs::readCsv(file));
+    setBytes(state, file.size());
+}
+BENCHMARK(BM_ReadCsv)->Unit(benchmark::kMillisecond);
+
+// 30% of the strings repeat an earlier text, so the entries collect several numbers.
+void BM_WritePot(benchmark::State &state)
+{
+    const std::vector<std::string> &texts = repeatedTexts();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(mhs::writePot(texts, "2024-03-05 14:07:09"));
+    setBytes(state, westernImage().size());
+}
+BENCHMARK(BM_WritePot)->Unit(benchmark::kMillisecond);
+
+} // namespace

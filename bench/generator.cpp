@@ -1,0 +1,100 @@
+#include "generator.h"
+
+#include <array>
+
+namespace mhs::bench {
+
+namespace {
+
+// splitmix64: tiny, and unlike the standard distributions it gives the same numbers with
+// every standard library.
+class Random
+{
+public:
+    explicit Random(std::uint64_t seed) : m_state(seed) {}
+
+    std::uint64_t next()
+    {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // 0 to bound - 1.
+    std::size_t below(std::size_t bound) { return static_cast<std::size_t>(next() % bound); }
+
+private:
+    std::uint64_t m_state;
+};
+
+constexpr std::string_view AsciiLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr std::string_view Punctuation = " ,.!?'-:%0123456789";
+
+// Game bytes of the Russian encoding that stand for Cyrillic letters outside ASCII.
+constexpr std::array<unsigned char, 43> RussianUpperLetters = {
+    0x92, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F, 0xA6, 0xA7, 0xA9, 0xAA, 0xAB, 0xAC, 0xAE, 0xAF, 0xB0,
+    0xB1, 0xB2, 0xB3, 0xB4, 0xC2, 0xC3, 0xC4, 0xC5, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE,
+    0xCF, 0xD0, 0xD1, 0xD5, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xDF, 0xE6, 0xE7, 0xE8,
+};
+// ASCII bytes that the Russian encoding reads as look-alike Cyrillic letters.
+constexpr std::string_view RussianAsciiLetters = "ABCEHKMOPTXabceopxy";
+
+char westernByte(Random &random)
+{
+    const std::size_t pick = random.below(100);
+    if (pick < 15)
+        return ' ';
+    if (pick < 25)
+        return static_cast<char>(0x80 + random.below(0x80)); // accented letters, box drawing
+    if (pick < 30)
+        return Punctuation[random.below(Punctuation.size())];
+    return AsciiLetters[random.below(AsciiLetters.size())];
+}
+
+char russianByte(Random &random)
+{
+    const std::size_t pick = random.below(100);
+    if (pick < 15)
+        return ' ';
+    if (pick < 20)
+        return Punctuation[random.below(Punctuation.size())];
+    if (pick < 35)
+        return RussianAsciiLetters[random.below(RussianAsciiLetters.size())];
+    return static_cast<char>(RussianUpperLetters[random.below(RussianUpperLetters.size())]);
+}
+
+} // namespace
+
+std::vector<std::string> generateStrings(const GeneratorOptions &options)
+{
+    Random random(options.seed);
+    std::vector<std::string> strings;
+    strings.reserve(options.strings);
+    for (std::size_t i = 0; i < options.strings; ++i) {
+        if (i > 0 && random.below(100) < options.repeatPercent) {
+            strings.push_back(strings[random.below(i)]);
+            continue;
+        }
+        std::string text(5 + random.below(56), '\0');
+        for (char &c : text)
+            c = options.kind == TextKind::Russian ? russianByte(random) : westernByte(random);
+        strings.push_back(std::move(text));
+    }
+    return strings;
+}
+
+std::string datImage(const std::vector<std::string> &strings)
+{
+    std::size_t size = 0;
+    for (const std::string &text : strings)
+        size += text.size() + 1;
+    std::string image;
+    image.reserve(size);
+    for (const std::string &text : strings) {
+        image += text;
+        image += '\0';
+    }
+    return image;
+}
+
+} // namespace mhs::bench
