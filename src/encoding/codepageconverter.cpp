@@ -1,13 +1,57 @@
 #include "codepage.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace mhs {
 
 namespace {
+
+// Bytes where ICU's table differs from the Windows code page: ICU's IBM tables lack a
+// few characters or hold a neighbouring one (Greek mu for the micro sign, for example).
+struct ByteCorrection
+{
+    int codePage;
+    unsigned char byte;
+    UChar32 codePoint;
+};
+
+constexpr ByteCorrection ByteCorrections[] = {
+    {437, 0xE6, 0x00B5},
+    {860, 0xE6, 0x00B5},
+    {861, 0xE6, 0x00B5},
+    {862, 0xE6, 0x00B5},
+    {863, 0xE6, 0x00B5},
+    {865, 0xE6, 0x00B5},
+    {852, 0xAA, 0x00AC},
+    {869, 0x88, 0x00B7},
+    {869, 0xEF, 0x0384},
+    // Windows maps the bytes that code page 720 leaves free to the C1 controls.
+    {720, 0x80, 0x0080},
+    {720, 0x81, 0x0081},
+    {720, 0x84, 0x0084},
+    {720, 0x86, 0x0086},
+    {720, 0x8D, 0x008D},
+    {720, 0x8E, 0x008E},
+    {720, 0x8F, 0x008F},
+    {720, 0x90, 0x0090},
+};
+
+// ICU's IBM PC tables (437, 850, 932 and the like) follow IBM's control order, in which the
+// bytes 0x1A, 0x1C and 0x7F stand for U+001C, U+007F and U+001A. Windows maps them to
+// themselves.
+constexpr std::array<std::pair<char, char>, 3> IbmControls{{
+    {0x1A, 0x1C},
+    {0x1C, 0x7F},
+    {0x7F, 0x1A},
+}};
 
 struct ConverterCloser
 {
@@ -24,9 +68,26 @@ ConverterPtr openConverter(const char *name)
     return converter;
 }
 
-bool isAscii(unsigned char byte)
+bool isAscii(char byte)
 {
-    return byte < 0x80;
+    return static_cast<unsigned char>(byte) < 0x80;
+}
+
+void appendUtf8(std::string &text, UChar32 codePoint)
+{
+    char bytes[U8_MAX_LENGTH];
+    int32_t length = 0;
+    U8_APPEND_UNSAFE(bytes, length, codePoint);
+    text.append(bytes, static_cast<std::size_t>(length));
+}
+
+// The only code point of a UTF-8 text, or -1 when it holds more or fewer.
+UChar32 singleCodePoint(std::string_view text)
+{
+    int32_t i = 0;
+    UChar32 c = -1;
+    U8_NEXT(text.data(), i, static_cast<int32_t>(text.size()), c);
+    return static_cast<std::size_t>(i) == text.size() ? c : -1;
 }
 
 // The UTF-8 form of one byte of a single-byte code page.
@@ -40,26 +101,35 @@ struct Utf8Char
 
 struct CodePageConverter::Impl
 {
-    // Empty for UTF-8 (0 and 65001): the bytes are the text.
+    // Both empty for UTF-8 (0 and 65001): the bytes are the text.
     ConverterPtr codePage;
     ConverterPtr utf8;
-    // Filled for single-byte code pages, whose bytes decode one by one.
-    bool hasByteTable = false;
-    std::array<Utf8Char, 256> byteTable{};
-    // True when bytes 0x00..0x7F stand for ASCII both ways, so ASCII text passes unchanged.
+    // True when bytes 0x00..0x7F stand for ASCII both ways, so ASCII passes unchanged.
     bool asciiTransparent = false;
+    // Multi-byte code pages whose ICU table uses IBM's control order.
+    bool ibmControls = false;
+
+    // Single-byte code pages decode through a table by byte and encode through its
+    // reverse, sorted by code point; ICU is asked only for characters outside the table.
+    bool singleByte = false;
+    std::array<Utf8Char, 256> byteTable{};
+    std::vector<std::pair<UChar32, char>> reverseTable;
 
     // Converts the whole input with ucnv_convertEx, growing the output until it fits.
-    std::string convert(UConverter *target, UConverter *source, std::string_view input,
-                        std::size_t capacity) const;
+    std::string convert(UConverter *target, UConverter *source, std::string_view input) const;
+    std::string encodeCodePoint(UChar32 codePoint) const;
+    void buildByteTable(int number);
+
     std::string decode(std::string_view bytes) const;
-    std::string encode(std::string_view text) const;
+    std::string encodeSingleByte(std::string_view text) const;
+    std::string encodeMultiByte(std::string_view text) const;
 };
 
 std::string CodePageConverter::Impl::convert(UConverter *target, UConverter *source,
-                                             std::string_view input, std::size_t capacity) const
+                                             std::string_view input) const
 {
     std::string output;
+    std::size_t capacity = input.size() * 3 + 16;
     for (;;) {
         output.resize(capacity);
         char *out = output.data();
@@ -78,11 +148,64 @@ std::string CodePageConverter::Impl::convert(UConverter *target, UConverter *sou
     }
 }
 
+std::string CodePageConverter::Impl::encodeCodePoint(UChar32 codePoint) const
+{
+    UChar units[U16_MAX_LENGTH];
+    int32_t length = 0;
+    U16_APPEND_UNSAFE(units, length, codePoint);
+    char bytes[32];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t size =
+        ucnv_fromUChars(codePage.get(), bytes, sizeof bytes, units, length, &status);
+    if (U_FAILURE(status))
+        return "?";
+    return std::string(bytes, static_cast<std::size_t>(size));
+}
+
+void CodePageConverter::Impl::buildByteTable(int number)
+{
+    std::array<bool, 256> corrected{};
+    for (int byte = 0; byte < 256; ++byte) {
+        const char one = static_cast<char>(byte);
+        std::string text = convert(utf8.get(), codePage.get(), std::string_view(&one, 1));
+        for (const ByteCorrection &correction : ByteCorrections) {
+            if (correction.codePage == number && correction.byte == byte) {
+                text.clear();
+                appendUtf8(text, correction.codePoint);
+                corrected[static_cast<std::size_t>(byte)] = true;
+            }
+        }
+        if (text.size() > sizeof Utf8Char::bytes)
+            return; // not a table of one character per byte
+        Utf8Char &c = byteTable[static_cast<std::size_t>(byte)];
+        c.length = static_cast<unsigned char>(text.size());
+        text.copy(c.bytes, text.size());
+    }
+    if (ibmControls) {
+        for (const auto &[byte, icuChar] : IbmControls) {
+            byteTable[static_cast<unsigned char>(byte)] = Utf8Char{1, {byte}};
+            corrected[static_cast<unsigned char>(byte)] = true;
+        }
+    }
+    for (int byte = 0; byte < 256; ++byte) {
+        const Utf8Char &c = byteTable[static_cast<std::size_t>(byte)];
+        const UChar32 codePoint = singleCodePoint(std::string_view(c.bytes, c.length));
+        if (codePoint < 0 || codePoint == 0xFFFD)
+            continue;
+        // Where several bytes decode to one character, ICU's choice for encoding wins.
+        const char b = static_cast<char>(byte);
+        if (corrected[static_cast<std::size_t>(byte)] ||
+            encodeCodePoint(codePoint) == std::string_view(&b, 1))
+            reverseTable.emplace_back(codePoint, b);
+    }
+    std::stable_sort(reverseTable.begin(), reverseTable.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    singleByte = true;
+}
+
 std::string CodePageConverter::Impl::decode(std::string_view bytes) const
 {
-    if (!codePage)
-        return std::string(bytes);
-    if (hasByteTable) {
+    if (singleByte) {
         std::string text;
         text.reserve(bytes.size() * 2);
         for (char byte : bytes) {
@@ -91,23 +214,67 @@ std::string CodePageConverter::Impl::decode(std::string_view bytes) const
         }
         return text;
     }
-    return convert(utf8.get(), codePage.get(), bytes, bytes.size() * 3 + 16);
+    std::string text = convert(utf8.get(), codePage.get(), bytes);
+    if (ibmControls) {
+        for (char &c : text) {
+            for (const auto &[byte, icuChar] : IbmControls) {
+                if (c == icuChar) {
+                    c = byte;
+                    break;
+                }
+            }
+        }
+    }
+    return text;
 }
 
-std::string CodePageConverter::Impl::encode(std::string_view text) const
+std::string CodePageConverter::Impl::encodeSingleByte(std::string_view text) const
 {
-    if (!codePage)
-        return std::string(text);
-    std::size_t asciiPrefix = 0;
-    if (asciiTransparent) {
-        while (asciiPrefix < text.size() && isAscii(static_cast<unsigned char>(text[asciiPrefix])))
-            ++asciiPrefix;
-        if (asciiPrefix == text.size())
-            return std::string(text);
+    std::string bytes;
+    bytes.reserve(text.size());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t i = 0;
+    while (i < length) {
+        if (asciiTransparent && isAscii(text[static_cast<std::size_t>(i)])) {
+            bytes += text[static_cast<std::size_t>(i++)];
+            continue;
+        }
+        UChar32 c = 0;
+        U8_NEXT(text.data(), i, length, c);
+        if (c < 0) {
+            bytes += '?'; // not UTF-8
+            continue;
+        }
+        const auto found = std::lower_bound(
+            reverseTable.begin(), reverseTable.end(), c,
+            [](const std::pair<UChar32, char> &entry, UChar32 key) { return entry.first < key; });
+        if (found != reverseTable.end() && found->first == c)
+            bytes += found->second;
+        else
+            bytes += encodeCodePoint(c);
     }
-    std::string bytes(text.substr(0, asciiPrefix));
-    std::string_view rest = text.substr(asciiPrefix);
-    bytes += convert(codePage.get(), utf8.get(), rest, rest.size() * 2 + 16);
+    return bytes;
+}
+
+std::string CodePageConverter::Impl::encodeMultiByte(std::string_view text) const
+{
+    if (!asciiTransparent)
+        return convert(codePage.get(), utf8.get(), text);
+    // ASCII runs pass unchanged; ICU converts the runs between them.
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t start = i;
+        const bool ascii = isAscii(text[i]);
+        while (i < text.size() && isAscii(text[i]) == ascii)
+            ++i;
+        const std::string_view run = text.substr(start, i - start);
+        if (ascii)
+            bytes += run;
+        else
+            bytes += convert(codePage.get(), utf8.get(), run);
+    }
     return bytes;
 }
 
@@ -128,27 +295,20 @@ CodePageConverter::CodePageConverter(int codePage) : m_codePage(codePage), d(new
     // Use the tables' close equivalents for characters without an exact mapping.
     ucnv_setFallback(d->codePage.get(), true);
 
-    if (ucnv_getMaxCharSize(d->codePage.get()) == 1) {
-        d->hasByteTable = true;
-        for (int byte = 0; byte < 256; ++byte) {
-            const char one = static_cast<char>(byte);
-            std::string utf8 =
-                d->convert(d->utf8.get(), d->codePage.get(), std::string_view(&one, 1), 16);
-            Utf8Char &c = d->byteTable[static_cast<std::size_t>(byte)];
-            if (utf8.size() > sizeof c.bytes) {
-                d->hasByteTable = false;
-                break;
-            }
-            c.length = static_cast<unsigned char>(utf8.size());
-            utf8.copy(c.bytes, utf8.size());
-        }
-    }
-
     std::string ascii;
     for (int c = 0; c < 0x80; ++c)
         ascii += static_cast<char>(c);
-    d->asciiTransparent = d->convert(d->codePage.get(), d->utf8.get(), ascii, 512) == ascii &&
-                          d->convert(d->utf8.get(), d->codePage.get(), ascii, 512) == ascii;
+    std::string decoded = d->convert(d->utf8.get(), d->codePage.get(), ascii);
+    std::string expected = ascii;
+    for (const auto &[byte, icuChar] : IbmControls)
+        expected[static_cast<std::size_t>(byte)] = icuChar;
+    d->ibmControls = decoded == expected;
+    d->asciiTransparent =
+        d->ibmControls ||
+        (decoded == ascii && d->convert(d->codePage.get(), d->utf8.get(), ascii) == ascii);
+
+    if (ucnv_getMaxCharSize(d->codePage.get()) == 1)
+        d->buildByteTable(codePage);
 }
 
 CodePageConverter::~CodePageConverter() = default;
@@ -157,12 +317,16 @@ CodePageConverter &CodePageConverter::operator=(CodePageConverter &&) noexcept =
 
 std::string CodePageConverter::toUtf8(std::string_view bytes) const
 {
+    if (!d->codePage)
+        return std::string(bytes);
     return d->decode(bytes);
 }
 
 std::string CodePageConverter::fromUtf8(std::string_view text) const
 {
-    return d->encode(text);
+    if (!d->codePage)
+        return std::string(text);
+    return d->singleByte ? d->encodeSingleByte(text) : d->encodeMultiByte(text);
 }
 
 } // namespace mhs

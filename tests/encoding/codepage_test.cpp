@@ -1,0 +1,171 @@
+#include "codepage.h"
+
+#include "testbytes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace mhs {
+namespace {
+
+using test::fromHex;
+using test::toHex;
+
+TEST(CodePageNames, ItemForNumber)
+{
+    const struct
+    {
+        int number;
+        int item;
+    } cases[] = {
+        {850, 0}, {932, 1}, {936, 2},  {865, 3}, {852, 4},   {949, 5},
+        {-1, 6},  {851, 7}, {1252, 7}, {0, 7},   {65001, 7}, {65535, 7},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(codePageItemForNumber(c.number), c.item);
+    }
+}
+
+TEST(CodePageNames, NumberForItem)
+{
+    const int numbers[] = {850, 932, 936, 865, 852, 949, -1};
+    for (int item = 0; item < 7; ++item) {
+        SCOPED_TRACE(item);
+        EXPECT_EQ(codePageNumberForItem(item), numbers[item]);
+        // Picking an item and then following its number selects the same item again.
+        EXPECT_EQ(codePageItemForNumber(numbers[item]), item);
+    }
+    EXPECT_EQ(codePageNumberForItem(OtherCodePageItem), std::nullopt);
+    EXPECT_EQ(codePageNumberForItem(-1), std::nullopt);
+    EXPECT_EQ(codePageNumberForItem(8), std::nullopt);
+}
+
+TEST(CodePageSupport, UnsupportedNumbersAreRefusedWithTheirNumber)
+{
+    // 1, 2 and 3 are placeholders for the machine's own code pages, 65535 is none, and
+    // UTF-16 would put zero bytes inside the strings of a strings data file.
+    for (int number : {1, 2, 3, 42, 1200, 1201, 12345, 65535}) {
+        SCOPED_TRACE(number);
+        EXPECT_FALSE(isCodePageSupported(number));
+        try {
+            CodePageConverter converter(number);
+            ADD_FAILURE() << "no error";
+        } catch (const UnsupportedCodePageError &error) {
+            EXPECT_EQ(error.codePage(), number);
+            EXPECT_EQ(std::string(error.what()),
+                      "Code page " + std::to_string(number) + " is not supported");
+        }
+    }
+}
+
+TEST(CodePageSupport, NumbersOfTheGamesAndCommonCodePagesAreSupported)
+{
+    for (int number : {-1, 0, 65001, 850, 852, 865, 932, 936, 949, 950, 1250, 1251, 1252, 20127,
+                       28591, 51932, 54936, 50220, 65000}) {
+        SCOPED_TRACE(number);
+        EXPECT_TRUE(isCodePageSupported(number));
+        if (number != -1) {
+            EXPECT_NO_THROW(CodePageConverter{number});
+        }
+    }
+    EXPECT_THROW(CodePageConverter{-1}, UnsupportedCodePageError);
+}
+
+TEST(CodePageConverter, ConvertsTextBothWays)
+{
+    const struct
+    {
+        int codePage;
+        const char *bytes;
+        const char *text;
+    } cases[] = {
+        {850, "82", "é"},
+        {850, "48 82 6C 6C 6F 20 25 73", "Héllo %s"},
+        {1252, "80 9C", "€œ"},
+        {1251, "CF F0 E8 E2 E5 F2", "Привет"},
+        {20866, "F0 D2 C9 D7 C5 D4", "Привет"},
+        {932, "93 FA 96 7B 8C EA", "日本語"},
+        {932, "41 82 A0 20 42", "Aあ B"},
+        {932, "B1", "ｱ"},
+        // Windows keeps DEL and the other controls where they are; ICU's IBM table moves them.
+        {932, "1A 1C 7F", "\x1A\x1C\x7F"},
+        {850, "1A 1C 7F", "\x1A\x1C\x7F"},
+        {936, "D6 D0 CE C4", "中文"},
+        {949, "C7 D1 B1 B9 BE EE", "한국어"},
+        {950, "A4 A4 A4 E5", "中文"},
+        {54936, "81 30 81 30", "\u0080"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.codePage) + ": " + c.text);
+        const CodePageConverter converter(c.codePage);
+        EXPECT_EQ(toHex(converter.fromUtf8(c.text)), c.bytes);
+        EXPECT_EQ(converter.toUtf8(fromHex(c.bytes)), c.text);
+    }
+}
+
+TEST(CodePageConverter, ReplacesWhatCannotBeConverted)
+{
+    const struct
+    {
+        int codePage;
+        const char *text;
+        const char *bytes;
+    } encoding[] = {
+        {850, "中文", "3F 3F"},
+        {437, "a中b", "61 3F 62"},
+        {932, "日\u0E01本", "93 FA 3F 96 7B"},
+        // Text that is not UTF-8 (a cell loaded with code page 65001) still saves.
+        {850, "a\x80z", "61 3F 7A"},
+        {932, "\xFF\xFE", "3F 3F"},
+    };
+    for (const auto &c : encoding) {
+        SCOPED_TRACE(std::to_string(c.codePage) + ": " + toHex(c.text));
+        EXPECT_EQ(toHex(CodePageConverter(c.codePage).fromUtf8(c.text)), c.bytes);
+    }
+
+    const struct
+    {
+        int codePage;
+        const char *bytes;
+        const char *text;
+    } decoding[] = {
+        {932, "82", "\uFFFD"},          // lead byte without trail
+        {932, "41 82 0A", "A\uFFFD\n"}, // the line end after it is kept
+        {20127, "80 41", "\uFFFDA"},
+    };
+    for (const auto &c : decoding) {
+        SCOPED_TRACE(std::to_string(c.codePage) + ": " + c.bytes);
+        EXPECT_EQ(CodePageConverter(c.codePage).toUtf8(fromHex(c.bytes)), c.text);
+    }
+}
+
+TEST(CodePageConverter, Utf8NumbersKeepTheBytesUnchecked)
+{
+    const std::string bytes = fromHex("41 80 C3 FF E4 B8 AD 00 5A");
+    for (int number : {0, 65001}) {
+        SCOPED_TRACE(number);
+        const CodePageConverter converter(number);
+        EXPECT_EQ(converter.toUtf8(bytes), bytes);
+        EXPECT_EQ(converter.fromUtf8(bytes), bytes);
+    }
+}
+
+TEST(CodePageConverter, OneConverterServesManyStrings)
+{
+    // A stateful code page must not carry its state from one string into the next.
+    const CodePageConverter converter(50220);
+    const std::string first = converter.fromUtf8("日本");
+    EXPECT_EQ(converter.toUtf8(first), "日本");
+    EXPECT_EQ(converter.fromUtf8("ab"), "ab");
+    EXPECT_EQ(converter.fromUtf8("日本"), first);
+
+    CodePageConverter moved = CodePageConverter(932);
+    moved = CodePageConverter(850);
+    EXPECT_EQ(moved.codePage(), 850);
+    EXPECT_EQ(moved.toUtf8("\x82"), "é");
+}
+
+} // namespace
+} // namespace mhs

@@ -1,0 +1,128 @@
+#include "russian.h"
+
+#include "testbytes.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace mhs {
+namespace {
+
+using test::fromHex;
+using test::toHex;
+using test::utf8;
+
+struct Letter
+{
+    unsigned char game;
+    char32_t letter;
+};
+
+// The game's Russian letters, written out again from the code points.
+constexpr Letter Letters[] = {
+    {0x41, U'А'}, {0x42, U'В'}, {0x43, U'С'}, {0x45, U'Е'}, {0x48, U'Н'}, {0x4B, U'К'},
+    {0x4D, U'М'}, {0x4F, U'О'}, {0x50, U'Р'}, {0x54, U'Т'}, {0x58, U'Х'}, {0x61, U'а'},
+    {0x62, U'Ъ'}, {0x63, U'с'}, {0x65, U'е'}, {0x6F, U'о'}, {0x70, U'р'}, {0x78, U'х'},
+    {0x79, U'у'}, {0x7F, U'Л'}, {0x92, U'П'}, {0x9B, U'Э'}, {0x9C, U'Ю'}, {0x9D, U'Я'},
+    {0x9E, U'к'}, {0x9F, U'л'}, {0xA6, U'м'}, {0xA7, U'н'}, {0xA9, U'п'}, {0xAA, U'ъ'},
+    {0xAB, U'ы'}, {0xAC, U'ь'}, {0xAE, U'э'}, {0xAF, U'ю'}, {0xB0, U'я'}, {0xB1, U'Б'},
+    {0xB2, U'Г'}, {0xB3, U'Д'}, {0xB4, U'Ж'}, {0xC2, U'З'}, {0xC3, U'И'}, {0xC4, U'Й'},
+    {0xC5, U'У'}, {0xC8, U'Ф'}, {0xC9, U'Ц'}, {0xCA, U'Ч'}, {0xCB, U'Ш'}, {0xCC, U'Щ'},
+    {0xCD, U'б'}, {0xCE, U'в'}, {0xCF, U'г'}, {0xD0, U'д'}, {0xD1, U'ж'}, {0xD5, U'з'},
+    {0xD9, U'и'}, {0xDA, U'й'}, {0xDB, U'т'}, {0xDC, U'ф'}, {0xDD, U'ц'}, {0xDF, U'ч'},
+    {0xE6, U'ш'}, {0xE7, U'щ'}, {0xE8, U'Ы'},
+};
+
+TEST(Russian, EveryLetterOfTheTableBothWays)
+{
+    ASSERT_EQ(std::size(Letters), 63u);
+    std::string gameBytes;
+    for (const Letter &l : Letters) {
+        SCOPED_TRACE(toHex(std::string(1, static_cast<char>(l.game))));
+        const std::string game(1, static_cast<char>(l.game));
+        const std::string text = utf8(l.letter);
+        EXPECT_EQ(RussianToUTF8(game), text);
+        EXPECT_EQ(UTF8ToRussian(text), game);
+        const auto key = static_cast<std::uint16_t>(static_cast<unsigned char>(text[0]) << 8 |
+                                                    static_cast<unsigned char>(text[1]));
+        EXPECT_EQ(UTF8ToMHRuss(key), l.game);
+        gameBytes += game;
+    }
+    // Every other byte stands for itself.
+    for (int byte = 1; byte < 256; ++byte) {
+        if (gameBytes.find(static_cast<char>(byte)) != std::string::npos)
+            continue;
+        SCOPED_TRACE(byte);
+        const std::string one(1, static_cast<char>(byte));
+        EXPECT_EQ(RussianToUTF8(one), one);
+    }
+}
+
+TEST(Russian, KeysOutsideTheTableGiveNoByte)
+{
+    // Ь, Ё, ё, the key of byte 0xD0 read the wrong way round, and keys that are not letters.
+    for (std::uint16_t key : {0xD0AC, 0xD081, 0xD191, 0xB4D0, 0x0000, 0xD000, 0x4142, 0xD1C0}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(UTF8ToMHRuss(key), 0);
+    }
+}
+
+TEST(Russian, LoadingThenSavingGivesBackEveryByte)
+{
+    std::string allBytes;
+    for (int byte = 1; byte < 256; ++byte)
+        allBytes += static_cast<char>(byte);
+    EXPECT_EQ(toHex(UTF8ToRussian(RussianToUTF8(allBytes))), toHex(allBytes));
+
+    // Every pair of bytes, so that any neighbour of a letter's UTF-8 form is met.
+    for (int first = 1; first < 256; ++first) {
+        std::string pairs;
+        for (int second = 1; second < 256; ++second) {
+            pairs += static_cast<char>(first);
+            pairs += static_cast<char>(second);
+        }
+        ASSERT_EQ(UTF8ToRussian(RussianToUTF8(pairs)), pairs) << first;
+    }
+
+    std::mt19937 random(20240613);
+    std::uniform_int_distribution<int> byteValue(1, 255);
+    std::uniform_int_distribution<int> length(1, 60);
+    for (int i = 0; i < 2000; ++i) {
+        std::string game(static_cast<std::size_t>(length(random)), '\0');
+        for (char &c : game)
+            c = static_cast<char>(byteValue(random));
+        ASSERT_EQ(UTF8ToRussian(RussianToUTF8(game)), game) << toHex(game);
+    }
+}
+
+TEST(Russian, TextsOutsideTheTable)
+{
+    const struct
+    {
+        const char *gameBytes; // as saved
+        const char *text;      // as typed
+        const char *loaded;    // the saved bytes loaded again
+    } cases[] = {
+        {"25 64 20 2D 20 31 2E 30 21", "%d - 1.0!", "%d - 1.0!"},
+        {"48 45 4C 4C 4F", "\u041D\u0415LL\u041E", "\u041D\u0415LL\u041E"},
+        {"48 45 4C 4C 4F", "HELLO", "\u041D\u0415LL\u041E"},
+        {"D0 AC", "Ь", "дь"},
+        {"D0 81", "Ё", "д\x81"},
+        {"C3 A9", "é", "Ип"},
+        {"80", "\x80", "\x80"},
+        {"7F", "Л", "Л"},
+        {"62 AC", "Ъь", "Ъь"},
+        // The last byte never forms a key with what follows the string.
+        {"D0", "\xD0", "д"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(toHex(UTF8ToRussian(c.text)), c.gameBytes);
+        EXPECT_EQ(RussianToUTF8(fromHex(c.gameBytes)), c.loaded);
+    }
+}
+
+} // namespace
+} // namespace mhs
