@@ -1,0 +1,7 @@
+#include "dialogs.h"
+
+namespace mhs {
+
+Dialogs::~Dialogs() = default;
+
+} // namespace mhs

@@ -1,0 +1,20 @@
+#include "stringsunit.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include "mhstrings/version.h"
+
+int main(int argc, char *argv[])
+{
+    // Qt 6 scales windows with the screen's pixel density by itself.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Murkhold String Editor"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Murkhold String Editor"));
+    QApplication::setApplicationVersion(QStringLiteral(MHSTRINGS_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/mhstrings.png")));
+
+    mhs::TStringsForm window;
+    window.show();
+    return QApplication::exec();
+}

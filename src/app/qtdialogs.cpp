@@ -1,0 +1,87 @@
+#include "qtdialogs.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace mhs {
+
+namespace {
+
+QString firstSelected(QFileDialog &dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
+} // namespace
+
+QString QtDialogs::openFileName(QWidget *parent, const QString &directory, const QString &filter)
+{
+    QFileDialog dialog(parent, QString(), directory, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("dat"));
+    dialog.setViewMode(QFileDialog::Detail);
+    return firstSelected(dialog);
+}
+
+QString QtDialogs::saveFileName(QWidget *parent, const QString &filter,
+                                const QString &defaultSuffix)
+{
+    // The dialog asks before an existing file is replaced.
+    QFileDialog dialog(parent, QString(), QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setViewMode(QFileDialog::Detail);
+    return firstSelected(dialog);
+}
+
+QString QtDialogs::existingDirectory(QWidget *parent, const QString &caption)
+{
+    return QFileDialog::getExistingDirectory(parent, caption);
+}
+
+bool QtDialogs::chooseFont(QWidget *parent, QFont &font,
+                           const std::function<void(const QFont &)> &onApply)
+{
+    // Only the non-native dialog has a button box to which Apply can be added.
+    QFontDialog dialog(font, parent);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    if (auto *buttons = dialog.findChild<QDialogButtonBox *>()) {
+        QPushButton *apply = buttons->addButton(QDialogButtonBox::Apply);
+        QObject::connect(apply, &QPushButton::clicked, &dialog,
+                         [&dialog, &onApply] { onApply(dialog.currentFont()); });
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    font = dialog.selectedFont();
+    return true;
+}
+
+bool QtDialogs::showError(QWidget *parent, const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), message,
+                    QMessageBox::NoButton, parent);
+    QPushButton *goOn =
+        box.addButton(QCoreApplication::translate("Dialogs", "Continue"), QMessageBox::AcceptRole);
+    QPushButton *quit =
+        box.addButton(QCoreApplication::translate("Dialogs", "Quit"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(goOn);
+    box.setEscapeButton(goOn);
+    box.exec();
+    return box.clickedButton() != quit;
+}
+
+void QtDialogs::showText(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+} // namespace mhs

@@ -1,0 +1,43 @@
+#include "startupfiles.h"
+
+#include <algorithm>
+
+namespace mhs {
+
+QStringList startupFileCandidates(const QStringList &parameters)
+{
+    QStringList files;
+    for (qsizetype i = 0; i < parameters.size(); ++i) {
+        const QString &parameter = parameters.at(i);
+        if (parameter == QLatin1String("-l") || parameter == QLatin1String("--lang")) {
+            ++i; // the code
+            continue;
+        }
+        if (parameter.startsWith(QLatin1String("--lang=")))
+            continue;
+        files.append(parameter);
+    }
+    return files;
+}
+
+QString directoryPart(const QString &path)
+{
+    qsizetype separator = path.lastIndexOf(QLatin1Char('/'));
+#ifdef Q_OS_WIN
+    separator = std::max(separator, path.lastIndexOf(QLatin1Char('\\')));
+    if (separator < 0 && path.size() >= 2 && path.at(1) == QLatin1Char(':'))
+        return path.left(2);
+#endif
+    if (separator < 0)
+        return {};
+    const QString directory = path.left(separator);
+    if (directory.isEmpty())
+        return path.left(1);
+#ifdef Q_OS_WIN
+    if (directory.size() == 2 && directory.at(1) == QLatin1Char(':'))
+        return path.left(3);
+#endif
+    return directory;
+}
+
+} // namespace mhs

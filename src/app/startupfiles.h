@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace mhs {
+
+// The command-line parameters that may name files to open: all of them except the interface
+// language options "-l CODE", "--lang CODE" and "--lang=CODE".
+QStringList startupFileCandidates(const QStringList &parameters);
+
+// The directory part of a path as given: without its trailing separator, except that a root
+// ("/", "C:\") keeps it; empty when the path has no directory part.
+QString directoryPart(const QString &path);
+
+} // namespace mhs

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QTableView>
+
+#include <string>
+
+class QLineEdit;
+
+namespace mhs {
+
+class StringTableModel;
+
+// The string grid: a table view whose current cell is always open for editing, whose rows
+// are moved by dragging their number, and whose rows all have the height of one line of its
+// font. Typing stores the text at once, so every command sees what the editor shows; an edit
+// ends when the editor closes (Enter, Tab, leaving the cell), and Esc brings back the text
+// the cell had when the editor opened.
+class StringGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit StringGrid(QWidget *parent = nullptr);
+
+    void setStringModel(StringTableModel *model);
+    StringTableModel *stringModel() const { return m_model; }
+
+    // The open cell editor, or nullptr.
+    QLineEdit *cellEditor() const;
+    // Ends the edit in progress, keeping its text, and closes the editor.
+    void finishEditing();
+    // Opens the editor on the current cell, unless the keyboard focus is elsewhere in the
+    // window (it then opens when the grid gets the focus back).
+    void openCurrentEditor();
+
+    // Used by the delegate.
+    void beginEdit(QLineEdit *editor, const QModelIndex &index);
+    void storeEditorText(QWidget *editor);
+
+Q_SIGNALS:
+    // An edit that changed the text of string `row` has ended.
+    void editingDone(int row);
+    // The user dragged a row to another place; the model has moved it.
+    void rowDragged(int from, int to);
+    // A double-click on a cell or on the open editor.
+    void cellDoubleClicked();
+
+protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool focusIsHere() const;
+    void forgetEdit();
+    void headerSectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
+    void updateRowHeight();
+
+    StringTableModel *m_model = nullptr;
+    // The edit in progress: its editor, its cell and the cell's bytes when it began.
+    QPointer<QLineEdit> m_editor;
+    QPersistentModelIndex m_editIndex;
+    std::string m_originalText;
+    QString m_originalDisplay;
+    bool m_closing = false;
+    bool m_keepClosed = false;
+    bool m_undoingHeaderMove = false;
+};
+
+} // namespace mhs

@@ -1,0 +1,164 @@
+#include "stringsunit.h"
+
+#include "codepage.h"
+#include "dialogs.h"
+#include "ligatures.h"
+#include "stringgrid.h"
+#include "stringtablemodel.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QSpinBox>
+
+#include <algorithm>
+
+// The table commands, the grid's handlers and the code page controls.
+
+namespace mhs {
+
+void TStringsForm::ActionNewExecute()
+{
+    runGuarded([this] {
+        const int row = m_grid->currentIndex().row();
+        StringTable fresh = StringTable::defaultTable();
+        fresh.setTextTitle(m_model->table().textTitle());
+        m_model->replaceTable(std::move(fresh));
+        // The current cell stays where it was, limited to the new rows.
+        m_grid->setCurrentIndex(m_model->index(std::clamp(row, 0, m_model->stringCount() - 1), 0));
+        setCurrentFile(QString());
+        RefreshIndices();
+    });
+}
+
+void TStringsForm::ActionInsertExecute()
+{
+    runGuarded([this] {
+        const QModelIndex current = m_grid->currentIndex();
+        // Below the current string, which stays current; in a table without strings the
+        // new one becomes current.
+        const int row = current.isValid() ? current.row() + 1 : 0;
+        m_model->insertRows(row, 1);
+        if (!current.isValid())
+            m_grid->setCurrentIndex(m_model->index(row, 0));
+        RefreshIndices();
+    });
+}
+
+void TStringsForm::ActionDeleteExecute()
+{
+    runGuarded([this] {
+        const QModelIndex current = m_grid->currentIndex();
+        // With no string there is nothing to delete.
+        if (!current.isValid())
+            return;
+        const int row = current.row();
+        m_grid->finishEditing();
+        m_model->removeRows(row, 1);
+        // The string that followed becomes current, or the new last one.
+        if (m_model->stringCount() > 0)
+            m_grid->setCurrentIndex(m_model->index(std::min(row, m_model->stringCount() - 1), 0));
+        RefreshIndices();
+        StringGridSelection();
+        m_grid->openCurrentEditor();
+    });
+}
+
+void TStringsForm::JumpTo(int number)
+{
+    if (m_model->stringCount() == 0)
+        return;
+    const QModelIndex target = m_model->index(std::clamp(number, 0, m_model->stringCount() - 1), 0);
+    m_grid->setCurrentIndex(target);
+    m_grid->scrollTo(target, QAbstractItemView::EnsureVisible);
+    m_grid->setFocus();
+    m_grid->openCurrentEditor();
+}
+
+void TStringsForm::RefreshIndices()
+{
+    m_model->refreshNumbers();
+}
+
+void TStringsForm::StringGridSelection()
+{
+    // SearchRow counts the title row, as the find commands expect: string number + 1.
+    const QModelIndex current = m_grid->currentIndex();
+    SearchRow = current.isValid() ? current.row() + 1 : 0;
+    m_numberPanel->setText(current.isValid() ? QString::number(current.row()) : QString());
+}
+
+void TStringsForm::StringGridColRowMoved()
+{
+    RefreshIndices();
+    // The current string may have moved with the dragged row.
+    StringGridSelection();
+}
+
+void TStringsForm::StringGridDblClick()
+{
+    runGuarded([this] {
+        const QModelIndex current = m_grid->currentIndex();
+        const QString text =
+            current.isValid() ? QString::fromUtf8(m_model->text(current.row())) : QString();
+        m_dialogs->showText(this, text);
+    });
+}
+
+void TStringsForm::StringGridEditingDone(int row)
+{
+    runGuarded([this, row] {
+        std::string text = m_model->text(row);
+        SplitLigatures(text);
+        m_model->setText(row, std::move(text));
+    });
+}
+
+int TStringsForm::codePage() const
+{
+    return m_codePageSpinEdit->value();
+}
+
+void TStringsForm::CodePageComboBoxSelect(int item)
+{
+    // "Other" leaves the number as it is.
+    if (const auto number = codePageNumberForItem(item))
+        m_codePageSpinEdit->setValue(*number);
+}
+
+void TStringsForm::CodePageSpinEditChange(int number)
+{
+    // Selecting the item already shown emits nothing, so the two handlers never loop.
+    m_codePageComboBox->setCurrentIndex(codePageItemForNumber(number));
+    showCodePageSupport(number);
+}
+
+void TStringsForm::showCodePageSupport(int number)
+{
+    QLineEdit *text = m_codePageSpinEdit->findChild<QLineEdit *>();
+    if (!text)
+        return;
+    QPalette palette = m_codePageSpinEdit->palette();
+    if (isCodePageSupported(number)) {
+        m_codePageSpinEdit->setToolTip(QStringLiteral("Code page number"));
+    } else {
+        palette.setColor(QPalette::Text, Qt::red);
+        m_codePageSpinEdit->setToolTip(QStringLiteral("Code page %1 is not supported").arg(number));
+    }
+    text->setPalette(palette);
+}
+
+void TStringsForm::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TStringsForm::FormResize()
+{
+    // Panel 0 takes the width left of panel 1's 100 pixels.
+    m_filePanel->setMaximumWidth(std::max(0, width() - 100));
+}
+
+} // namespace mhs

@@ -1,0 +1,127 @@
+#include "stringtablemodel.h"
+
+#include <algorithm>
+
+namespace mhs {
+
+StringTableModel::StringTableModel(QObject *parent)
+    : QAbstractTableModel(parent), m_table(StringTable::defaultTable())
+{
+}
+
+void StringTableModel::setText(int row, std::string text)
+{
+    const auto index = static_cast<std::size_t>(row);
+    if (m_table.text(index) == text)
+        return;
+    m_table.setText(index, std::move(text));
+    const QModelIndex cell = this->index(row, 0);
+    Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void StringTableModel::replaceTable(StringTable table)
+{
+    beginResetModel();
+    m_table = std::move(table);
+    endResetModel();
+}
+
+void StringTableModel::refreshNumbers()
+{
+    if (!m_table.empty())
+        Q_EMIT headerDataChanged(Qt::Vertical, 0, stringCount() - 1);
+}
+
+int StringTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : stringCount();
+}
+
+int StringTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 1;
+}
+
+QVariant StringTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return QString::fromUtf8(text(index.row()));
+    return {};
+}
+
+bool StringTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return false;
+    const QString edited = value.toString();
+    // Comparing what is shown keeps the stored bytes when the text did not change, also
+    // when they are not valid UTF-8 and the editor showed replacement characters.
+    if (edited != QString::fromUtf8(text(index.row())))
+        setText(index.row(), edited.toUtf8().toStdString());
+    return true;
+}
+
+QVariant StringTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation == Qt::Horizontal)
+        return section == 0 ? QString::fromUtf8(m_table.textTitle()) : QVariant();
+    return QString::number(section);
+}
+
+Qt::ItemFlags StringTableModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+bool StringTableModel::insertRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || row < 0 || row > stringCount() || count < 1)
+        return false;
+    beginInsertRows(parent, row, row + count - 1);
+    for (int i = 0; i < count; ++i)
+        m_table.insert(static_cast<std::size_t>(row));
+    endInsertRows();
+    return true;
+}
+
+bool StringTableModel::removeRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || row < 0 || count < 1 || row + count > stringCount())
+        return false;
+    beginRemoveRows(parent, row, row + count - 1);
+    for (int i = 0; i < count; ++i)
+        m_table.remove(static_cast<std::size_t>(row));
+    endRemoveRows();
+    return true;
+}
+
+bool StringTableModel::moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
+                                const QModelIndex &destinationParent, int destinationChild)
+{
+    if (sourceParent.isValid() || destinationParent.isValid() || count < 1 || sourceRow < 0 ||
+        sourceRow + count > stringCount() || destinationChild < 0 ||
+        destinationChild > stringCount())
+        return false;
+    // beginMoveRows refuses a move into the moved block itself or next to it.
+    if (!beginMoveRows(sourceParent, sourceRow, sourceRow + count - 1, destinationParent,
+                       destinationChild))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        if (destinationChild > sourceRow)
+            m_table.move(static_cast<std::size_t>(sourceRow),
+                         static_cast<std::size_t>(destinationChild - 1));
+        else
+            m_table.move(static_cast<std::size_t>(sourceRow + i),
+                         static_cast<std::size_t>(destinationChild + i));
+    }
+    endMoveRows();
+    return true;
+}
+
+} // namespace mhs

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "stringtable.h"
+
+#include <QAbstractTableModel>
+
+#include <string>
+#include <vector>
+
+namespace mhs {
+
+// The grid's view of the one document. One column, the text; the vertical header shows each
+// row's string number, which is its position. Texts are bytes: they become QString only for
+// display and editing, and an edit is stored only when it changes the displayed text, so
+// bytes that are not valid UTF-8 survive an edit that changed nothing.
+class StringTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit StringTableModel(QObject *parent = nullptr);
+
+    const StringTable &table() const { return m_table; }
+    int stringCount() const { return static_cast<int>(m_table.size()); }
+    const std::string &text(int row) const { return m_table.text(static_cast<std::size_t>(row)); }
+
+    // Stores a string's bytes; dataChanged only when they differ from the stored ones.
+    void setText(int row, std::string text);
+
+    // A whole new table: one model reset.
+    void replaceTable(StringTable table);
+
+    // The numbers are derived from the rows; this only tells the views to repaint them.
+    void refreshNumbers();
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Empty strings.
+    bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+    bool moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
+                  const QModelIndex &destinationParent, int destinationChild) override;
+
+private:
+    StringTable m_table;
+};
+
+} // namespace mhs
