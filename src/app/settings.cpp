@@ -1,0 +1,198 @@
+#include "settings.h"
+
+#include "fileio.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+// Debian's SimpleIni is built with ICU's converter, the one its header can use here.
+#define SI_CONVERT_ICU
+#include <SimpleIni.h>
+
+#include <optional>
+
+namespace mhs {
+
+namespace {
+
+const char *const section = "MHStrings";
+const QString fileName = QStringLiteral("MHStrings.ini");
+
+// Font sizes outside this range come from a damaged or hand-edited file; a grid drawn at
+// thousands of points would make the editor unusable, so they read as the default.
+constexpr int largestFontSize = 200;
+
+// The file's contents for one operation. Multi-line values are on both ways, so that a
+// value with a line break (a directory name may hold one) cannot become a second key.
+class IniDocument
+{
+public:
+    explicit IniDocument(const QString &path) : m_ini(true, false, true)
+    {
+        m_ini.SetSpaces(false);
+        if (!QFileInfo::exists(path))
+            return;
+        const std::string bytes = readWholeFile(path.toStdString());
+        // Refusing the file here keeps a later write from replacing what could not be read.
+        if (m_ini.LoadData(bytes) < 0)
+            throw FileError("Unable to open file \"" + path.toStdString() +
+                            "\": not a readable settings file");
+    }
+
+    std::optional<QString> value(const QString &key) const
+    {
+        const char *found = m_ini.GetValue(section, key.toUtf8().constData(), nullptr);
+        if (!found)
+            return std::nullopt;
+        return QString::fromUtf8(found);
+    }
+
+    void setValue(const QString &key, const QString &value)
+    {
+        m_ini.SetValue(section, key.toUtf8().constData(), value.toUtf8().constData());
+    }
+
+    void save(const QString &path) const
+    {
+        std::string bytes;
+        m_ini.Save(bytes);
+        // The user's configuration directory may not exist yet.
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        writeWholeFile(path.toStdString(), bytes);
+    }
+
+private:
+    CSimpleIniA m_ini;
+};
+
+QString stringOf(const IniDocument &doc, const QString &key, const QString &defaultValue)
+{
+    return doc.value(key).value_or(defaultValue);
+}
+
+int integerOf(const IniDocument &doc, const QString &key, int defaultValue)
+{
+    const std::optional<QString> text = doc.value(key);
+    if (!text)
+        return defaultValue;
+    bool ok = false;
+    const int number = text->trimmed().toInt(&ok, 10);
+    return ok ? number : defaultValue;
+}
+
+bool boolOf(const IniDocument &doc, const QString &key, bool defaultValue)
+{
+    const std::optional<QString> text = doc.value(key);
+    if (!text || text->isEmpty())
+        return defaultValue;
+    return text->front() == QLatin1Char('1');
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+bool FontSettings::operator==(const FontSettings &other) const
+{
+    return family == other.family && pointSize == other.pointSize && colour == other.colour &&
+           italic == other.italic && strikeThrough == other.strikeThrough &&
+           underline == other.underline && bold == other.bold;
+}
+
+Settings::Settings(QString path) : m_path(std::move(path)) {}
+
+QString Settings::readString(const QString &key, const QString &defaultValue) const
+{
+    return stringOf(IniDocument(m_path), key, defaultValue);
+}
+
+int Settings::readInteger(const QString &key, int defaultValue) const
+{
+    return integerOf(IniDocument(m_path), key, defaultValue);
+}
+
+bool Settings::readBool(const QString &key, bool defaultValue) const
+{
+    return boolOf(IniDocument(m_path), key, defaultValue);
+}
+
+void Settings::writeString(const QString &key, const QString &value)
+{
+    IniDocument doc(m_path);
+    doc.setValue(key, value);
+    doc.save(m_path);
+}
+
+void Settings::writeInteger(const QString &key, int value)
+{
+    writeString(key, QString::number(value));
+}
+
+void Settings::writeBool(const QString &key, bool value)
+{
+    writeString(key, boolText(value));
+}
+
+QString Settings::directory(const QString &defaultValue) const
+{
+    return readString(QStringLiteral("Directory"), defaultValue);
+}
+
+void Settings::setDirectory(const QString &directory)
+{
+    writeString(QStringLiteral("Directory"), directory);
+}
+
+FontSettings Settings::font() const
+{
+    const IniDocument doc(m_path);
+    const FontSettings defaults;
+    FontSettings font;
+    font.family = stringOf(doc, QStringLiteral("Font"), defaults.family);
+    font.pointSize = integerOf(doc, QStringLiteral("FontSize"), defaults.pointSize);
+    if (font.pointSize < 1 || font.pointSize > largestFontSize)
+        font.pointSize = defaults.pointSize;
+    // Only the three colour bytes mean anything; higher bits are dropped.
+    font.colour =
+        static_cast<std::uint32_t>(integerOf(doc, QStringLiteral("FontColour"), 0)) & 0xFFFFFFu;
+    font.italic = boolOf(doc, QStringLiteral("Italic"), defaults.italic);
+    font.strikeThrough = boolOf(doc, QStringLiteral("StrikeThrough"), defaults.strikeThrough);
+    font.underline = boolOf(doc, QStringLiteral("Underline"), defaults.underline);
+    font.bold = boolOf(doc, QStringLiteral("Bold"), defaults.bold);
+    return font;
+}
+
+void Settings::setFont(const FontSettings &font)
+{
+    IniDocument doc(m_path);
+    doc.setValue(QStringLiteral("Font"), font.family);
+    doc.setValue(QStringLiteral("FontSize"), QString::number(font.pointSize));
+    doc.setValue(QStringLiteral("FontColour"), QString::number(font.colour & 0xFFFFFFu));
+    doc.setValue(QStringLiteral("Italic"), boolText(font.italic));
+    doc.setValue(QStringLiteral("StrikeThrough"), boolText(font.strikeThrough));
+    doc.setValue(QStringLiteral("Underline"), boolText(font.underline));
+    doc.setValue(QStringLiteral("Bold"), boolText(font.bold));
+    doc.save(m_path);
+}
+
+QString settingsFilePath(const QString &executableDir, const QString &configDir)
+{
+    const QString besideExecutable = QDir(executableDir).filePath(fileName);
+    if (QFileInfo::exists(besideExecutable) || QFileInfo(executableDir).isWritable())
+        return besideExecutable;
+    return QDir(configDir).filePath(QStringLiteral("MHStrings/") + fileName);
+}
+
+QString settingsFilePath()
+{
+    return settingsFilePath(
+        QCoreApplication::applicationDirPath(),
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+} // namespace mhs

@@ -1,0 +1,241 @@
+#include "fileio.h"
+#include "settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace mhs {
+namespace {
+
+class SettingsTest : public ::testing::Test
+{
+protected:
+    QString path() const { return m_dir.filePath(QStringLiteral("MHStrings.ini")); }
+
+    void writeFile(const QByteArray &bytes) const
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray fileBytes() const
+    {
+        QFile file(path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SettingsTest, ValueRulesForTextIntegerAndBoolean)
+{
+    writeFile("[MHStrings]\n"
+              "Empty=\n"
+              "Text=C:\\Games\\Murkhold\n"
+              "Number=-42\n"
+              "Spaced= 17 \n"
+              "NotNumber=12abc\n"
+              "Huge=99999999999\n"
+              "One=1\n"
+              "OneAndMore=1yes\n"
+              "Zero=0\n"
+              "True=true\n"
+              "[Other]\n"
+              "Missing=present only in another section\n");
+    const Settings settings(path());
+    EXPECT_EQ(settings.readString(QStringLiteral("Empty"), QStringLiteral("default")), QString());
+    EXPECT_EQ(settings.readString(QStringLiteral("Text"), QString()),
+              QStringLiteral("C:\\Games\\Murkhold"));
+    EXPECT_EQ(settings.readString(QStringLiteral("Missing"), QStringLiteral("default")),
+              QStringLiteral("default"));
+
+    const struct
+    {
+        const char *key;
+        int expected;
+    } integers[] = {{"Number", -42}, {"Spaced", 17}, {"NotNumber", 5},
+                    {"Huge", 5},     {"Empty", 5},   {"Missing", 5}};
+    for (const auto &c : integers)
+        EXPECT_EQ(settings.readInteger(QLatin1String(c.key), 5), c.expected) << c.key;
+
+    const struct
+    {
+        const char *key;
+        bool defaultValue;
+        bool expected;
+    } booleans[] = {{"One", false, true},    {"OneAndMore", false, true}, {"Zero", true, false},
+                    {"True", true, false},   {"Empty", true, true},       {"Empty", false, false},
+                    {"Missing", true, true}, {"Missing", false, false}};
+    for (const auto &c : booleans)
+        EXPECT_EQ(settings.readBool(QLatin1String(c.key), c.defaultValue), c.expected)
+            << c.key << " default " << c.defaultValue;
+}
+
+TEST_F(SettingsTest, MissingFileReadsDefaultsAndIsNotCreated)
+{
+    const Settings settings(path());
+    EXPECT_EQ(settings.font(), FontSettings());
+    EXPECT_EQ(settings.font().family, QStringLiteral("Segoe UI"));
+    EXPECT_EQ(settings.font().pointSize, 9);
+    EXPECT_EQ(settings.directory(QStringLiteral("/work")), QStringLiteral("/work"));
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(SettingsTest, FontFromTheFile)
+{
+    writeFile("[mhstrings]\r\n"
+              "font=\r\n"
+              "FontSize=\r\n"
+              "FontColour=16711935\r\n"
+              "StrikeThrough=1\r\n"
+              "Bold=true\r\n"
+              "Italic=1\r\n");
+    const FontSettings font = Settings(path()).font();
+    // Present but empty: an empty family, not the default; sections and keys match in any case.
+    EXPECT_EQ(font.family, QString());
+    EXPECT_EQ(font.pointSize, 9);
+    EXPECT_EQ(font.colour, 0xFF00FFu);
+    EXPECT_TRUE(font.strikeThrough);
+    EXPECT_TRUE(font.italic);
+    EXPECT_FALSE(font.bold);
+    EXPECT_FALSE(font.underline);
+}
+
+TEST_F(SettingsTest, DamagedFontValuesCannotMakeAnUnusableGrid)
+{
+    for (const char *size : {"0", "-3", "201", "100000"}) {
+        writeFile(QByteArray("[MHStrings]\nFontSize=") + size + "\nFontColour=-1\n");
+        const FontSettings font = Settings(path()).font();
+        EXPECT_EQ(font.pointSize, 9) << size;
+        EXPECT_EQ(font.colour, 0xFFFFFFu);
+    }
+}
+
+TEST_F(SettingsTest, WriteKeepsWhatItDoesNotKnow)
+{
+    writeFile("; kept comment\n"
+              "[Window]\n"
+              "Left=12\n"
+              "\n"
+              "[MHStrings]\n"
+              "Directory=/old\n"
+              "Extra=kept\n");
+    Settings settings(path());
+    FontSettings font;
+    font.family = QStringLiteral("Noto Sans");
+    font.pointSize = 12;
+    font.colour = 0x0000FF;
+    font.strikeThrough = true;
+    font.bold = true;
+    settings.setFont(font);
+    settings.setDirectory(QStringLiteral("/games/murkhold"));
+
+    // Blank lines are the writer's own; every line and the order of the keys are kept.
+    QList<QByteArray> lines = fileBytes().replace("\r\n", "\n").split('\n');
+    lines.removeAll(QByteArray());
+    const QList<QByteArray> expected = {"; kept comment",
+                                        "[Window]",
+                                        "Left=12",
+                                        "[MHStrings]",
+                                        "Directory=/games/murkhold",
+                                        "Extra=kept",
+                                        "Font=Noto Sans",
+                                        "FontSize=12",
+                                        "FontColour=255",
+                                        "Italic=0",
+                                        "StrikeThrough=1",
+                                        "Underline=0",
+                                        "Bold=1"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(settings.font(), font);
+}
+
+TEST_F(SettingsTest, FirstWriteCreatesTheFileAndItsFolder)
+{
+    const QString nested = m_dir.filePath(QStringLiteral("config/MHStrings/MHStrings.ini"));
+    Settings settings(nested);
+    settings.setDirectory(QStringLiteral("/games"));
+    EXPECT_TRUE(QFile::exists(nested));
+    EXPECT_EQ(settings.directory(QString()), QStringLiteral("/games"));
+}
+
+TEST_F(SettingsTest, ValuesThatCouldBreakTheFileRoundTrip)
+{
+    // A line break in a value must not turn into a key of its own, nor lose the text.
+    const QString odd = QStringLiteral("/games/two\nlines=injected");
+    const QString padded = QStringLiteral("  padded  ");
+    const QString unicode = QStringLiteral("/jeux/Ç日本");
+    Settings settings(path());
+    settings.writeString(QStringLiteral("Odd"), odd);
+    settings.writeString(QStringLiteral("Padded"), padded);
+    settings.writeString(QStringLiteral("Unicode"), unicode);
+    EXPECT_EQ(settings.readString(QStringLiteral("Odd"), QString()), odd);
+    EXPECT_EQ(settings.readString(QStringLiteral("lines"), QStringLiteral("none")),
+              QStringLiteral("none"));
+    EXPECT_EQ(settings.readString(QStringLiteral("Padded"), QString()), padded);
+    EXPECT_EQ(settings.readString(QStringLiteral("Unicode"), QString()), unicode);
+    EXPECT_TRUE(fileBytes().contains(unicode.toUtf8()));
+}
+
+TEST_F(SettingsTest, UnwritablePlaceReportsThePathAndTheReason)
+{
+    writeFile("not a folder");
+    const QString inside = path() + QStringLiteral("/MHStrings.ini");
+    Settings settings(inside);
+    try {
+        settings.setDirectory(QStringLiteral("/games"));
+        FAIL() << "no error";
+    } catch (const FileError &error) {
+        const QString message = QString::fromUtf8(error.what());
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Unable to create file \"") + inside +
+                                       QStringLiteral("\": ")))
+            << error.what();
+    }
+    EXPECT_EQ(fileBytes(), QByteArray("not a folder"));
+}
+
+TEST_F(SettingsTest, UnreadableFileIsAnError)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("MHStrings.ini")));
+    EXPECT_THROW(Settings(path()).font(), FileError);
+}
+
+TEST(SettingsPlace, BesideTheExecutableOrInTheUsersConfiguration)
+{
+    QTemporaryDir exe;
+    QTemporaryDir config;
+    EXPECT_EQ(settingsFilePath(exe.path(), config.path()),
+              QDir(exe.path()).filePath(QStringLiteral("MHStrings.ini")));
+    const QString missing = exe.filePath(QStringLiteral("no-such-folder"));
+    EXPECT_EQ(settingsFilePath(missing, config.path()),
+              QDir(config.path()).filePath(QStringLiteral("MHStrings/MHStrings.ini")));
+}
+
+TEST(SettingsPlace, ReadOnlyFolderThatHoldsTheFileKeepsIt)
+{
+    QTemporaryDir exe;
+    QTemporaryDir config;
+    const QString beside = QDir(exe.path()).filePath(QStringLiteral("MHStrings.ini"));
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner;
+    const auto writable = readOnly | QFile::WriteOwner;
+    QFile(beside).open(QIODevice::WriteOnly);
+    QFile::setPermissions(exe.path(), readOnly);
+    EXPECT_EQ(settingsFilePath(exe.path(), config.path()), beside);
+    QFile::setPermissions(exe.path(), writable);
+    QFile::remove(beside);
+    QFile::setPermissions(exe.path(), readOnly);
+    const bool restricted = !QFileInfo(exe.path()).isWritable();
+    const QString withoutFile = settingsFilePath(exe.path(), config.path());
+    QFile::setPermissions(exe.path(), writable);
+    if (!restricted)
+        GTEST_SKIP() << "permissions do not restrict this user";
+    EXPECT_EQ(withoutFile, QDir(config.path()).filePath(QStringLiteral("MHStrings/MHStrings.ini")));
+}
+
+} // namespace
+} // namespace mhs
