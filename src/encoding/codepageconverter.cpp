@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,11 +91,12 @@ UChar32 singleCodePoint(std::string_view text)
     return static_cast<std::size_t>(i) == text.size() ? c : -1;
 }
 
-// The UTF-8 form of one byte of a single-byte code page.
+// The UTF-8 form of one byte of a single-byte code page. Decoding writes all four bytes and
+// advances by the length, which spares a branch per byte.
 struct Utf8Char
 {
+    char bytes[4] = {};
     unsigned char length = 0;
-    char bytes[7] = {};
 };
 
 } // namespace
@@ -128,23 +130,31 @@ struct CodePageConverter::Impl
 std::string CodePageConverter::Impl::convert(UConverter *target, UConverter *source,
                                              std::string_view input) const
 {
-    std::string output;
+    // Game strings are short: convert on the stack and return a string of the exact size.
+    std::array<char, 1024> small;
+    std::string large;
     std::size_t capacity = input.size() * 3 + 16;
     for (;;) {
-        output.resize(capacity);
-        char *out = output.data();
+        char *begin = small.data();
+        std::size_t size = small.size();
+        if (capacity > size) {
+            large.resize(capacity);
+            begin = large.data();
+            size = capacity;
+        }
+        char *out = begin;
         const char *in = input.data();
         UErrorCode status = U_ZERO_ERROR;
-        ucnv_convertEx(target, source, &out, output.data() + output.size(), &in,
-                       input.data() + input.size(), nullptr, nullptr, nullptr, nullptr, true, true,
-                       &status);
+        ucnv_convertEx(target, source, &out, begin + size, &in, input.data() + input.size(),
+                       nullptr, nullptr, nullptr, nullptr, true, true, &status);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
-            capacity *= 2;
+            capacity = size * 2;
             continue;
         }
         // Other failures cannot come from content: the callbacks substitute what is invalid.
-        output.resize(U_SUCCESS(status) ? static_cast<std::size_t>(out - output.data()) : 0);
-        return output;
+        if (U_FAILURE(status))
+            return std::string();
+        return std::string(begin, out);
     }
 }
 
@@ -183,7 +193,7 @@ void CodePageConverter::Impl::buildByteTable(int number)
     }
     if (ibmControls) {
         for (const auto &[byte, icuChar] : IbmControls) {
-            byteTable[static_cast<unsigned char>(byte)] = Utf8Char{1, {byte}};
+            byteTable[static_cast<unsigned char>(byte)] = Utf8Char{{byte}, 1};
             corrected[static_cast<unsigned char>(byte)] = true;
         }
     }
@@ -206,63 +216,84 @@ void CodePageConverter::Impl::buildByteTable(int number)
 std::string CodePageConverter::Impl::decode(std::string_view bytes) const
 {
     if (singleByte) {
-        std::string text;
-        text.reserve(bytes.size() * 2);
+        // Two passes: the exact length first, so that no string keeps spare capacity.
+        std::size_t length = 0;
+        for (char byte : bytes)
+            length += byteTable[static_cast<unsigned char>(byte)].length;
+        std::string text(length + sizeof Utf8Char::bytes, '\0');
+        char *out = text.data();
         for (char byte : bytes) {
             const Utf8Char &c = byteTable[static_cast<unsigned char>(byte)];
-            text.append(c.bytes, c.length);
+            std::memcpy(out, c.bytes, sizeof c.bytes);
+            out += c.length;
         }
+        text.resize(length);
         return text;
     }
     std::string text = convert(utf8.get(), codePage.get(), bytes);
     if (ibmControls) {
-        for (char &c : text) {
-            for (const auto &[byte, icuChar] : IbmControls) {
-                if (c == icuChar) {
-                    c = byte;
-                    break;
-                }
-            }
-        }
+        static const std::array<char, 256> windowsControls = [] {
+            std::array<char, 256> map{};
+            for (int c = 0; c < 256; ++c)
+                map[static_cast<std::size_t>(c)] = static_cast<char>(c);
+            for (const auto &[byte, icuChar] : IbmControls)
+                map[static_cast<unsigned char>(icuChar)] = byte;
+            return map;
+        }();
+        for (char &c : text)
+            c = windowsControls[static_cast<unsigned char>(c)];
     }
     return text;
 }
 
 std::string CodePageConverter::Impl::encodeSingleByte(std::string_view text) const
 {
-    std::string bytes;
-    bytes.reserve(text.size());
+    // Every character, and every piece that is not UTF-8, gives one byte, so the bytes are
+    // never more than the UTF-8 bytes.
+    std::string bytes(text.size(), '\0');
+    char *out = bytes.data();
     const auto length = static_cast<int32_t>(text.size());
     int32_t i = 0;
     while (i < length) {
         if (asciiTransparent && isAscii(text[static_cast<std::size_t>(i)])) {
-            bytes += text[static_cast<std::size_t>(i++)];
+            *out++ = text[static_cast<std::size_t>(i++)];
             continue;
         }
         UChar32 c = 0;
         U8_NEXT(text.data(), i, length, c);
         if (c < 0) {
-            bytes += '?'; // not UTF-8
+            *out++ = '?'; // not UTF-8
             continue;
         }
         const auto found = std::lower_bound(
             reverseTable.begin(), reverseTable.end(), c,
             [](const std::pair<UChar32, char> &entry, UChar32 key) { return entry.first < key; });
-        if (found != reverseTable.end() && found->first == c)
-            bytes += found->second;
-        else
-            bytes += encodeCodePoint(c);
+        if (found != reverseTable.end() && found->first == c) {
+            *out++ = found->second;
+        } else {
+            // A single-byte code page gives one byte for any character.
+            const std::string fallback = encodeCodePoint(c);
+            *out++ = fallback.empty() ? '?' : fallback[0];
+        }
     }
+    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
     return bytes;
 }
 
 std::string CodePageConverter::Impl::encodeMultiByte(std::string_view text) const
 {
-    if (!asciiTransparent)
+    const bool allAscii = std::all_of(text.begin(), text.end(), isAscii);
+    if (asciiTransparent && allAscii)
+        return std::string(text);
+    // ICU would move the controls of IBM's order: ASCII runs then pass unchanged and ICU
+    // converts the runs between them.
+    const bool hasIbmControl =
+        ibmControls && std::any_of(IbmControls.begin(), IbmControls.end(), [&](const auto &c) {
+            return text.find(c.first) != std::string_view::npos;
+        });
+    if (!hasIbmControl)
         return convert(codePage.get(), utf8.get(), text);
-    // ASCII runs pass unchanged; ICU converts the runs between them.
     std::string bytes;
-    bytes.reserve(text.size() * 2);
     std::size_t i = 0;
     while (i < text.size()) {
         const std::size_t start = i;

@@ -39,10 +39,16 @@ constexpr std::size_t keyIndex(std::uint16_t key)
     return ((key >> 8) - 0xD0u) * 64 + (key & 0x3Fu);
 }
 
+struct Utf8Pair
+{
+    char bytes[2];
+    unsigned char length;
+};
+
 struct Tables
 {
-    // By game byte: the key of its letter, 0 for a byte that stands for itself.
-    std::array<std::uint16_t, 256> keyForByte{};
+    // By game byte: its letter's UTF-8 form, or the byte itself.
+    std::array<Utf8Pair, 256> utf8ForByte{};
     // By keyIndex: the game byte, 0 for none.
     std::array<unsigned char, 128> byteForKey{};
 };
@@ -50,8 +56,11 @@ struct Tables
 constexpr Tables makeTables()
 {
     Tables tables;
+    for (int byte = 0; byte < 256; ++byte)
+        tables.utf8ForByte[static_cast<std::size_t>(byte)] = {{static_cast<char>(byte), 0}, 1};
     for (const RussianLetter &letter : RussianLetters) {
-        tables.keyForByte[letter.game] = letter.key;
+        tables.utf8ForByte[letter.game] = {
+            {static_cast<char>(letter.key >> 8), static_cast<char>(letter.key & 0xFF)}, 2};
         tables.byteForKey[keyIndex(letter.key)] = letter.game;
     }
     return tables;
@@ -68,37 +77,43 @@ unsigned char UTF8ToMHRuss(std::uint16_t key)
 
 std::string RussianToUTF8(std::string_view game)
 {
-    std::string text;
-    text.reserve(game.size() * 2);
+    // Two passes: the exact length first, so that no string keeps spare capacity. Every
+    // byte writes two bytes and advances by its length, which spares a branch per byte.
+    std::size_t length = 0;
+    for (char byte : game)
+        length += RussianTables.utf8ForByte[static_cast<unsigned char>(byte)].length;
+    std::string text(length + 1, '\0');
+    char *out = text.data();
     for (char byte : game) {
-        const std::uint16_t key = RussianTables.keyForByte[static_cast<unsigned char>(byte)];
-        if (key) {
-            text += static_cast<char>(key >> 8);
-            text += static_cast<char>(key & 0xFF);
-        } else {
-            text += byte;
-        }
+        const Utf8Pair &pair = RussianTables.utf8ForByte[static_cast<unsigned char>(byte)];
+        out[0] = pair.bytes[0];
+        out[1] = pair.bytes[1];
+        out += pair.length;
     }
+    text.resize(length);
     return text;
 }
 
 std::string UTF8ToRussian(std::string_view text)
 {
-    std::string game;
-    game.reserve(text.size());
+    // The game bytes are never more than the UTF-8 bytes.
+    std::string game(text.size(), '\0');
+    char *out = game.data();
     const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    while (i < n) {
         if (i + 1 < n) {
             const auto key = static_cast<std::uint16_t>(static_cast<unsigned char>(text[i]) << 8 |
                                                         static_cast<unsigned char>(text[i + 1]));
             if (const unsigned char byte = UTF8ToMHRuss(key)) {
-                game += static_cast<char>(byte);
-                ++i;
+                *out++ = static_cast<char>(byte);
+                i += 2;
                 continue;
             }
         }
-        game += text[i];
+        *out++ = text[i++];
     }
+    game.resize(static_cast<std::size_t>(out - game.data()));
     return game;
 }
 
