@@ -2,8 +2,6 @@
 
 #include <unicode/ucnv.h>
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 
 namespace mhs {

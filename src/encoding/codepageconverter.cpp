@@ -108,7 +108,7 @@ struct CodePageConverter::Impl
     ConverterPtr utf8;
     // True when bytes 0x00..0x7F stand for ASCII both ways, so ASCII passes unchanged.
     bool asciiTransparent = false;
-    // Multi-byte code pages whose ICU table uses IBM's control order.
+    // ICU's table uses IBM's control order: the byte table or the decoded text puts it right.
     bool ibmControls = false;
 
     // Single-byte code pages decode through a table by byte and encode through its
