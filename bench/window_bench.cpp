@@ -1,0 +1,172 @@
+// mhstrings-window-bench: the editor window on a large strings data file, offscreen.
+//   mhstrings-window-bench FILE.dat [Google Benchmark flags]   the window operations
+//   mhstrings-window-bench --open-only FILE.dat                opens and paints once, for
+//                                                              measuring the peak memory
+// Every operation is timed until the grid has painted its result, as the user sees it.
+
+#include "dialogs.h"
+#include "stringsunit.h"
+#include "stringtablemodel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTableView>
+
+#include <cstring>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+QString filePath;
+mhs::TStringsForm *window = nullptr;
+
+// Answers every dialog as cancelled; an error would end the measurement.
+class NoDialogs : public mhs::Dialogs
+{
+public:
+    QString openFileName(QWidget *, const QString &, const QString &) override { return {}; }
+    QString saveFileName(QWidget *, const QString &, const QString &) override { return {}; }
+    QString existingDirectory(QWidget *, const QString &) override { return {}; }
+    bool chooseFont(QWidget *, QFont &, const std::function<void(const QFont &)> &) override
+    {
+        return false;
+    }
+    bool showError(QWidget *, const QString &message) override
+    {
+        std::cerr << "mhstrings-window-bench: " << message.toStdString() << '\n';
+        std::exit(1);
+    }
+    void showText(QWidget *, const QString &) override {}
+};
+
+// Notes when the grid's viewport has been painted.
+class PaintWatcher : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+// Runs the event loop until the grid has painted; false after two seconds without paint.
+bool processUntilPainted(PaintWatcher &watcher)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!watcher.painted) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (timer.elapsed() > 2000)
+            return false;
+    }
+    return true;
+}
+
+// Runs `operation` and the event loop until its result is painted, inside the timed region.
+template <typename Operation> bool timedUntilPainted(Operation operation)
+{
+    PaintWatcher watcher;
+    window->grid()->viewport()->installEventFilter(&watcher);
+    operation();
+    const bool painted = processUntilPainted(watcher);
+    window->grid()->viewport()->removeEventFilter(&watcher);
+    return painted;
+}
+
+bool openFile()
+{
+    return timedUntilPainted([] {
+        if (!window->LoadFile(filePath)) {
+            std::cerr << "mhstrings-window-bench: cannot load " << filePath.toStdString() << '\n';
+            std::exit(1);
+        }
+    });
+}
+
+void selectFirstString()
+{
+    window->grid()->setCurrentIndex(window->model()->index(0, 0));
+    QCoreApplication::processEvents();
+}
+
+void BM_Open(benchmark::State &state)
+{
+    for (auto _ : state) {
+        if (!openFile())
+            state.SkipWithError("the grid was not painted");
+    }
+    state.counters["strings"] = window->model()->stringCount();
+}
+BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_InsertTop(benchmark::State &state)
+{
+    selectFirstString();
+    for (auto _ : state) {
+        if (!timedUntilPainted([] { window->ActionInsertExecute(); }))
+            state.SkipWithError("the grid was not painted");
+    }
+}
+BENCHMARK(BM_InsertTop)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_DeleteTop(benchmark::State &state)
+{
+    selectFirstString();
+    for (auto _ : state) {
+        if (!timedUntilPainted([] { window->ActionDeleteExecute(); }))
+            state.SkipWithError("the grid was not painted");
+    }
+}
+BENCHMARK(BM_DeleteTop)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    bool openOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--open-only") == 0)
+            openOnly = true;
+        else if (filePath.isEmpty() && argv[i][0] != '-')
+            filePath = QString::fromLocal8Bit(argv[i]);
+        else {
+            std::cerr << "mhstrings-window-bench: unexpected argument " << argv[i] << '\n';
+            return 2;
+        }
+    }
+    if (filePath.isEmpty()) {
+        std::cerr << "usage: mhstrings-window-bench [--open-only] FILE.dat [benchmark flags]\n";
+        return 2;
+    }
+
+    auto form = std::make_unique<mhs::TStringsForm>();
+    window = form.get();
+    window->setArguments({}); // the file is opened by the benchmarks, not at start-up
+    window->setDialogs(std::make_unique<NoDialogs>());
+    window->resize(1000, 700);
+    window->show();
+    QCoreApplication::processEvents();
+
+    if (openOnly)
+        return openFile() ? 0 : 1;
+    // Every benchmark starts from the opened file, whichever of them run.
+    if (!openFile())
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
