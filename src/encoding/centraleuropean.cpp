@@ -8,8 +8,8 @@ namespace {
 
 struct PolishLetter
 {
-    const char *codePage; // what code page 852 gives the game byte 0xEE + i
-    const char *letter;   // what the game means by it
+    std::string_view codePage; // what code page 852 gives the game byte 0xEE + i
+    std::string_view letter;   // what the game means by it
 };
 
 // Every entry is one two-byte UTF-8 character and no character occurs on both sides, so
@@ -22,14 +22,15 @@ constexpr PolishLetter PolishLetters[16] = {
 };
 
 // Replaces every two-byte character found in `from` by the one at the same index in `to`.
-std::string substitute(std::string_view text, const char *PolishLetter::*from,
-                       const char *PolishLetter::*to)
+std::string substitute(std::string_view text, std::string_view PolishLetter::*from,
+                       std::string_view PolishLetter::*to)
 {
     std::string result;
     result.reserve(text.size());
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + 1 < n) {
+        // Only the first byte of a two-byte character can start an entry.
+        if (i + 1 < n && (static_cast<unsigned char>(text[i]) & 0xE0) == 0xC0) {
             const std::string_view pair = text.substr(i, 2);
             const PolishLetter *match = nullptr;
             for (const PolishLetter &entry : PolishLetters) {
