@@ -1,27 +1,171 @@
 #include "stringsunit.h"
 
+#include "aboutunit.h"
+#include "dialogs.h"
+#include "languageswitch.h"
+#include "settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QTableView>
+
 // The settings file, the interface language and the About dialog.
+
+// The icon's resource lives in the app library; a static library's resources are linked in
+// only when something names them. Outside any namespace, as the macro requires.
+static void initAboutResources()
+{
+    Q_INIT_RESOURCE(aboutunit);
+}
 
 namespace mhs {
 
-void TStringsForm::createSettingsDialogs() {}
+namespace {
 
-void TStringsForm::SwitchLanguage(const QString &) {}
+// The folder of the game's data files inside a game directory.
+QString vxdataFolder(const QString &directory)
+{
+    const QString separator = QDir::separator();
+    if (directory.endsWith(separator) || directory.endsWith(QLatin1Char('/')))
+        return directory + QStringLiteral("vxdata");
+    return directory + separator + QStringLiteral("vxdata");
+}
 
-void TStringsForm::ReadStartupSettings() {}
+// Colours are kept packed: red in the low byte, then green, then blue.
+QColor unpackColour(std::uint32_t packed)
+{
+    return QColor(int(packed & 0xFF), int((packed >> 8) & 0xFF), int((packed >> 16) & 0xFF));
+}
 
-void TStringsForm::GameDirectoryMenuItemClick() {}
+std::uint32_t packColour(const QColor &colour)
+{
+    return std::uint32_t(colour.red()) | std::uint32_t(colour.green()) << 8 |
+           std::uint32_t(colour.blue()) << 16;
+}
 
-void TStringsForm::ActionFontExecute() {}
+FontSettings fontSettingsOf(const QFont &font, const QColor &colour)
+{
+    FontSettings settings;
+    settings.family = font.family();
+    // A font given in pixels has no point size; its nearest point size stands in.
+    settings.pointSize = font.pointSize() > 0    ? font.pointSize()
+                         : font.pointSizeF() > 0 ? qRound(font.pointSizeF())
+                                                 : FontSettings().pointSize;
+    settings.colour = packColour(colour);
+    settings.italic = font.italic();
+    settings.strikeThrough = font.strikeOut();
+    settings.underline = font.underline();
+    settings.bold = font.bold();
+    return settings;
+}
 
-void TStringsForm::FontDialogApplyClicked(const QFont &) {}
+} // namespace
 
-void TStringsForm::EnglishMenuItemClick() {}
+void TStringsForm::createSettingsDialogs()
+{
+    initAboutResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/mhstrings.png")));
+    m_aboutForm = new TAboutForm(this);
+}
 
-void TStringsForm::JapaneseMenuItemClick() {}
+void TStringsForm::SwitchLanguage(const QString &code)
+{
+    QAction *const items[] = {EnglishMenuItem, JapaneseMenuItem, FrenchMenuItem};
+    for (QAction *item : items)
+        item->setChecked(false);
+    const QString applied = applyLanguage(*this, code);
+    const char *const codes[] = {"en", "ja", "fr"};
+    for (int i = 0; i < 3; ++i) {
+        if (applied == QLatin1String(codes[i])) {
+            items[i]->setChecked(true);
+            break;
+        }
+    }
+}
 
-void TStringsForm::FrenchMenuItemClick() {}
+void TStringsForm::ReadStartupSettings()
+{
+    const Settings settings(settingsFilePath());
+    if (openDialogDirectory().isEmpty())
+        setOpenDialogDirectory(settings.directory(QDir::currentPath()));
+    // An empty directory would make the game folder "/vxdata" at the root; it has none.
+    if (!openDialogDirectory().isEmpty()) {
+        const QString vxdata = vxdataFolder(openDialogDirectory());
+        if (QFileInfo(vxdata).isDir())
+            setOpenDialogDirectory(vxdata);
+    }
 
-void TStringsForm::AboutMenuItemClick() {}
+    const FontSettings stored = settings.font();
+    QFont font = grid()->font();
+    font.setFamily(stored.family);
+    font.setPointSize(stored.pointSize);
+    font.setItalic(stored.italic);
+    font.setStrikeOut(stored.strikeThrough);
+    font.setUnderline(stored.underline);
+    font.setBold(stored.bold);
+    grid()->setFont(font);
+    QPalette palette = grid()->palette();
+    palette.setColor(QPalette::Text, unpackColour(stored.colour));
+    grid()->setPalette(palette);
+    m_fontDialogFont = grid()->font();
+}
+
+void TStringsForm::GameDirectoryMenuItemClick()
+{
+    runGuarded([this] {
+        const QString chosen = dialogs().existingDirectory(this, QString());
+        if (chosen.isEmpty())
+            return;
+        const QString directory = QDir::toNativeSeparators(chosen);
+        Settings(settingsFilePath()).setDirectory(directory);
+        // At once and unchecked: the next Open starts there, or wherever the platform
+        // chooses when the game has no such folder.
+        setOpenDialogDirectory(vxdataFolder(directory));
+    });
+}
+
+void TStringsForm::ActionFontExecute()
+{
+    runGuarded([this] {
+        QFont font = m_fontDialogFont;
+        if (!dialogs().chooseFont(
+                this, font, [this](const QFont &applied) { FontDialogApplyClicked(applied); }))
+            return;
+        m_fontDialogFont = font;
+        // The dialog offers no colour; the grid's colour is kept as it is.
+        Settings(settingsFilePath())
+            .setFont(fontSettingsOf(font, grid()->palette().color(QPalette::Text)));
+        grid()->setFont(font);
+    });
+}
+
+void TStringsForm::FontDialogApplyClicked(const QFont &font)
+{
+    grid()->setFont(font);
+    m_fontDialogFont = font;
+}
+
+void TStringsForm::EnglishMenuItemClick()
+{
+    runGuarded([this] { SwitchLanguage(QStringLiteral("en")); });
+}
+
+void TStringsForm::JapaneseMenuItemClick()
+{
+    runGuarded([this] { SwitchLanguage(QStringLiteral("ja")); });
+}
+
+void TStringsForm::FrenchMenuItemClick()
+{
+    runGuarded([this] { SwitchLanguage(QStringLiteral("fr")); });
+}
+
+void TStringsForm::AboutMenuItemClick()
+{
+    m_aboutForm->exec();
+}
 
 } // namespace mhs

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -22,20 +23,25 @@ namespace mhs {
 
 namespace {
 
-// What QAction::toolTip() shows when no tool tip was set: the text without its "&" marks
-// and trailing dots. A tool tip equal to it was never set and is not a text of its own.
-QString derivedToolTip(const QString &text)
+// What QAction::toolTip() shows when no tool tip was set, made as Qt makes it: the text
+// without "..." and "&" marks, trimmed. A tool tip equal to it is not a text of its own.
+QString derivedToolTip(QString text)
 {
-    QString stripped;
+    text.remove(QLatin1String("..."));
+    text.remove(QChar(0x2026));
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
-            ++i;
-        stripped += text.at(i);
+        if (text.at(i) == QLatin1Char('&'))
+            text.remove(i, 1);
     }
-    stripped = stripped.trimmed();
-    while (stripped.endsWith(QLatin1Char('.')) || stripped.endsWith(QChar(0x2026)))
-        stripped.chop(1);
-    return stripped;
+    return text.trimmed();
+}
+
+// A number (a string number, a count) is set by its owner and is no language.
+bool isNumber(const QString &text)
+{
+    static const QRegularExpression number(
+        QRegularExpression::anchoredPattern(QStringLiteral("[\\s\\d+\\-.,]*")));
+    return number.match(text).hasMatch();
 }
 
 class Walker
@@ -85,14 +91,15 @@ void Walker::text(QObject *holder, const QByteArray &key, const QString &identif
         return;
     }
     const QString englishText = english.toString();
-    if (englishText.isEmpty())
+    if (englishText.isEmpty() || isNumber(englishText))
         return;
     texts.append({identifier, englishText});
     const QString translated =
         m_catalogue ? m_catalogue->translate(identifier, englishText) : englishText;
     if (translated != current)
         set(translated);
-    holder->setProperty(lastKey.constData(), translated);
+    // What the object now shows, which may not be the translation where it refuses texts.
+    holder->setProperty(lastKey.constData(), get());
 }
 
 void Walker::visitTexts(QObject *object)
