@@ -1,0 +1,204 @@
+#include "findreplace.h"
+#include "stringtable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mhs {
+namespace {
+
+struct MatchCase
+{
+    const char *text;
+    const char *find;
+    bool matchCase;
+    bool expected;
+};
+
+TEST(FindReplace, TextMatches)
+{
+    const MatchCase cases[] = {
+        {"apple pie", "APPLE", false, true},
+        {"Banana", "APPLE", false, false},
+        {"apple pie", "Apple", true, false},
+        {"Apple pie", "Apple", true, true},
+        {"ПРИВЕТ, МИР", "привет", false, true},
+        {"ПРИВЕТ, МИР", "привет", true, false},
+        {"Ελλάδα", "ΕΛΛΆΔΑ", false, true},
+        {"", "a", false, false},
+        {"abc", "", false, false},
+        {"abc", "", true, false},
+        // Upper-case forms longer than the letter: whole characters must match.
+        {"Straße", "STRASSE", false, true},
+        {"STRASSE", "straße", false, true},
+        {"ß", "S", false, false},
+        {"ﬁne", "FINE", false, true},
+        {"ŉ", "ʼn", false, true},
+        // A byte that is not UTF-8 is a character of its own.
+        {"\xFF"
+         "abc",
+         "ABC", false, true},
+        {"x\xFFy", "\xFF", false, true},
+        {"\xC3\xA9", "\xC3", false, false},
+        {"\xC3\xA9", "\xC3", true, true},
+        {"caf\xC3", "CAF\xC3", false, true},
+        {"\xED\xA0\x80", "\xED", false, true}, // an encoded surrogate is no character
+        {"\xE0\x80\xAF", "\xE0", false, true}, // nor is an overlong form
+    };
+    for (const MatchCase &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.find);
+        EXPECT_EQ(textMatches(c.text, c.find, c.matchCase), c.expected);
+    }
+}
+
+struct ReplaceCase
+{
+    const char *text;
+    const char *find;
+    const char *replacement;
+    bool matchCase;
+    const char *expected;
+};
+
+TEST(FindReplace, ReplaceOccurrences)
+{
+    const ReplaceCase cases[] = {
+        {"banana", "an", "AN", true, "bANANa"},
+        {"banana", "AN", "AN", false, "bANANa"},
+        {"banana", "AN", "AN", true, "banana"},
+        {"grape", "an", "AN", false, "grape"},
+        {"a", "a", "aa", true, "aa"},
+        {"aaa", "a", "aa", true, "aaaaaa"},
+        {"aaaa", "aa", "a", true, "aa"},
+        {"aaaa", "AA", "a", false, "aa"},
+        {"a-b-c", "-", "", true, "abc"},
+        {"abc", "", "x", false, "abc"},
+        {"abc", "", "x", true, "abc"},
+        // The replacement goes in as typed; the rest keeps its letter case.
+        {"Big Apple, APPLE pie", "aPPle", "Pear", false, "Big Pear, Pear pie"},
+        {"Привет, ПРИВЕТ", "привет", "Пока", false, "Пока, Пока"},
+        // Length-changing upper case: the matched characters are replaced, nothing else.
+        {"Straße STRASSE", "ss", "_", false, "Stra_e STRA_E"},
+        {"ßa ßa", "A", "b", false, "ßb ßb"},
+        {"ß", "S", "x", false, "ß"},
+        {"ﬁle ﬁ", "fi", "X", false, "Xle X"},
+        {"ŉa", "ʼNA", "-", false, "-"},
+        // Bytes that are not UTF-8 are kept exactly.
+        {"\xFF"
+         "APPLE\xC3 apple\x80",
+         "apple", "pear", false, "\xFFpear\xC3 pear\x80"},
+        {"\xC3\xA9\xC3", "\xC3", "!", false, "\xC3\xA9!"},
+    };
+    for (const ReplaceCase &c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.find + " -> " + c.replacement);
+        EXPECT_EQ(replaceOccurrences(c.text, c.find, c.replacement, c.matchCase), c.expected);
+    }
+}
+
+// Long texts take the fast scan that tests sixteen bytes at a time: an occurrence must be
+// found at every position, among filler that shares bytes with the letters sought.
+TEST(FindReplace, FindsOccurrencesAtEveryPositionOfLongTexts)
+{
+    struct Case
+    {
+        const char *find;
+        const char *occurrence;
+        const char *filler;
+    };
+    const Case cases[] = {
+        {"dragon", "DrAgOn", "d-"},
+        {"дракон", "ДРАКОН", "сô"}, // с and ô end in the same bytes as ᲁ and д
+        {"ss", "ß", "as"},          // "sß" is no match: it would end inside the ß
+        {"FI", "ﬁ", "xf"},
+        {"\xFF", "\xFF", "\xD0\xB4"},
+    };
+    for (const Case &c : cases) {
+        for (int before = 0; before <= 30; ++before) {
+            std::string head, tail;
+            for (int i = 0; i < before; ++i)
+                head += c.filler;
+            for (int i = before; i < 30; ++i)
+                tail += c.filler;
+            SCOPED_TRACE(std::string(c.find) + " after " + std::to_string(before));
+            EXPECT_FALSE(textMatches(head + tail, c.find, false));
+            EXPECT_TRUE(textMatches(head + c.occurrence + tail, c.find, false));
+            EXPECT_EQ(
+                replaceOccurrences(head + c.occurrence + tail + c.occurrence, c.find, "#", false),
+                head + "#" + tail + "#");
+        }
+    }
+}
+
+class FindStringTest : public ::testing::Test
+{
+protected:
+    // Grid rows 1 to 4.
+    StringTable table{{"apple", "Banana", "apple pie", "grape"}};
+};
+
+TEST_F(FindStringTest, ExaminesRowsAfterOrBeforeTheStartRowWithoutWrapping)
+{
+    struct Case
+    {
+        std::size_t fromRow;
+        bool forward;
+        const char *find;
+        bool matchCase;
+        std::optional<std::size_t> expected;
+    };
+    const Case cases[] = {
+        {1, true, "APPLE", false, 3}, // the start row itself is not examined
+        {3, true, "APPLE", false, std::nullopt},
+        {3, false, "APPLE", false, 1},
+        {1, false, "APPLE", false, std::nullopt},
+        {0, true, "apple", true, 1},
+        {0, true, "Apple", true, std::nullopt},
+        {4, false, "Banana", true, 2},
+        {4, false, "banana", true, std::nullopt},
+        {0, true, "", false, std::nullopt},
+        {2, false, "", true, std::nullopt},
+        // Past the last row, as after the table became shorter: only existing rows.
+        {10, true, "grape", false, std::nullopt},
+        {10, false, "grape", false, 4},
+        {5, false, "PIE", false, 3},
+        {std::numeric_limits<std::size_t>::max(), true, "apple", false, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.fromRow) + (c.forward ? " forward " : " backward ") + c.find);
+        EXPECT_EQ(findString(table, c.fromRow, c.forward, c.find, c.matchCase), c.expected);
+    }
+}
+
+TEST(FindString, CyrillicAndEmptyTable)
+{
+    const StringTable cyrillic({"Меч", "ДРАКОН ПРОСНУЛСЯ", "дракон"});
+    EXPECT_EQ(findString(cyrillic, 1, true, "дракон", false), std::optional<std::size_t>(2));
+    EXPECT_EQ(findString(cyrillic, 1, true, "дракон", true), std::optional<std::size_t>(3));
+    EXPECT_EQ(findString(StringTable(), 0, true, "a", false), std::nullopt);
+    EXPECT_EQ(findString(StringTable(), 5, false, "a", false), std::nullopt);
+}
+
+TEST(FindReplace, ReplaceInTableListsOnlyChangedStringsInOrder)
+{
+    const StringTable table({"a", "b", "aaa", "A"});
+    const std::vector<StringChange> changes = replaceInTable(table, "a", "aa", true);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].index, 0u);
+    EXPECT_EQ(changes[0].text, "aa");
+    EXPECT_EQ(changes[1].index, 2u);
+    EXPECT_EQ(changes[1].text, "aaaaaa");
+
+    const auto folded = replaceInTable(table, "A", "-", false);
+    ASSERT_EQ(folded.size(), 3u);
+    EXPECT_EQ(folded[2].index, 3u);
+    EXPECT_EQ(folded[2].text, "-");
+    EXPECT_TRUE(replaceInTable(table, "", "x", false).empty());
+}
+
+} // namespace
+} // namespace mhs
