@@ -1,7 +1,6 @@
 #include "stringsunit.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include "mhstrings/version.h"
 
@@ -12,7 +11,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Murkhold String Editor"));
     QApplication::setApplicationDisplayName(QStringLiteral("Murkhold String Editor"));
     QApplication::setApplicationVersion(QStringLiteral(MHSTRINGS_VERSION));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/mhstrings.png")));
 
     mhs::TStringsForm window;
     window.show();

@@ -42,8 +42,15 @@ void StringGrid::setStringModel(StringTableModel *model)
 {
     m_model = model;
     setModel(model);
-    // A reset or a removal takes the editor away without closing it.
-    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &StringGrid::forgetEdit);
+    // A reset or a removal takes the editor away without closing it. The focus stays in the
+    // grid instead of passing to the next control when the editor goes.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_keepClosed = true;
+        if (m_editor && m_editor->hasFocus())
+            setFocus();
+        forgetEdit();
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { m_keepClosed = false; });
     connect(model, &QAbstractItemModel::rowsRemoved, this, [this] {
         if (!m_editIndex.isValid())
             forgetEdit();
@@ -86,6 +93,10 @@ void StringGrid::forgetEdit()
 
 bool StringGrid::focusIsHere() const
 {
+    // An inactive window (a dialog is up, the window is closing) gets its editor back when
+    // it is activated again.
+    if (!isVisible() || !window()->isActiveWindow())
+        return false;
     const QWidget *focus = window()->focusWidget();
     return !focus || focus == this || isAncestorOf(focus);
 }
@@ -149,6 +160,14 @@ void StringGrid::changeEvent(QEvent *event)
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         updateRowHeight();
+}
+
+bool StringGrid::event(QEvent *event)
+{
+    const bool handled = QTableView::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        openCurrentEditor();
+    return handled;
 }
 
 bool StringGrid::eventFilter(QObject *watched, QEvent *event)

@@ -1,0 +1,230 @@
+// The grid: row commands, jumping, editing in place, ligatures, double-click, row dragging
+// and the selection's status panel.
+#include "test_stringsform_fixture.h"
+
+#include <QHeaderView>
+
+namespace mhs::test {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+TEST_F(StringsFormTest, InsertAndDeleteActOnTheCurrentString)
+{
+    start();
+    struct Case
+    {
+        const char *name;
+        Texts before;
+        int current;
+        void (TStringsForm::*command)();
+        Texts after;
+        int currentAfter; // -1: no current string
+    } cases[] = {
+        {"insert below first",
+         {"a", "b", "c"},
+         0,
+         &TStringsForm::ActionInsertExecute,
+         {"a", "", "b", "c"},
+         0},
+        {"insert after last",
+         {"a", "b", "c"},
+         2,
+         &TStringsForm::ActionInsertExecute,
+         {"a", "b", "c", ""},
+         2},
+        {"insert into empty table", {}, -1, &TStringsForm::ActionInsertExecute, {""}, 0},
+        {"delete middle", {"a", "b", "c"}, 1, &TStringsForm::ActionDeleteExecute, {"a", "c"}, 1},
+        {"delete last", {"a", "b", "c"}, 2, &TStringsForm::ActionDeleteExecute, {"a", "b"}, 1},
+        {"delete only", {"a"}, 0, &TStringsForm::ActionDeleteExecute, {}, -1},
+        {"delete in empty table", {}, -1, &TStringsForm::ActionDeleteExecute, {}, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setTexts(c.before);
+        form->JumpTo(c.current);
+        form->filePanel()->setText(QStringLiteral("kept.dat"));
+        (form.get()->*c.command)();
+        EXPECT_EQ(texts(), c.after);
+        EXPECT_EQ(currentRow(), c.currentAfter);
+        EXPECT_EQ(form->numberPanel()->text(),
+                  c.currentAfter < 0 ? QString() : QString::number(c.currentAfter));
+        EXPECT_EQ(form->currentFile(), QStringLiteral("kept.dat"));
+        EXPECT_TRUE(dialogs->errors.isEmpty());
+        // The editor stays with the current string.
+        if (c.currentAfter >= 0) {
+            ASSERT_NE(editor(), nullptr);
+            EXPECT_EQ(editor()->text().toStdString(), c.after[std::size_t(c.currentAfter)]);
+        }
+    }
+}
+
+TEST_F(StringsFormTest, NewGivesTheDefaultTableAndForgetsTheFile)
+{
+    start();
+    Texts many(1200, "x");
+    setTexts(many);
+    form->JumpTo(1000);
+    form->filePanel()->setText(QStringLiteral("old.dat"));
+    form->codePageSpinEdit()->setValue(932);
+    press(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(texts(), Texts(886));
+    EXPECT_TRUE(form->currentFile().isEmpty());
+    EXPECT_EQ(form->codePage(), 932);
+    EXPECT_EQ(currentRow(), 885); // limited to the new rows
+    EXPECT_EQ(model().headerData(885, Qt::Vertical).toString(), QStringLiteral("885"));
+}
+
+TEST_F(StringsFormTest, JumpToClampsToTheTableAndFollowsTheSelection)
+{
+    start();
+    setTexts(Texts(20, "t"));
+    struct Case
+    {
+        int number;
+        int row;
+    } cases[] = {{0, 0}, {9, 9}, {5000, 19}, {-3, 0}, {19, 19}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number);
+        form->JumpTo(c.number);
+        EXPECT_EQ(currentRow(), c.row);
+        EXPECT_EQ(form->SearchRow, c.row + 1);
+        EXPECT_EQ(form->numberPanel()->text(), QString::number(c.row));
+        const QRect cell = form->grid()->visualRect(model().index(c.row, 0));
+        EXPECT_TRUE(form->grid()->viewport()->rect().contains(cell));
+    }
+}
+
+TEST_F(StringsFormTest, ClickingARowShowsItsNumber)
+{
+    start();
+    setTexts(Texts(30, "t"));
+    const QRect cell = form->grid()->visualRect(model().index(9, 0));
+    QTest::mouseClick(form->grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(currentRow(), 9);
+    EXPECT_EQ(form->numberPanel()->text(), QStringLiteral("9"));
+    EXPECT_EQ(form->SearchRow, 10);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), QStringLiteral("t"));
+}
+
+TEST_F(StringsFormTest, FinishedEditSplitsTheLigatures)
+{
+    start();
+    struct Case
+    {
+        const char *typed;
+        const char *stored;
+    } cases[] = {
+        {"Œuvre", "Oeuvre"},
+        {"cœur", "coeur"},
+        {"ŒœŒ", "OeoeOe"},
+        {"plain", "plain"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        setTexts({"", "next"});
+        type(QString::fromUtf8(c.typed));
+        // Typing is stored at once, the ligatures are split when the edit ends.
+        EXPECT_EQ(texts()[0], c.typed);
+        press(Qt::Key_Return);
+        EXPECT_EQ(texts(), (Texts{c.stored, "next"}));
+        EXPECT_EQ(currentRow(), 0);
+        ASSERT_NE(editor(), nullptr); // open again on the same cell
+        EXPECT_EQ(editor()->text(), QString::fromUtf8(c.stored));
+    }
+}
+
+TEST_F(StringsFormTest, TabEndsTheEditAndMovesOn)
+{
+    start();
+    setTexts({"", "second", "third"});
+    type(QStringLiteral("Œil"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(texts()[0], "Oeil");
+    EXPECT_EQ(currentRow(), 1);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), QStringLiteral("second"));
+    // Passing through a cell without typing changes nothing, ligatures included.
+    model().setText(2, "Œ");
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(texts(), (Texts{"Oeil", "second", "Œ"}));
+}
+
+TEST_F(StringsFormTest, EscapeBringsBackTheTextTheCellHad)
+{
+    start();
+    setTexts({"before", "x"});
+    append(QStringLiteral(" and more"));
+    EXPECT_EQ(texts()[0], "before and more");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(texts()[0], "before");
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), QStringLiteral("before"));
+}
+
+// Bytes that are not valid UTF-8 show as replacement characters; an edit that leaves the text
+// as it was must not store those.
+TEST_F(StringsFormTest, UnchangedEditKeepsBytesThatAreNotUtf8)
+{
+    start();
+    const std::string invalid = "\xFF\xFE"
+                                "ab\xC3";
+    setTexts({invalid, "x"});
+    press(Qt::Key_Return);
+    EXPECT_EQ(texts()[0], invalid);
+    append(QStringLiteral("z"));
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(texts()[0], invalid);
+    // A real change stores the text as edited.
+    form->JumpTo(0);
+    append(QStringLiteral("!"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(texts()[0], "\xEF\xBF\xBD\xEF\xBF\xBD"
+                          "ab\xEF\xBF\xBD!");
+}
+
+TEST_F(StringsFormTest, DoubleClickShowsTheWholeText)
+{
+    start();
+    const std::string longText(500, 'w');
+    setTexts({longText, ""});
+    ASSERT_NE(editor(), nullptr);
+    QTest::mouseDClick(editor(), Qt::LeftButton);
+    form->JumpTo(1);
+    QTest::mouseDClick(editor(), Qt::LeftButton);
+    EXPECT_EQ(dialogs->shownTexts, (QStringList{QString::fromStdString(longText), QString()}));
+    EXPECT_EQ(texts(), (Texts{longText, ""}));
+}
+
+TEST_F(StringsFormTest, DraggingARowNumberMovesTheString)
+{
+    start();
+    setTexts({"s0", "s1", "s2", "s3", "s4", "s5", "s6"});
+    form->JumpTo(5);
+    QHeaderView *numbers = form->grid()->verticalHeader();
+    // Drag the number of string 5 onto the place of string 2.
+    const int y5 = numbers->sectionViewportPosition(5) + numbers->sectionSize(5) / 2;
+    const int y2 = numbers->sectionViewportPosition(2) + 2;
+    const int x = numbers->width() / 2;
+    QTest::mousePress(numbers->viewport(), Qt::LeftButton, {}, QPoint(x, y5));
+    for (int y = y5; y >= y2; y -= 3)
+        QTest::mouseMove(numbers->viewport(), QPoint(x, y));
+    QTest::mouseRelease(numbers->viewport(), Qt::LeftButton, {}, QPoint(x, y2));
+    EXPECT_EQ(texts(), (Texts{"s0", "s1", "s5", "s2", "s3", "s4", "s6"}));
+    // Rows, numbers and positions stay one thing: the header shows no moved section.
+    for (int i = 0; i < model().stringCount(); ++i)
+        EXPECT_EQ(numbers->visualIndex(i), i);
+    EXPECT_EQ(currentRow(), 2); // the current string moved with its row
+    EXPECT_EQ(form->numberPanel()->text(), QStringLiteral("2"));
+
+    // Downwards, through the header's own move.
+    numbers->moveSection(0, 6);
+    EXPECT_EQ(texts(), (Texts{"s1", "s5", "s2", "s3", "s4", "s6", "s0"}));
+    EXPECT_EQ(numbers->visualIndex(0), 0);
+}
+
+} // namespace
+} // namespace mhs::test

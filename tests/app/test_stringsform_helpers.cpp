@@ -1,0 +1,67 @@
+// The window's plain helpers: ligature splitting and the start-up parameters.
+#include "ligatures.h"
+#include "startupfiles.h"
+
+#include <gtest/gtest.h>
+
+namespace mhs {
+namespace {
+
+TEST(SplitLigaturesTest, ReplacesOnlyTheTwoLigatures)
+{
+    struct Case
+    {
+        std::string text;
+        std::string split;
+    } cases[] = {
+        {"Œuvre", "Oeuvre"},
+        {"cœur", "coeur"},
+        {"ŒœŒ", "OeoeOe"},
+        {"", ""},
+        {"no ligature: Ææ", "no ligature: Ææ"},
+        // Bytes around the ligature that are not valid UTF-8 stay exactly.
+        {"\xFF\xC5\x92\xC5", "\xFFOe\xC5"},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        SplitLigatures(c.text);
+        EXPECT_EQ(c.text, c.split);
+    }
+}
+
+TEST(StartupFilesTest, LanguageOptionsAreNotFiles)
+{
+    const auto list = [](std::initializer_list<const char *> items) {
+        QStringList strings;
+        for (const char *item : items)
+            strings.append(QString::fromUtf8(item));
+        return strings;
+    };
+    EXPECT_EQ(startupFileCandidates(list({"a.dat", "-l", "ja", "b.dat"})),
+              list({"a.dat", "b.dat"}));
+    EXPECT_EQ(startupFileCandidates(list({"--lang", "fr", "--lang=en", "c.txt"})), list({"c.txt"}));
+    EXPECT_EQ(startupFileCandidates(list({"x.dat", "--lang"})), list({"x.dat"}));
+    EXPECT_EQ(startupFileCandidates(list({"--language.dat", "-lx"})),
+              list({"--language.dat", "-lx"}));
+}
+
+TEST(StartupFilesTest, DirectoryPartKeepsARootsSeparator)
+{
+    struct Case
+    {
+        const char *path;
+        const char *directory;
+    } cases[] = {
+        {"/games/mh/gtext.dat", "/games/mh"},
+        {"relative/gtext.dat", "relative"},
+        {"gtext.dat", ""},
+        {"/gtext.dat", "/"},
+        {"a//b.dat", "a/"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(directoryPart(QString::fromUtf8(c.path)), QString::fromUtf8(c.directory))
+            << c.path;
+}
+
+} // namespace
+} // namespace mhs

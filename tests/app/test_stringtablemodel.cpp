@@ -1,0 +1,136 @@
+// The grid model over the string table: derived numbers, byte-keeping edits and row signals.
+#include "stringtablemodel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace mhs {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class StringTableModelTest : public ::testing::Test
+{
+protected:
+    StringTableModel model;
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+
+    void setTexts(Texts texts) { model.replaceTable(StringTable(std::move(texts))); }
+    Texts texts() const { return model.table().texts(); }
+};
+
+TEST_F(StringTableModelTest, StartsAsTheDefaultTableWithDerivedNumbers)
+{
+    EXPECT_EQ(model.rowCount(), 886);
+    EXPECT_EQ(model.columnCount(), 1);
+    EXPECT_EQ(model.headerData(0, Qt::Vertical).toString(), QStringLiteral("0"));
+    EXPECT_EQ(model.headerData(885, Qt::Vertical).toString(), QStringLiteral("885"));
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Text"));
+    EXPECT_TRUE(model.flags(model.index(3, 0)).testFlag(Qt::ItemIsEditable));
+}
+
+TEST_F(StringTableModelTest, ReplacingTheTableIsOneReset)
+{
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    StringTable table(Texts{"a", "b", "c"});
+    table.setTextTitle("Translation");
+    model.replaceTable(std::move(table));
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Translation"));
+    EXPECT_EQ(model.headerData(2, Qt::Vertical).toString(), QStringLiteral("2"));
+}
+
+TEST_F(StringTableModelTest, EditsStoreOnlyRealChanges)
+{
+    const std::string invalid = "\xFF"
+                                "abc\xE2\x82";
+    setTexts({invalid, "é"});
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    // The displayed text, replacement characters and all, is no change.
+    EXPECT_TRUE(model.setData(model.index(0, 0), model.data(model.index(0, 0))));
+    EXPECT_EQ(model.text(0), invalid);
+    model.setText(1, "é");
+    EXPECT_EQ(changed.count(), 0);
+
+    EXPECT_TRUE(model.setData(model.index(1, 0), QStringLiteral("è")));
+    EXPECT_EQ(model.text(1), "\xC3\xA8");
+    EXPECT_EQ(model.data(model.index(1, 0)).toString(), QStringLiteral("è"));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 1);
+    EXPECT_FALSE(model.setData(model.index(1, 0), QStringLiteral("x"), Qt::DisplayRole));
+}
+
+TEST_F(StringTableModelTest, RowOperationsKeepTheTableInStep)
+{
+    setTexts({"s0", "s1", "s2", "s3", "s4"});
+    struct Case
+    {
+        const char *name;
+        std::function<bool()> operation;
+        bool done;
+        Texts after;
+    } cases[] = {
+        {"insert at start",
+         [&] { return model.insertRows(0, 1); },
+         true,
+         {"", "s0", "s1", "s2", "s3", "s4"}},
+        {"insert two at end",
+         [&] { return model.insertRows(5, 2); },
+         true,
+         {"s0", "s1", "s2", "s3", "s4", "", ""}},
+        {"insert past end",
+         [&] { return model.insertRows(6, 1); },
+         false,
+         {"s0", "s1", "s2", "s3", "s4"}},
+        {"remove middle", [&] { return model.removeRows(2, 1); }, true, {"s0", "s1", "s3", "s4"}},
+        {"remove past end",
+         [&] { return model.removeRows(4, 2); },
+         false,
+         {"s0", "s1", "s2", "s3", "s4"}},
+        {"move down",
+         [&] { return model.moveRows({}, 1, 1, {}, 4); },
+         true,
+         {"s0", "s2", "s3", "s1", "s4"}},
+        {"move up",
+         [&] { return model.moveRows({}, 4, 1, {}, 0); },
+         true,
+         {"s4", "s0", "s1", "s2", "s3"}},
+        {"move two down",
+         [&] { return model.moveRows({}, 0, 2, {}, 5); },
+         true,
+         {"s2", "s3", "s4", "s0", "s1"}},
+        {"move two up",
+         [&] { return model.moveRows({}, 3, 2, {}, 1); },
+         true,
+         {"s0", "s3", "s4", "s1", "s2"}},
+        {"move onto itself",
+         [&] { return model.moveRows({}, 2, 1, {}, 3); },
+         false,
+         {"s0", "s1", "s2", "s3", "s4"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setTexts({"s0", "s1", "s2", "s3", "s4"});
+        EXPECT_EQ(c.operation(), c.done);
+        EXPECT_EQ(texts(), c.after);
+    }
+}
+
+TEST_F(StringTableModelTest, MovedRowsTakeTheirIndexesAlong)
+{
+    setTexts({"s0", "s1", "s2", "s3"});
+    QPersistentModelIndex moved = model.index(3, 0);
+    QPersistentModelIndex shifted = model.index(1, 0);
+    ASSERT_TRUE(model.moveRows({}, 3, 1, {}, 1));
+    EXPECT_EQ(moved.row(), 1);
+    EXPECT_EQ(shifted.row(), 2);
+    EXPECT_EQ(moved.data().toString(), QStringLiteral("s3"));
+}
+
+} // namespace
+} // namespace mhs
