@@ -190,6 +190,8 @@ private:
     std::unique_ptr<Dialogs> m_dialogs;
     QStringList m_arguments;
     QString m_openDialogDirectory;
+    bool m_codePageUnsupported = false;
+    QString m_codePageHint;
     bool m_shown = false;
 
     StringTableModel *m_model = nullptr;

@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QUrl>
 
+#include <cstdlib>
 #include <exception>
 
 // Start-up, errors, and the commands that read and write files.

@@ -137,11 +137,16 @@ void TStringsForm::CodePageSpinEditChange(int number)
 void TStringsForm::showCodePageSupport(int number)
 {
     QLineEdit *text = m_codePageSpinEdit->findChild<QLineEdit *>();
-    if (!text)
+    const bool supported = isCodePageSupported(number);
+    if (!text || (supported && !m_codePageUnsupported))
         return;
+    // The hint the window had (in the interface language) comes back with a supported number.
+    if (!supported && !m_codePageUnsupported)
+        m_codePageHint = m_codePageSpinEdit->toolTip();
+    m_codePageUnsupported = !supported;
     QPalette palette = m_codePageSpinEdit->palette();
-    if (isCodePageSupported(number)) {
-        m_codePageSpinEdit->setToolTip(QStringLiteral("Code page number"));
+    if (supported) {
+        m_codePageSpinEdit->setToolTip(m_codePageHint);
     } else {
         palette.setColor(QPalette::Text, Qt::red);
         m_codePageSpinEdit->setToolTip(QStringLiteral("Code page %1 is not supported").arg(number));

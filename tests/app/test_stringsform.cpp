@@ -318,9 +318,17 @@ TEST_F(StringsFormTest, UnsupportedCodePageIsShownAsSuch)
     number->setValue(65535);
     EXPECT_EQ(number->toolTip(), QStringLiteral("Code page 65535 is not supported"));
     EXPECT_EQ(textColour(), QColor(Qt::red));
+    number->setValue(3);
+    EXPECT_EQ(number->toolTip(), QStringLiteral("Code page 3 is not supported"));
     number->setValue(1251);
     EXPECT_EQ(number->toolTip(), QStringLiteral("Code page number"));
     EXPECT_EQ(textColour(), normal);
+    // A hint set by the interface language survives supported numbers and comes back.
+    number->setToolTip(QStringLiteral("Numéro de page de code"));
+    number->setValue(1252);
+    number->setValue(65535);
+    number->setValue(850);
+    EXPECT_EQ(number->toolTip(), QStringLiteral("Numéro de page de code"));
 }
 
 } // namespace

@@ -186,6 +186,44 @@ TEST_F(StringsFormTest, UnchangedEditKeepsBytesThatAreNotUtf8)
                           "ab\xEF\xBF\xBD!");
 }
 
+// A dialog takes the focus and the editor closes; back in the window, typing goes on in the
+// current cell.
+TEST_F(StringsFormTest, EditorComesBackWhenTheWindowIsActiveAgain)
+{
+    start();
+    setTexts({"first", "second"});
+    form->JumpTo(1);
+    append(QStringLiteral("!"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(texts()[1], "second!");
+    other.close();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_TRUE(editor()->hasFocus());
+    EXPECT_EQ(currentRow(), 1);
+    append(QStringLiteral("?"));
+    EXPECT_EQ(texts()[1], "second!?");
+}
+
+// Working in another control of the window does not pull the focus back into the grid.
+TEST_F(StringsFormTest, OtherControlsKeepTheFocus)
+{
+    start();
+    setTexts({"a", "b", "c"});
+    form->codePageSpinEdit()->setFocus();
+    form->JumpTo(2); // as Find does from its own window
+    form->codePageSpinEdit()->setFocus();
+    form->ActionDeleteExecute();
+    EXPECT_TRUE(form->codePageSpinEdit()->hasFocus());
+    EXPECT_EQ(texts(), (Texts{"a", "b"}));
+    EXPECT_EQ(currentRow(), 1);
+}
+
 TEST_F(StringsFormTest, DoubleClickShowsTheWholeText)
 {
     start();
