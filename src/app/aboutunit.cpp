@@ -103,15 +103,16 @@ void TAboutForm::FormActivate()
 QString TAboutForm::creditsText()
 {
     return QStringLiteral(
-        "The program icon, a scroll of text under a rune-marked seal, was drawn for MHStrings "
-        "by its developers (resources/mhstrings.png, made by resources/mhstrings-icon.py).\n"
+        "The program icon, a scroll of text under a rune-marked wax seal, was drawn for "
+        "MHStrings by its developers (resources/mhstrings.png, made by "
+        "resources/mhstrings-icon.py).\n"
         "\n"
-        "It is published with the editor under the editor's own licence; no third party's "
-        "artwork is part of it.\n"
+        "The tool bar and menu icons in resources/icons were drawn for MHStrings by its "
+        "developers with ImageMagick (resources/icons/make_icons.sh); their letters are set in "
+        "DejaVu Sans Bold, a free font (https://dejavu-fonts.github.io).\n"
         "\n"
-        "The tool bar and menu icons come from the desktop's icon theme where it has them "
-        "(on most Linux desktops the freedesktop.org theme icons, such as Adwaita or "
-        "Breeze); where it has none, the editor's own drawings in resources/icons/ are shown.");
+        "Where the desktop's icon theme has an icon for the same command, the tool bar and the "
+        "menus show the theme's icon instead, under that theme's own licence.");
 }
 
 } // namespace mhs

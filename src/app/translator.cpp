@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -134,9 +135,18 @@ void Walker::visitTexts(QObject *object)
             [button] { return button->text(); },
             [button](const QString &t) { button->setText(t); });
     } else if (auto *label = qobject_cast<QLabel *>(widget)) {
+        // A label placed by hand sizes itself to its new text, as it did to its English one;
+        // one in a layout is sized by the layout.
+        const bool placed = label->parentWidget() && label->parentWidget()->layout() &&
+                            label->parentWidget()->layout()->indexOf(label) >= 0;
         text(
             label, "text", identifier(label, QStringLiteral("caption")),
-            [label] { return label->text(); }, [label](const QString &t) { label->setText(t); });
+            [label] { return label->text(); },
+            [label, placed](const QString &t) {
+                label->setText(t);
+                if (!placed)
+                    label->adjustSize();
+            });
     } else if (auto *group = qobject_cast<QGroupBox *>(widget)) {
         text(
             group, "title", identifier(group, QStringLiteral("caption")),
