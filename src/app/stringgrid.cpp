@@ -51,6 +51,18 @@ void StringGrid::setStringModel(StringTableModel *model)
         forgetEdit();
     });
     connect(model, &QAbstractItemModel::modelReset, this, [this] { m_keepClosed = false; });
+    // A text changed by other means while its editor is open (Replace) becomes the text the
+    // edit started from: the edit has not changed it, so it is not an edit's to split or undo.
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                if (m_storing || !m_editIndex.isValid() || m_editIndex.row() < topLeft.row() ||
+                    m_editIndex.row() > bottomRight.row() ||
+                    m_model->text(m_editIndex.row()) == m_editedText)
+                    return;
+                m_originalText = m_model->text(m_editIndex.row());
+                m_originalDisplay = QString::fromUtf8(m_originalText);
+                m_editedText = m_originalText;
+            });
     connect(model, &QAbstractItemModel::rowsRemoved, this, [this] {
         if (!m_editIndex.isValid())
             forgetEdit();
@@ -68,6 +80,7 @@ void StringGrid::beginEdit(QLineEdit *editor, const QModelIndex &index)
     m_editIndex = index;
     m_originalText = m_model->text(index.row());
     m_originalDisplay = QString::fromUtf8(m_originalText);
+    m_editedText = m_originalText;
 }
 
 void StringGrid::storeEditorText(QWidget *editor)
@@ -76,11 +89,14 @@ void StringGrid::storeEditorText(QWidget *editor)
         return;
     const QString text = m_editor->text();
     const int row = m_editIndex.row();
+    m_storing = true;
     // Typing back what the cell showed restores its bytes exactly.
     if (text == m_originalDisplay)
         m_model->setText(row, m_originalText);
     else
         m_model->setData(m_model->index(row, 0), text);
+    m_editedText = m_model->text(row);
+    m_storing = false;
 }
 
 void StringGrid::forgetEdit()
@@ -89,6 +105,7 @@ void StringGrid::forgetEdit()
     m_editIndex = QPersistentModelIndex();
     m_originalText.clear();
     m_originalDisplay.clear();
+    m_editedText.clear();
 }
 
 bool StringGrid::focusIsHere() const
@@ -131,8 +148,11 @@ void StringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint
 {
     if (editor && editor == m_editor) {
         const int row = m_editIndex.isValid() ? m_editIndex.row() : -1;
-        if (row >= 0 && hint == QAbstractItemDelegate::RevertModelCache)
+        if (row >= 0 && hint == QAbstractItemDelegate::RevertModelCache) {
+            m_storing = true;
             m_model->setText(row, m_originalText);
+            m_storing = false;
+        }
         const bool changed = row >= 0 && m_model->text(row) != m_originalText;
         forgetEdit();
         if (changed)

@@ -67,7 +67,9 @@ private:
     QPersistentModelIndex m_editIndex;
     std::string m_originalText;
     QString m_originalDisplay;
+    std::string m_editedText; // what the editor last stored
     bool m_closing = false;
+    bool m_storing = false; // the change comes from the editor
     bool m_keepClosed = false;
     bool m_undoingHeaderMove = false;
 };

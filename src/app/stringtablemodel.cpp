@@ -72,6 +72,17 @@ QVariant StringTableModel::headerData(int section, Qt::Orientation orientation, 
     return QString::number(section);
 }
 
+bool StringTableModel::setHeaderData(int section, Qt::Orientation orientation,
+                                     const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || section != 0 ||
+        (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    m_table.setTextTitle(value.toString().toUtf8().toStdString());
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, 0);
+    return true;
+}
+
 Qt::ItemFlags StringTableModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())

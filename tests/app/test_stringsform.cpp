@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -116,21 +117,35 @@ TEST_F(StringsFormTest, ShortcutsRunTheirCommandsOnce)
     start();
     struct Case
     {
-        QKeySequence keys;
+        Qt::Key key;
         QAction *action;
     } cases[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_O), form->ActionOpen},
-        {QKeySequence(Qt::CTRL | Qt::Key_N), form->ActionNew},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), form->ActionSave},
-        {QKeySequence(Qt::CTRL | Qt::Key_F), form->ActionFindReplace},
-        {QKeySequence(Qt::CTRL | Qt::Key_G), form->GoToItem},
+        {Qt::Key_O, form->ActionOpen}, {Qt::Key_N, form->ActionNew},
+        {Qt::Key_S, form->ActionSave}, {Qt::Key_F, form->ActionFindReplace},
+        {Qt::Key_G, form->GoToItem},
+    };
+    // Find and Go to open their dialogs; close them and come back to the window.
+    const auto backToTheWindow = [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window != form.get())
+                window->hide();
+        }
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }));
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.keys.toString().toStdString());
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
         QSignalSpy triggered(c.action, &QAction::triggered);
+        // A modal dialog would wait for an answer: close it from the event loop.
+        QTimer::singleShot(100, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
         // From the cell editor, where the focus usually is, and from the window itself.
-        press(Qt::Key(c.keys[0].key()), Qt::ControlModifier);
-        QTest::keyClick(form.get(), c.keys[0].key(), Qt::ControlModifier);
+        press(c.key, Qt::ControlModifier);
+        backToTheWindow();
+        QTest::keyClick(form.get(), c.key, Qt::ControlModifier);
+        backToTheWindow();
         EXPECT_EQ(triggered.count(), 2);
     }
     // Ctrl+O asked for a file, Ctrl+S (no current file) for a name.

@@ -152,6 +152,26 @@ TEST_F(StringsFormTest, TabEndsTheEditAndMovesOn)
     EXPECT_EQ(texts(), (Texts{"Oeil", "second", "Œ"}));
 }
 
+// Text that Replace puts into the cell being edited keeps its ligatures, and Esc does not
+// take it back.
+TEST_F(StringsFormTest, TextReplacedDuringAnEditIsNotTheEdits)
+{
+    start();
+    setTexts({"a", "b"});
+    model().setText(0, "Œil");
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), QStringLiteral("Œil"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(texts()[0], "Œil");
+    model().setText(0, "cœur");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(texts()[0], "cœur");
+    // What the user types after it is an edit again.
+    append(QStringLiteral(" Œ"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(texts()[0], "coeur Oe");
+}
+
 TEST_F(StringsFormTest, EscapeBringsBackTheTextTheCellHad)
 {
     start();

@@ -45,6 +45,18 @@ TEST_F(StringTableModelTest, ReplacingTheTableIsOneReset)
     EXPECT_EQ(model.headerData(2, Qt::Vertical).toString(), QStringLiteral("2"));
 }
 
+// The column title belongs to the table (a CSV save writes it); the interface language sets it.
+TEST_F(StringTableModelTest, TextColumnTitleCanBeSet)
+{
+    QSignalSpy changed(&model, &QAbstractItemModel::headerDataChanged);
+    EXPECT_TRUE(model.setHeaderData(0, Qt::Horizontal, QStringLiteral("Texte")));
+    EXPECT_EQ(model.table().textTitle(), "Texte");
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Texte"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(model.setHeaderData(0, Qt::Vertical, QStringLiteral("7")));
+    EXPECT_EQ(model.headerData(0, Qt::Vertical).toString(), QStringLiteral("0"));
+}
+
 TEST_F(StringTableModelTest, EditsStoreOnlyRealChanges)
 {
     const std::string invalid = "\xFF"
