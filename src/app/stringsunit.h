@@ -179,6 +179,8 @@ private:
     void StringGridColRowMoved();
     void StringGridDblClick();
     void StringGridEditingDone(int row);
+    void ReplaceDialogFind();
+    void ReplaceDialogReplace();
 
     // Puts a whole new set of texts into the table (one model reset), with string 0 current
     // and the view at the top.
