@@ -76,7 +76,7 @@ QT_QPA_PLATFORM=offscreen "$window" western.dat --benchmark_format=json \
 QT_QPA_PLATFORM=offscreen /usr/bin/time -v -o window-rss.txt "$window" --open-only western.dat
 rss_kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' window-rss.txt)
 
-python3 - "$@" <<EOF
+python3 - <<EOF
 import json, os
 rows = [
     (".dat -> .txt, code page 850", $t_cli_850, "iconv -f CP850 -t UTF-8", $t_iconv_850, 1.0),
@@ -107,19 +107,20 @@ print("|---|---|---|---|")
 names = {"BM_Open": ("Open until the first rows are painted", 1500.0),
          "BM_InsertTop": ("Insert at the top", 100.0),
          "BM_DeleteTop": ("Delete at the top", 100.0),
-         "BM_FindLastRow": ("Find of the last row's text", 100.0),
-         "BM_FindLastRowIgnoreCase": ("Find of the last row's text, ignoring case", 100.0),
-         "BM_ReplaceAll": ("Replace all", 100.0),
-         "BM_ReplaceAllIgnoreCase": ("Replace all, ignoring case", 100.0)}
+         "BM_FindLastRow/1": ("Find of the last string's text, matching case", 100.0),
+         "BM_FindLastRow/0": ("Find of the last string's text, ignoring case (the default)", 100.0),
+         "BM_ReplaceAll/1": ("Replace all, matching case", 100.0),
+         "BM_ReplaceAll/0": ("Replace all, ignoring case (the default)", 100.0)}
 for b in json.load(open("window.json"))["benchmarks"]:
-    name = b["name"].split("/")[0]
+    name = "/".join(part for part in b["name"].split("/") if not part.startswith("iterations:"))
     label, limit = names.get(name, (name, 100.0))
     unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
     ms = b["real_time"] * unit
     print("| %s | %.1f ms | < %d ms | %s |" % (label, ms, limit, "yes" if ms < limit else "NO"))
+mib = 1024 * 1024
 rss = $rss_kb * 1024
-limit = 3 * size + 100 * 1024 * 1024
+limit = 3 * size + 100 * mib
 print()
-print("Peak memory of the open window (/usr/bin/time -v): %.1f MB; target < 3 x %.1f MB + 100 MB"
-      " = %.1f MB: %s" % (rss / 1e6, size / 1e6, limit / 1e6, "yes" if rss < limit else "NO"))
+print("Peak memory of the open window (/usr/bin/time -v): %.1f MiB; target < 3 x %.1f MiB + 100 MiB"
+      " = %.1f MiB: %s" % (rss / mib, size / mib, limit / mib, "yes" if rss < limit else "NO"))
 EOF

@@ -5,6 +5,7 @@
 
 #include "csvformat.h"
 #include "datformat.h"
+#include "findreplace.h"
 #include "potformat.h"
 #include "stringcodec.h"
 #include "stringtable.h"
@@ -126,3 +127,33 @@ void BM_WritePot(benchmark::State &state)
 BENCHMARK(BM_WritePot)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// Find and Replace all on the table, without the window: the last string's text searched
+// from the top, and a two-letter text that about one string in twenty holds.
+void BM_FindLastString(benchmark::State &state)
+{
+    const bool matchCase = state.range(0) != 0;
+    const mhs::StringTable table(westernTexts());
+    const std::string &last = table.text(table.size() - 1);
+    for (auto _ : state) {
+        const std::optional<std::size_t> row = mhs::findString(table, 0, true, last, matchCase);
+        if (!row || *row != table.size())
+            state.SkipWithError("the last string was not found");
+    }
+}
+BENCHMARK(BM_FindLastString)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_ReplaceInTable(benchmark::State &state)
+{
+    const bool matchCase = state.range(0) != 0;
+    const mhs::StringTable table(westernTexts());
+    std::size_t changed = 0;
+    for (auto _ : state) {
+        const std::vector<mhs::StringChange> changes =
+            mhs::replaceInTable(table, "ab", "XYZ", matchCase);
+        changed = changes.size();
+        benchmark::DoNotOptimize(changes.data());
+    }
+    state.counters["changed"] = static_cast<double>(changed);
+}
+BENCHMARK(BM_ReplaceInTable)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

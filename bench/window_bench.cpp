@@ -5,6 +5,7 @@
 // Every operation is timed until the grid has painted its result, as the user sees it.
 
 #include "dialogs.h"
+#include "replacedialog.h"
 #include "stringsunit.h"
 #include "stringtablemodel.h"
 
@@ -127,6 +128,50 @@ void BM_DeleteTop(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DeleteTop)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The find dialog's "Find more", forward from the top, for the text of the last string.
+void BM_FindLastRow(benchmark::State &state)
+{
+    const bool matchCase = state.range(0) != 0;
+    mhs::ReplaceDialog *dialog = window->m_replaceDialog;
+    const int last = window->model()->stringCount() - 1;
+    dialog->setFindText(QString::fromStdString(window->model()->text(last)));
+    dialog->setOptions(
+        mhs::ReplaceDialog::frDown | mhs::ReplaceDialog::frFindNext |
+        (matchCase ? mhs::ReplaceDialog::frMatchCase : mhs::ReplaceDialog::Options()));
+    for (auto _ : state) {
+        state.PauseTiming();
+        selectFirstString();
+        window->SearchRow = 1;
+        state.ResumeTiming();
+        if (!timedUntilPainted([dialog] { Q_EMIT dialog->find(); }))
+            state.SkipWithError("the grid was not painted");
+        if (window->grid()->currentIndex().row() != last)
+            state.SkipWithError("the last string was not found");
+    }
+}
+BENCHMARK(BM_FindLastRow)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// "Replace all" of a two-letter text that about one string in twenty holds, on the file as
+// opened each time.
+void BM_ReplaceAll(benchmark::State &state)
+{
+    const bool matchCase = state.range(0) != 0;
+    mhs::ReplaceDialog *dialog = window->m_replaceDialog;
+    dialog->setFindText(QStringLiteral("ab"));
+    dialog->setReplaceText(QStringLiteral("XYZ"));
+    dialog->setOptions(
+        mhs::ReplaceDialog::frDown | mhs::ReplaceDialog::frReplaceAll |
+        (matchCase ? mhs::ReplaceDialog::frMatchCase : mhs::ReplaceDialog::Options()));
+    for (auto _ : state) {
+        state.PauseTiming();
+        openFile();
+        state.ResumeTiming();
+        if (!timedUntilPainted([dialog] { Q_EMIT dialog->replace(); }))
+            state.SkipWithError("the grid was not painted");
+    }
+}
+BENCHMARK(BM_ReplaceAll)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
