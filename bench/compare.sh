@@ -107,8 +107,11 @@ print("|---|---|---|---|")
 names = {"BM_Open": ("Open until the first rows are painted", 1500.0),
          "BM_InsertTop": ("Insert at the top", 100.0),
          "BM_DeleteTop": ("Delete at the top", 100.0),
-         "BM_FindLastRow/1": ("Find of the last string's text, matching case", 100.0),
-         "BM_FindLastRow/0": ("Find of the last string's text, ignoring case (the default)", 100.0),
+         "BM_FindLastRow/1/1": ("Find of the last string's whole text, matching case", 100.0),
+         "BM_FindLastRow/0/1": ("Find of the last string's whole text, ignoring case (the default)",
+                                100.0),
+         "BM_FindLastRow/1/2": ("Find of the last string's longest word, matching case", 100.0),
+         "BM_FindLastRow/0/2": ("Find of the last string's longest word, ignoring case", 100.0),
          "BM_ReplaceAll/1": ("Replace all, matching case", 100.0),
          "BM_ReplaceAll/0": ("Replace all, ignoring case (the default)", 100.0)}
 for b in json.load(open("window.json"))["benchmarks"]:

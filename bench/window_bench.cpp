@@ -5,6 +5,7 @@
 // Every operation is timed until the grid has painted its result, as the user sees it.
 
 #include "dialogs.h"
+#include "findreplace.h"
 #include "replacedialog.h"
 #include "stringsunit.h"
 #include "stringtablemodel.h"
@@ -16,6 +17,7 @@
 #include <QEvent>
 #include <QTableView>
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -129,13 +131,30 @@ void BM_DeleteTop(benchmark::State &state)
 }
 BENCHMARK(BM_DeleteTop)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The find dialog's "Find more", forward from the top, for the text of the last string.
+// The longest run of the text without a blank.
+std::string longestWord(const std::string &text)
+{
+    std::string word;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        if (end - start > word.size())
+            word = text.substr(start, end - start);
+        start = end + 1;
+    }
+    return word;
+}
+
+// The find dialog's "Find more", forward from the top, for the text of the last string
+// (range 1: the whole text, 2: its longest word) matching case or not (range 0).
 void BM_FindLastRow(benchmark::State &state)
 {
     const bool matchCase = state.range(0) != 0;
     mhs::ReplaceDialog *dialog = window->m_replaceDialog;
     const int last = window->model()->stringCount() - 1;
-    dialog->setFindText(QString::fromStdString(window->model()->text(last)));
+    const std::string &text = window->model()->text(last);
+    const std::string findText = state.range(1) == 1 ? text : longestWord(text);
+    dialog->setFindText(QString::fromStdString(findText));
     dialog->setOptions(
         mhs::ReplaceDialog::frDown | mhs::ReplaceDialog::frFindNext |
         (matchCase ? mhs::ReplaceDialog::frMatchCase : mhs::ReplaceDialog::Options()));
@@ -146,11 +165,19 @@ void BM_FindLastRow(benchmark::State &state)
         state.ResumeTiming();
         if (!timedUntilPainted([dialog] { Q_EMIT dialog->find(); }))
             state.SkipWithError("the grid was not painted");
-        if (window->grid()->currentIndex().row() != last)
-            state.SkipWithError("the last string was not found");
+        if (window->grid()->currentIndex().row() > last ||
+            !mhs::textMatches(window->model()->text(window->grid()->currentIndex().row()), findText,
+                              matchCase))
+            state.SkipWithError("the find text was not found");
     }
 }
-BENCHMARK(BM_FindLastRow)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FindLastRow)
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Args({1, 2})
+    ->Args({0, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // "Replace all" of a two-letter text that about one string in twenty holds, on the file as
 // opened each time.
