@@ -1,13 +1,106 @@
 #include "stringsunit.h"
 
+#include "findreplace.h"
+#include "gotounit.h"
+#include "replacedialog.h"
+#include "stringgrid.h"
+#include "stringtablemodel.h"
+
+#include <QSignalBlocker>
+
+#include <algorithm>
+
 // Find and replace, and the Go-to dialog.
 
 namespace mhs {
 
-void TStringsForm::createFindDialogs() {}
+namespace {
 
-void TStringsForm::ActionFindReplaceExecute() {}
+std::string utf8(const QString &text)
+{
+    return text.toUtf8().toStdString();
+}
 
-void TStringsForm::GoToItemClick() {}
+// Stores the new texts of Replace all and tells the views once, over the rows from the first
+// to the last change: one notice per row would keep a large table busy for seconds.
+void storeChangedTexts(StringTableModel &model, std::vector<StringChange> changes)
+{
+    if (changes.empty())
+        return;
+    const int first = static_cast<int>(changes.front().index);
+    const int last = static_cast<int>(changes.back().index);
+    {
+        const QSignalBlocker quiet(model);
+        for (StringChange &change : changes)
+            model.setText(static_cast<int>(change.index), std::move(change.text));
+    }
+    Q_EMIT model.dataChanged(model.index(first, 0), model.index(last, 0),
+                             {Qt::DisplayRole, Qt::EditRole});
+}
+
+} // namespace
+
+void TStringsForm::createFindDialogs()
+{
+    m_replaceDialog = new ReplaceDialog(this);
+    connect(m_replaceDialog, &ReplaceDialog::find, this, &TStringsForm::ReplaceDialogFind);
+    connect(m_replaceDialog, &ReplaceDialog::replace, this, &TStringsForm::ReplaceDialogReplace);
+    m_goToForm = new TGoToForm(*this, this);
+}
+
+void TStringsForm::ActionFindReplaceExecute()
+{
+    runGuarded([this] {
+        m_replaceDialog->show();
+        m_replaceDialog->raise();
+        m_replaceDialog->activateWindow();
+    });
+}
+
+void TStringsForm::GoToItemClick()
+{
+    runGuarded([this] { m_goToForm->exec(); });
+}
+
+void TStringsForm::ReplaceDialogFind()
+{
+    runGuarded([this] {
+        const ReplaceDialog::Options options = m_replaceDialog->options();
+        const auto found =
+            findString(table(), static_cast<std::size_t>(std::max(SearchRow, 0)),
+                       options.testFlag(ReplaceDialog::frDown), utf8(m_replaceDialog->findText()),
+                       options.testFlag(ReplaceDialog::frMatchCase));
+        if (!found)
+            return;
+        const int row = static_cast<int>(*found);
+        JumpTo(row - 1);
+        SearchRow = row;
+    });
+}
+
+void TStringsForm::ReplaceDialogReplace()
+{
+    runGuarded([this] {
+        const ReplaceDialog::Options options = m_replaceDialog->options();
+        const std::string findText = utf8(m_replaceDialog->findText());
+        const std::string replacement = utf8(m_replaceDialog->replaceText());
+        const bool matchCase = options.testFlag(ReplaceDialog::frMatchCase);
+        const bool all = options.testFlag(ReplaceDialog::frReplaceAll);
+        if (!options.testFlag(ReplaceDialog::frReplace) && !all)
+            return;
+        const int current = m_grid->currentIndex().row();
+        if (!all && current < 0)
+            return; // a table without strings has no current string
+        // An edit in progress ends first, so that the open editor neither writes its old text
+        // over the replacement nor takes the replacement for the user's own edit.
+        m_grid->finishEditing();
+        if (options.testFlag(ReplaceDialog::frReplace))
+            m_model->setText(current, replaceOccurrences(m_model->text(current), findText,
+                                                         replacement, matchCase));
+        else
+            storeChangedTexts(*m_model, replaceInTable(table(), findText, replacement, matchCase));
+        m_grid->openCurrentEditor();
+    });
+}
 
 } // namespace mhs

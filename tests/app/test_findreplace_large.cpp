@@ -1,0 +1,63 @@
+// A million strings: Find and Replace all scan the table without a pause a user would
+// notice. The times are printed; the limits only catch work that grows out of proportion
+// (per-row notices to the view, allocation per string examined).
+#include "replacedialog.h"
+#include "test_stringsform_fixture.h"
+
+#include <QElapsedTimer>
+
+#include <iostream>
+
+namespace mhs::test {
+namespace {
+
+constexpr int Million = 1'000'000;
+
+TEST_F(StringsFormTest, FindAndReplaceAllOverAMillionStrings)
+{
+    start();
+    std::vector<std::string> strings;
+    strings.reserve(Million);
+    for (int i = 0; i < Million; ++i)
+        strings.push_back("String number " + std::to_string(i) + " of the game, sword and shield");
+    strings.back() += " DRAGON";
+    setTexts(std::move(strings));
+
+    ReplaceDialog &dialog = *form->m_replaceDialog;
+    const auto timed = [&](const char *what, const QString &find, const QString &replacement,
+                           ReplaceDialog::Options options, void (ReplaceDialog::*signal)()) {
+        dialog.setFindText(find);
+        dialog.setReplaceText(replacement);
+        dialog.setOptions(options);
+        QElapsedTimer timer;
+        timer.start();
+        Q_EMIT(dialog.*signal)();
+        QCoreApplication::processEvents(); // and paint
+        const qint64 ms = timer.elapsed();
+        std::cout << "  " << what << ": " << ms << " ms" << std::endl;
+        return ms;
+    };
+    using O = ReplaceDialog;
+    const qint64 find = timed("find in the last string, ignoring case", QStringLiteral("dragon"),
+                              {}, O::frDown | O::frFindNext, &ReplaceDialog::find);
+    EXPECT_EQ(currentRow(), Million - 1);
+    const qint64 findNone = timed("find nothing, case sensitive", QStringLiteral("dragon"), {},
+                                  O::frMatchCase | O::frFindNext, &ReplaceDialog::find);
+    EXPECT_EQ(currentRow(), Million - 1);
+    const qint64 replaceNone = timed("replace all, no occurrence", QStringLiteral("zebra"),
+                                     QStringLiteral("x"), O::frReplaceAll, &ReplaceDialog::replace);
+    const qint64 replaceEvery =
+        timed("replace all, one in every string, ignoring case", QStringLiteral("SWORD"),
+              QStringLiteral("axe"), O::frReplaceAll, &ReplaceDialog::replace);
+    EXPECT_EQ(model().text(0), "String number 0 of the game, axe and shield");
+    EXPECT_EQ(model().text(Million - 1), "String number 999999 of the game, axe and shield DRAGON");
+    EXPECT_EQ(currentRow(), Million - 1);
+
+    EXPECT_LT(find, 1000);
+    EXPECT_LT(findNone, 1000);
+    EXPECT_LT(replaceNone, 1000);
+    EXPECT_LT(replaceEvery, 3000);
+}
+
+} // namespace
+} // namespace mhs::test
