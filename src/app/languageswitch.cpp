@@ -2,13 +2,10 @@
 
 #include "aboutunit.h"
 #include "catalogue.h"
-#include "languagesearch.h"
-#include "stringsunit.h"
-#if __has_include("gotounit.h") // TEMPORARY until the find dialogs land
 #include "gotounit.h"
+#include "languagesearch.h"
 #include "replacedialog.h"
-#define MHS_HAVE_FIND
-#endif
+#include "stringsunit.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -46,13 +43,11 @@ void applyQtLanguage(const QString &code)
 QList<WindowText> translateWindows(TStringsForm &form, const Catalogue *catalogue)
 {
     QList<WindowText> texts = translateWindow(&form, QStringLiteral("tstringsform"), catalogue);
-#ifdef MHS_HAVE_FIND
     if (form.m_replaceDialog)
         texts += translateWindow(form.m_replaceDialog, QStringLiteral("treplacedialog"), catalogue,
                                  QStringLiteral("tstringsform.replacedialog.title"));
     if (form.m_goToForm)
         texts += translateWindow(form.m_goToForm, QStringLiteral("tgotoform"), catalogue);
-#endif
     if (form.m_aboutForm) {
         texts += translateWindow(form.m_aboutForm, QStringLiteral("taboutform"), catalogue);
         const WindowText version{QStringLiteral("aboutunit.rsversion"), QStringLiteral("Version")};
