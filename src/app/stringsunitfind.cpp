@@ -6,8 +6,6 @@
 #include "stringgrid.h"
 #include "stringtablemodel.h"
 
-#include <QSignalBlocker>
-
 #include <algorithm>
 
 // Find and replace, and the Go-to dialog.
@@ -19,23 +17,6 @@ namespace {
 std::string utf8(const QString &text)
 {
     return text.toUtf8().toStdString();
-}
-
-// Stores the new texts of Replace all and tells the views once, over the rows from the first
-// to the last change: one notice per row would keep a large table busy for seconds.
-void storeChangedTexts(StringTableModel &model, std::vector<StringChange> changes)
-{
-    if (changes.empty())
-        return;
-    const int first = static_cast<int>(changes.front().index);
-    const int last = static_cast<int>(changes.back().index);
-    {
-        const QSignalBlocker quiet(model);
-        for (StringChange &change : changes)
-            model.setText(static_cast<int>(change.index), std::move(change.text));
-    }
-    Q_EMIT model.dataChanged(model.index(first, 0), model.index(last, 0),
-                             {Qt::DisplayRole, Qt::EditRole});
 }
 
 } // namespace
@@ -98,7 +79,7 @@ void TStringsForm::ReplaceDialogReplace()
             m_model->setText(current, replaceOccurrences(m_model->text(current), findText,
                                                          replacement, matchCase));
         else
-            storeChangedTexts(*m_model, replaceInTable(table(), findText, replacement, matchCase));
+            m_model->setTexts(replaceInTable(table(), findText, replacement, matchCase));
         m_grid->openCurrentEditor();
     });
 }

@@ -19,6 +19,17 @@ void StringTableModel::setText(int row, std::string text)
     Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
 }
 
+void StringTableModel::setTexts(std::vector<StringChange> changes)
+{
+    if (changes.empty())
+        return;
+    const int first = static_cast<int>(changes.front().index);
+    const int last = static_cast<int>(changes.back().index);
+    for (StringChange &change : changes)
+        m_table.setText(change.index, std::move(change.text));
+    Q_EMIT dataChanged(index(first, 0), index(last, 0), {Qt::DisplayRole, Qt::EditRole});
+}
+
 void StringTableModel::replaceTable(StringTable table)
 {
     beginResetModel();

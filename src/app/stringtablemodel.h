@@ -1,5 +1,6 @@
 #pragma once
 
+#include "findreplace.h"
 #include "stringtable.h"
 
 #include <QAbstractTableModel>
@@ -26,6 +27,10 @@ public:
 
     // Stores a string's bytes; dataChanged only when they differ from the stored ones.
     void setText(int row, std::string text);
+
+    // Stores new texts for many strings (in ascending order) and tells the views once, over
+    // the rows from the first to the last change: a notice per row keeps a large table busy.
+    void setTexts(std::vector<StringChange> changes);
 
     // A whole new table: one model reset.
     void replaceTable(StringTable table);

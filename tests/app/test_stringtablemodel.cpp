@@ -77,6 +77,20 @@ TEST_F(StringTableModelTest, EditsStoreOnlyRealChanges)
     EXPECT_FALSE(model.setData(model.index(1, 0), QStringLiteral("x"), Qt::DisplayRole));
 }
 
+TEST_F(StringTableModelTest, ManyNewTextsAreOneNotice)
+{
+    setTexts({"a", "b", "c", "d", "e"});
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setTexts({{1, "B"}, {3, "D"}});
+    EXPECT_EQ(texts(), (Texts{"a", "B", "c", "D", "e"}));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 1);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 3);
+
+    model.setTexts({});
+    EXPECT_EQ(changed.count(), 1);
+}
+
 TEST_F(StringTableModelTest, RowOperationsKeepTheTableInStep)
 {
     setTexts({"s0", "s1", "s2", "s3", "s4"});
