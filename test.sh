@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test through CTest.
+# Installs what is missing, builds everything and runs every test through CTest; then builds
+# all tests again in build-asan/ with AddressSanitizer and UndefinedBehaviorSanitizer and
+# runs them there too.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -7,3 +9,14 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build -G Ninja -DBUILD_TESTING=ON
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+# The sanitizer build. The benchmarks are no tests and would only lengthen it. A finding of
+# either sanitizer ends the test that made it, with the stack. Leak detection stays on; only
+# the leaks inside libgettextpo are suppressed.
+export ASAN_OPTIONS=abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan-suppressions.txt:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cmake -S . -B build-asan -G Ninja -DBUILD_TESTING=ON -DMHSTRINGS_SANITIZE=ON \
+  -DMHSTRINGS_BUILD_BENCH=OFF
+cmake --build build-asan
+ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
