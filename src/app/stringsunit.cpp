@@ -105,7 +105,7 @@ QTableView *TStringsForm::grid() const
 
 void TStringsForm::createActions()
 {
-    struct Spec
+    struct ActionSetup
     {
         QAction *&action;
         const char *name;
@@ -115,7 +115,7 @@ void TStringsForm::createActions()
         QKeySequence shortcut;
         void (TStringsForm::*handler)();
     };
-    const Spec specs[] = {
+    const ActionSetup setups[] = {
         {ActionOpen, "ActionOpen", "Open", "document-open", "open",
          QKeySequence(Qt::CTRL | Qt::Key_O), &TStringsForm::ActionOpenExecute},
         {ActionNew, "ActionNew", "New file", "document-new", "new",
@@ -131,18 +131,18 @@ void TStringsForm::createActions()
         {ActionFont, "ActionFont", "Font", "preferences-desktop-font", "font", QKeySequence(),
          &TStringsForm::ActionFontExecute},
     };
-    for (const Spec &spec : specs) {
-        QAction *action = newAction(this, spec.name);
-        action->setToolTip(QLatin1String(spec.hint));
+    for (const ActionSetup &setup : setups) {
+        QAction *action = newAction(this, setup.name);
+        action->setToolTip(QLatin1String(setup.hint));
         action->setStatusTip(QString());
-        action->setIcon(themedIcon(spec.themeIcon, spec.ownIcon));
-        action->setShortcut(spec.shortcut);
+        action->setIcon(themedIcon(setup.themeIcon, setup.ownIcon));
+        action->setShortcut(setup.shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
-        const auto handler = spec.handler;
+        const auto handler = setup.handler;
         connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         // Added to the window so that the shortcut works wherever the focus is in it.
         addAction(action);
-        spec.action = action;
+        setup.action = action;
     }
 }
 
