@@ -129,8 +129,14 @@ bool StringGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *eve
 
 void StringGrid::openCurrentEditor()
 {
-    if (state() != QAbstractItemView::EditingState && currentIndex().isValid())
-        edit(currentIndex(), QAbstractItemView::CurrentChanged, nullptr);
+    if (state() == QAbstractItemView::EditingState || !currentIndex().isValid())
+        return;
+    edit(currentIndex(), QAbstractItemView::CurrentChanged, nullptr);
+    // The view selects the whole text of a new editor. With the editor open on every cell
+    // and no undo, a key pressed while moving through the table would then wipe a string:
+    // start with the cursor at the end instead.
+    if (m_editor)
+        m_editor->end(false);
 }
 
 void StringGrid::finishEditing()

@@ -139,7 +139,7 @@ protected:
         QTest::keyClick(target, key, modifiers);
         QCoreApplication::processEvents(); // the editor ends an edit from the event loop
     }
-    // Types at the end of the editor's text (it opens with its text selected).
+    // Types at the end of the editor's text.
     void append(const QString &text)
     {
         press(Qt::Key_End);

@@ -152,6 +152,19 @@ TEST_F(StringsFormTest, TabEndsTheEditAndMovesOn)
     EXPECT_EQ(texts(), (Texts{"Oeil", "second", "Œ"}));
 }
 
+// With no undo, a key pressed after moving to a string must not wipe it: the editor opens
+// with the cursor after the text, not with the text selected.
+TEST_F(StringsFormTest, TypingInACellJustReachedAddsToItsText)
+{
+    start();
+    setTexts({"first", "second"});
+    press(Qt::Key_Down);
+    ASSERT_EQ(currentRow(), 1);
+    type(QStringLiteral("!"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(texts(), (Texts{"first", "second!"}));
+}
+
 // Text that Replace puts into the cell being edited keeps its ligatures, and Esc does not
 // take it back.
 TEST_F(StringsFormTest, TextReplacedDuringAnEditIsNotTheEdits)
