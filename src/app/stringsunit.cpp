@@ -12,10 +12,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 // Construction of the main window: actions, menus, tool bar, grid and status bar.
 
@@ -78,7 +81,7 @@ TStringsForm::TStringsForm(QWidget *parent)
 
     // Designed for a client area of 800 by 620 below the menu bar.
     resize(800, 620 + menuBar()->sizeHint().height());
-    move(456, 232);
+    placeOnScreen();
     m_fontDialogFont = m_grid->font();
     m_grid->setCurrentIndex(m_model->index(0, 0));
 
@@ -87,6 +90,20 @@ TStringsForm::TStringsForm(QWidget *parent)
 }
 
 TStringsForm::~TStringsForm() = default;
+
+void TStringsForm::placeOnScreen()
+{
+    // The designed place, moved up and left where a smaller screen would cut the window off.
+    QRect frame(QPoint(456, 232), size());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        frame.moveRight(std::min(frame.right(), available.right()));
+        frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+        frame.moveLeft(std::max(frame.left(), available.left()));
+        frame.moveTop(std::max(frame.top(), available.top()));
+    }
+    move(frame.topLeft());
+}
 
 void TStringsForm::setDialogs(std::unique_ptr<Dialogs> dialogs)
 {

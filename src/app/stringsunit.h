@@ -173,6 +173,7 @@ private:
     void createToolBar();
     void createGrid();
     void createStatusBar();
+    void placeOnScreen();
 
     void FormShow();
     void FormResize();
