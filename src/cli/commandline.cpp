@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "codepage.h"
+#include "directconversion.h"
 #include "documentfiles.h"
 #include "fileio.h"
 #include "stringcodec.h"
@@ -129,6 +130,11 @@ int codePageInForce(const Options &options, const std::string &input, FileKind k
     return InitialCodePage;
 }
 
+std::string noStringsMessage(const std::string &path)
+{
+    return "\"" + path + "\" holds no strings";
+}
+
 StringTable readInput(const std::string &path, FileKind kind, int codePage)
 {
     StringTable table;
@@ -136,7 +142,7 @@ StringTable readInput(const std::string &path, FileKind kind, int codePage)
     case FileKind::StringsData: {
         std::optional<std::vector<std::string>> texts = loadDatFile(path, codePage);
         if (!texts)
-            throw Failure{ExitFileError, "\"" + path + "\" holds no strings"};
+            throw Failure{ExitFileError, noStringsMessage(path)};
         table.setTexts(std::move(*texts));
         break;
     }
@@ -173,6 +179,22 @@ int convert(const std::vector<std::string> &arguments)
         checkCodePage(codePage);
     if (options.outputCodePage || outputKind == FileKind::StringsData)
         checkCodePage(outputCodePage);
+
+    // The conversions between strings data and plain text go straight from bytes to bytes:
+    // for files of millions of strings that is most of the work saved.
+    if (kind == FileKind::StringsData && outputKind == FileKind::Text) {
+        const StringCodec codec(codePage);
+        const std::optional<std::string> text = datToText(readWholeFile(input), codec);
+        if (!text)
+            throw Failure{ExitFileError, noStringsMessage(input)};
+        writeWholeFile(output, *text);
+        return ExitSuccess;
+    }
+    if (kind == FileKind::Text && outputKind == FileKind::StringsData) {
+        const StringCodec codec(outputCodePage);
+        writeWholeFile(output, textToDat(readWholeFile(input), codec));
+        return ExitSuccess;
+    }
 
     const StringTable table = readInput(input, kind, codePage);
     saveFile(output, table, outputCodePage);

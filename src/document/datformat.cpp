@@ -21,22 +21,28 @@ std::optional<std::vector<std::string>> readDat(std::string_view image, const St
     std::vector<std::string> texts(count);
     std::size_t lastNonEmpty = 0; // one past the last string that holds text
     std::size_t row = 0;
-    std::size_t pos = 0;
-    while (pos < image.size()) {
-        std::size_t end = image.find('\0', pos);
-        if (end == std::string_view::npos)
-            end = image.size();
-        if (end > pos) {
-            texts[row] = codec.decode(image.substr(pos, end - pos));
+    forEachDatString(image, [&](std::string_view bytes) {
+        if (!bytes.empty()) {
+            codec.appendDecoded(bytes, texts[row]);
             if (!texts[row].empty())
                 lastNonEmpty = row + 1;
         }
         ++row;
-        pos = end + 1;
-    }
+    });
     // Empty strings at the end are padding, not strings of the table.
     texts.resize(lastNonEmpty);
     return texts;
+}
+
+void appendDatString(std::string_view text, const StringCodec &codec, std::string &out)
+{
+    const std::size_t start = out.size();
+    codec.appendEncoded(text, out);
+    // A zero inside the encoded bytes would split the string in two when read back.
+    const std::size_t zero = out.find('\0', start);
+    if (zero != std::string::npos)
+        out.resize(zero);
+    out.push_back('\0');
 }
 
 std::string writeDat(const std::vector<std::string> &texts, const StringCodec &codec)
@@ -47,12 +53,8 @@ std::string writeDat(const std::vector<std::string> &texts, const StringCodec &c
         estimate += text.size();
     out.reserve(estimate);
 
-    for (const std::string &text : texts) {
-        const std::string bytes = codec.encode(text);
-        // A zero inside the encoded bytes would split the string in two when read back.
-        out.append(bytes, 0, bytes.find('\0'));
-        out.push_back('\0');
-    }
+    for (const std::string &text : texts)
+        appendDatString(text, codec, out);
     if (!texts.empty() && !texts.back().empty())
         out.push_back('\0');
     return out;

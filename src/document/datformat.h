@@ -13,12 +13,30 @@ class StringCodec;
 // Strings data file: zero-terminated byte strings, no header. The bytes after the last zero
 // form one more string; empty strings after the last non-empty one are not strings of the table.
 
+// Calls `string(bytes)` for every string of a file image in file order, empty ones
+// included, trailing ones too (the readers drop those).
+template <typename StringFunction>
+void forEachDatString(std::string_view image, StringFunction string)
+{
+    std::size_t pos = 0;
+    while (pos < image.size()) {
+        std::size_t end = image.find('\0', pos);
+        if (end == std::string_view::npos)
+            end = image.size();
+        string(image.substr(pos, end - pos));
+        pos = end + 1;
+    }
+}
+
 // The number of strings in a file image: its zero bytes, plus one for an unterminated tail.
 std::size_t CountStrings(std::string_view image);
 
 // Decodes every non-empty string once with `codec`. Nothing for an empty image (a file that
 // holds no strings at all is refused); three zero bytes give an empty list.
 std::optional<std::vector<std::string>> readDat(std::string_view image, const StringCodec &codec);
+
+// Appends one text encoded and its terminator.
+void appendDatString(std::string_view text, const StringCodec &codec, std::string &out);
 
 // Each text encoded, each followed by a zero byte, plus one more zero when the last text is
 // not empty. No strings give no bytes.

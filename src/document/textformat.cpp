@@ -4,29 +4,6 @@
 
 namespace mhs {
 
-namespace {
-
-// Calls `line` for every line of `text`. A line runs to the next CR or LF; after it a CR and
-// then an LF are skipped, so CR LF is one line end and LF CR two. A line end at the very end
-// starts no further line.
-template <typename LineFunction> void forEachLine(std::string_view text, LineFunction line)
-{
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = pos;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
-        line(text.substr(pos, end - pos));
-        pos = end;
-        if (pos < text.size() && text[pos] == '\r')
-            ++pos;
-        if (pos < text.size() && text[pos] == '\n')
-            ++pos;
-    }
-}
-
-} // namespace
-
 std::vector<std::string> readText(std::string_view bytes)
 {
     std::string converted;
@@ -35,10 +12,10 @@ std::vector<std::string> readText(std::string_view bytes)
 
     // Counted first so that the list is sized once.
     std::size_t lines = 0;
-    forEachLine(text, [&lines](std::string_view) { ++lines; });
+    forEachTextLine(text, [&lines](std::string_view) { ++lines; });
     std::vector<std::string> result;
     result.reserve(lines);
-    forEachLine(text, [&result](std::string_view line) { result.emplace_back(line); });
+    forEachTextLine(text, [&result](std::string_view line) { result.emplace_back(line); });
     return result;
 }
 

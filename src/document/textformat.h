@@ -12,4 +12,23 @@ namespace mhs {
 std::vector<std::string> readText(std::string_view bytes);
 std::string writeText(const std::vector<std::string> &texts);
 
+// Calls `line` for every line of `text`. A line runs to the next CR or LF; after it a CR and
+// then an LF are skipped, so CR LF is one line end and LF CR two. A line end at the very end
+// starts no further line.
+template <typename LineFunction> void forEachTextLine(std::string_view text, LineFunction line)
+{
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = pos;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        line(text.substr(pos, end - pos));
+        pos = end;
+        if (pos < text.size() && text[pos] == '\r')
+            ++pos;
+        if (pos < text.size() && text[pos] == '\n')
+            ++pos;
+    }
+}
+
 } // namespace mhs

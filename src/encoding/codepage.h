@@ -75,6 +75,9 @@ public:
     int codePage() const { return m_codePage; }
     std::string toUtf8(std::string_view bytes) const;
     std::string fromUtf8(std::string_view text) const;
+    // The same, appending to `out`, for writers that build one buffer.
+    void appendUtf8(std::string_view bytes, std::string &out) const;
+    void appendEncoded(std::string_view text, std::string &out) const;
 
 private:
     struct Impl;

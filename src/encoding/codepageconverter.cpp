@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -74,7 +75,16 @@ bool isAscii(char byte)
     return static_cast<unsigned char>(byte) < 0x80;
 }
 
-void appendUtf8(std::string &text, UChar32 codePoint)
+// Most game text is ASCII: one pass without a branch per byte tells.
+bool isAsciiText(std::string_view text)
+{
+    unsigned char bits = 0;
+    for (char c : text)
+        bits |= static_cast<unsigned char>(c);
+    return bits < 0x80;
+}
+
+void appendCodePoint(std::string &text, UChar32 codePoint)
 {
     char bytes[U8_MAX_LENGTH];
     int32_t length = 0;
@@ -115,15 +125,16 @@ struct CodePageConverter::Impl
     // reverse, sorted by code point; ICU is asked only for characters outside the table.
     bool singleByte = false;
     std::array<Utf8Char, 256> byteTable{};
-    std::vector<std::pair<UChar32, char>> reverseTable;
+    // By code point (the Basic Multilingual Plane): the byte, or -1 where ICU decides.
+    std::vector<std::int16_t> encodeTable;
 
     // Converts the whole input with ucnv_convertEx, growing the output until it fits.
     std::string convert(UConverter *target, UConverter *source, std::string_view input) const;
     std::string encodeCodePoint(UChar32 codePoint) const;
     void buildByteTable(int number);
 
-    std::string decode(std::string_view bytes) const;
-    std::string encodeSingleByte(std::string_view text) const;
+    void decode(std::string_view bytes, std::string &out) const;
+    void encodeSingleByte(std::string_view text, std::string &out) const;
     std::string encodeMultiByte(std::string_view text) const;
 };
 
@@ -175,13 +186,14 @@ std::string CodePageConverter::Impl::encodeCodePoint(UChar32 codePoint) const
 void CodePageConverter::Impl::buildByteTable(int number)
 {
     std::array<bool, 256> corrected{};
+    std::vector<std::pair<UChar32, char>> reverseEntries;
     for (int byte = 0; byte < 256; ++byte) {
         const char one = static_cast<char>(byte);
         std::string text = convert(utf8.get(), codePage.get(), std::string_view(&one, 1));
         for (const ByteCorrection &correction : ByteCorrections) {
             if (correction.codePage == number && correction.byte == byte) {
                 text.clear();
-                appendUtf8(text, correction.codePoint);
+                appendCodePoint(text, correction.codePoint);
                 corrected[static_cast<std::size_t>(byte)] = true;
             }
         }
@@ -206,29 +218,40 @@ void CodePageConverter::Impl::buildByteTable(int number)
         const char b = static_cast<char>(byte);
         if (corrected[static_cast<std::size_t>(byte)] ||
             encodeCodePoint(codePoint) == std::string_view(&b, 1))
-            reverseTable.emplace_back(codePoint, b);
+            reverseEntries.emplace_back(codePoint, b);
     }
-    std::stable_sort(reverseTable.begin(), reverseTable.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    encodeTable.assign(0x10000, -1);
+    // The first byte of a character wins, as the sorted search it replaces chose.
+    for (auto entry = reverseEntries.rbegin(); entry != reverseEntries.rend(); ++entry) {
+        if (entry->first < 0x10000)
+            encodeTable[static_cast<std::size_t>(entry->first)] =
+                static_cast<std::int16_t>(static_cast<unsigned char>(entry->second));
+    }
     singleByte = true;
 }
 
-std::string CodePageConverter::Impl::decode(std::string_view bytes) const
+void CodePageConverter::Impl::decode(std::string_view bytes, std::string &out) const
 {
     if (singleByte) {
-        // Two passes: the exact length first, so that no string keeps spare capacity.
+        if (asciiTransparent && isAsciiText(bytes)) {
+            out += bytes;
+            return;
+        }
+        // Two passes: the exact length first, so that a string of its own keeps no spare
+        // capacity.
         std::size_t length = 0;
         for (char byte : bytes)
             length += byteTable[static_cast<unsigned char>(byte)].length;
-        std::string text(length + sizeof Utf8Char::bytes, '\0');
-        char *out = text.data();
+        const std::size_t start = out.size();
+        out.resize(start + length + sizeof Utf8Char::bytes);
+        char *next = out.data() + start;
         for (char byte : bytes) {
             const Utf8Char &c = byteTable[static_cast<unsigned char>(byte)];
-            std::memcpy(out, c.bytes, sizeof c.bytes);
-            out += c.length;
+            std::memcpy(next, c.bytes, sizeof c.bytes);
+            next += c.length;
         }
-        text.resize(length);
-        return text;
+        out.resize(start + length);
+        return;
     }
     std::string text = convert(utf8.get(), codePage.get(), bytes);
     if (ibmControls) {
@@ -243,47 +266,48 @@ std::string CodePageConverter::Impl::decode(std::string_view bytes) const
         for (char &c : text)
             c = windowsControls[static_cast<unsigned char>(c)];
     }
-    return text;
+    out += text;
 }
 
-std::string CodePageConverter::Impl::encodeSingleByte(std::string_view text) const
+void CodePageConverter::Impl::encodeSingleByte(std::string_view text, std::string &out) const
 {
+    if (asciiTransparent && isAsciiText(text)) {
+        out += text;
+        return;
+    }
     // Every character, and every piece that is not UTF-8, gives one byte, so the bytes are
     // never more than the UTF-8 bytes.
-    std::string bytes(text.size(), '\0');
-    char *out = bytes.data();
+    const std::size_t start = out.size();
+    out.resize(start + text.size());
+    char *next = out.data() + start;
     const auto length = static_cast<int32_t>(text.size());
     int32_t i = 0;
     while (i < length) {
         if (asciiTransparent && isAscii(text[static_cast<std::size_t>(i)])) {
-            *out++ = text[static_cast<std::size_t>(i++)];
+            *next++ = text[static_cast<std::size_t>(i++)];
             continue;
         }
         UChar32 c = 0;
         U8_NEXT(text.data(), i, length, c);
         if (c < 0) {
-            *out++ = '?'; // not UTF-8
+            *next++ = '?'; // not UTF-8
             continue;
         }
-        const auto found = std::lower_bound(
-            reverseTable.begin(), reverseTable.end(), c,
-            [](const std::pair<UChar32, char> &entry, UChar32 key) { return entry.first < key; });
-        if (found != reverseTable.end() && found->first == c) {
-            *out++ = found->second;
+        const std::int16_t byte = c < 0x10000 ? encodeTable[static_cast<std::size_t>(c)] : -1;
+        if (byte >= 0) {
+            *next++ = static_cast<char>(byte);
         } else {
             // A single-byte code page gives one byte for any character.
             const std::string fallback = encodeCodePoint(c);
-            *out++ = fallback.empty() ? '?' : fallback[0];
+            *next++ = fallback.empty() ? '?' : fallback[0];
         }
     }
-    bytes.resize(static_cast<std::size_t>(out - bytes.data()));
-    return bytes;
+    out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
 std::string CodePageConverter::Impl::encodeMultiByte(std::string_view text) const
 {
-    const bool allAscii = std::all_of(text.begin(), text.end(), isAscii);
-    if (asciiTransparent && allAscii)
+    if (asciiTransparent && isAsciiText(text))
         return std::string(text);
     // ICU would move the controls of IBM's order: ASCII runs then pass unchanged and ICU
     // converts the runs between them.
@@ -348,16 +372,34 @@ CodePageConverter &CodePageConverter::operator=(CodePageConverter &&) noexcept =
 
 std::string CodePageConverter::toUtf8(std::string_view bytes) const
 {
-    if (!d->codePage)
-        return std::string(bytes);
-    return d->decode(bytes);
+    std::string text;
+    appendUtf8(bytes, text);
+    return text;
 }
 
 std::string CodePageConverter::fromUtf8(std::string_view text) const
 {
+    std::string bytes;
+    appendEncoded(text, bytes);
+    return bytes;
+}
+
+void CodePageConverter::appendUtf8(std::string_view bytes, std::string &out) const
+{
     if (!d->codePage)
-        return std::string(text);
-    return d->singleByte ? d->encodeSingleByte(text) : d->encodeMultiByte(text);
+        out += bytes;
+    else
+        d->decode(bytes, out);
+}
+
+void CodePageConverter::appendEncoded(std::string_view text, std::string &out) const
+{
+    if (!d->codePage)
+        out += text;
+    else if (d->singleByte)
+        d->encodeSingleByte(text, out);
+    else
+        out += d->encodeMultiByte(text);
 }
 
 } // namespace mhs

@@ -75,30 +75,32 @@ unsigned char UTF8ToMHRuss(std::uint16_t key)
     return isLetterKey(key) ? RussianTables.byteForKey[keyIndex(key)] : 0;
 }
 
-std::string RussianToUTF8(std::string_view game)
+void appendRussianAsUtf8(std::string_view game, std::string &out)
 {
-    // Two passes: the exact length first, so that no string keeps spare capacity. Every
-    // byte writes two bytes and advances by its length, which spares a branch per byte.
+    // Two passes: the exact length first, so that a string of its own keeps no spare
+    // capacity. Every byte writes two bytes and advances by its length, which spares a
+    // branch per byte.
     std::size_t length = 0;
     for (char byte : game)
         length += RussianTables.utf8ForByte[static_cast<unsigned char>(byte)].length;
-    std::string text(length + 1, '\0');
-    char *out = text.data();
+    const std::size_t start = out.size();
+    out.resize(start + length + 1);
+    char *next = out.data() + start;
     for (char byte : game) {
         const Utf8Pair &pair = RussianTables.utf8ForByte[static_cast<unsigned char>(byte)];
-        out[0] = pair.bytes[0];
-        out[1] = pair.bytes[1];
-        out += pair.length;
+        next[0] = pair.bytes[0];
+        next[1] = pair.bytes[1];
+        next += pair.length;
     }
-    text.resize(length);
-    return text;
+    out.resize(start + length);
 }
 
-std::string UTF8ToRussian(std::string_view text)
+void appendUtf8AsRussian(std::string_view text, std::string &out)
 {
     // The game bytes are never more than the UTF-8 bytes.
-    std::string game(text.size(), '\0');
-    char *out = game.data();
+    const std::size_t start = out.size();
+    out.resize(start + text.size());
+    char *next = out.data() + start;
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
@@ -106,14 +108,27 @@ std::string UTF8ToRussian(std::string_view text)
             const auto key = static_cast<std::uint16_t>(static_cast<unsigned char>(text[i]) << 8 |
                                                         static_cast<unsigned char>(text[i + 1]));
             if (const unsigned char byte = UTF8ToMHRuss(key)) {
-                *out++ = static_cast<char>(byte);
+                *next++ = static_cast<char>(byte);
                 i += 2;
                 continue;
             }
         }
-        *out++ = text[i++];
+        *next++ = text[i++];
     }
-    game.resize(static_cast<std::size_t>(out - game.data()));
+    out.resize(static_cast<std::size_t>(next - out.data()));
+}
+
+std::string RussianToUTF8(std::string_view game)
+{
+    std::string text;
+    appendRussianAsUtf8(game, text);
+    return text;
+}
+
+std::string UTF8ToRussian(std::string_view text)
+{
+    std::string game;
+    appendUtf8AsRussian(text, game);
     return game;
 }
 

@@ -14,6 +14,9 @@ namespace mhs {
 std::string RussianToUTF8(std::string_view game);
 // UTF-8 to game bytes, without terminator. Characters outside the table keep their UTF-8 bytes.
 std::string UTF8ToRussian(std::string_view text);
+// The same two conversions appending to `out`, for writers that build one buffer.
+void appendRussianAsUtf8(std::string_view game, std::string &out);
+void appendUtf8AsRussian(std::string_view text, std::string &out);
 // The game byte of the letter whose two UTF-8 bytes form `key` (first byte high), or 0.
 unsigned char UTF8ToMHRuss(std::uint16_t key);
 

@@ -6,6 +6,19 @@
 
 namespace mhs {
 
+namespace {
+
+// Appends without a copy when `out` is still empty, as it is for a string of its own.
+void appendResult(std::string result, std::string &out)
+{
+    if (out.empty())
+        out = std::move(result);
+    else
+        out += result;
+}
+
+} // namespace
+
 StringCodec::StringCodec(int codePage) : m_codePage(codePage)
 {
     if (codePage == RussianCodePage || isUtf8CodePage(codePage))
@@ -15,33 +28,55 @@ StringCodec::StringCodec(int codePage) : m_codePage(codePage)
 
 std::string StringCodec::decode(std::string_view bytes) const
 {
-    switch (m_codePage) {
-    case RussianCodePage:
-        return RussianToUTF8(bytes);
-    case CentralEuropeanCodePage:
-        return MHToLat2(bytes, *m_converter);
-    case KoreanCodePage:
-        return MHToKor(bytes, *m_converter);
-    default:
-        if (!m_converter)
-            return std::string(bytes);
-        return m_converter->toUtf8(bytes);
-    }
+    std::string text;
+    appendDecoded(bytes, text);
+    return text;
 }
 
 std::string StringCodec::encode(std::string_view text) const
 {
+    std::string bytes;
+    appendEncoded(text, bytes);
+    return bytes;
+}
+
+void StringCodec::appendDecoded(std::string_view bytes, std::string &out) const
+{
     switch (m_codePage) {
     case RussianCodePage:
-        return text.empty() ? std::string() : UTF8ToRussian(text);
+        appendRussianAsUtf8(bytes, out);
+        break;
     case CentralEuropeanCodePage:
-        return Lat2ToMH(text, *m_converter);
+        appendResult(MHToLat2(bytes, *m_converter), out);
+        break;
     case KoreanCodePage:
-        return KorToMH(text, *m_converter);
+        appendResult(MHToKor(bytes, *m_converter), out);
+        break;
     default:
-        if (!m_converter)
-            return std::string(text);
-        return m_converter->fromUtf8(text);
+        if (m_converter)
+            m_converter->appendUtf8(bytes, out);
+        else
+            out += bytes;
+    }
+}
+
+void StringCodec::appendEncoded(std::string_view text, std::string &out) const
+{
+    switch (m_codePage) {
+    case RussianCodePage:
+        appendUtf8AsRussian(text, out);
+        break;
+    case CentralEuropeanCodePage:
+        appendResult(Lat2ToMH(text, *m_converter), out);
+        break;
+    case KoreanCodePage:
+        appendResult(KorToMH(text, *m_converter), out);
+        break;
+    default:
+        if (m_converter)
+            m_converter->appendEncoded(text, out);
+        else
+            out += text;
     }
 }
 

@@ -22,6 +22,9 @@ public:
     std::string decode(std::string_view bytes) const;
     // One cell text to game bytes, without terminator. An empty text gives no bytes.
     std::string encode(std::string_view text) const;
+    // The same two, appending to `out`, for writers that build one buffer.
+    void appendDecoded(std::string_view bytes, std::string &out) const;
+    void appendEncoded(std::string_view text, std::string &out) const;
 
 private:
     int m_codePage;
