@@ -89,7 +89,12 @@ TStringsForm::TStringsForm(QWidget *parent)
     createSettingsDialogs();
 }
 
-TStringsForm::~TStringsForm() = default;
+TStringsForm::~TStringsForm()
+{
+    // The grid outlives this part of the window: an editor it closes while being destroyed
+    // must not call back into handlers of a half-destroyed window.
+    disconnect(m_grid, nullptr, this, nullptr);
+}
 
 void TStringsForm::placeOnScreen()
 {

@@ -184,15 +184,20 @@ int convert(const std::vector<std::string> &arguments)
     // for files of millions of strings that is most of the work saved.
     if (kind == FileKind::StringsData && outputKind == FileKind::Text) {
         const StringCodec codec(codePage);
-        const std::optional<std::string> text = datToText(readWholeFile(input), codec);
-        if (!text)
+        const std::string image = readWholeFile(input);
+        if (image.empty())
             throw Failure{ExitFileError, noStringsMessage(input)};
-        writeWholeFile(output, *text);
+        AtomicFile file(output);
+        datToText(image, codec, [&file](std::string_view piece) { file.write(piece); });
+        file.commit();
         return ExitSuccess;
     }
     if (kind == FileKind::Text && outputKind == FileKind::StringsData) {
         const StringCodec codec(outputCodePage);
-        writeWholeFile(output, textToDat(readWholeFile(input), codec));
+        const std::string text = readWholeFile(input);
+        AtomicFile file(output);
+        textToDat(text, codec, [&file](std::string_view piece) { file.write(piece); });
+        file.commit();
         return ExitSuccess;
     }
 

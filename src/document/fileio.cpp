@@ -39,21 +39,50 @@ std::string readWholeFile(const std::string &path)
     return bytes;
 }
 
-void writeWholeFile(const std::string &path, std::string_view bytes)
+struct AtomicFile::Impl
 {
-    // The bytes go to a temporary file beside the target, which replaces the target only
-    // once everything has been written: a failure leaves the old file as it was.
-    QSaveFile file(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(message("Unable to create file", path, file.errorString()));
-    const qint64 size = static_cast<qint64>(bytes.size());
-    if (size > 0 && file.write(bytes.data(), size) != size) {
-        const QString reason = file.errorString();
+    explicit Impl(std::string target) : path(std::move(target)) {}
+
+    std::string path;
+    QSaveFile file;
+
+    [[noreturn]] void fail(const QString &reason)
+    {
         file.cancelWriting();
         throw FileError(message("Unable to create file", path, reason));
     }
-    if (!file.commit())
-        throw FileError(message("Unable to create file", path, file.errorString()));
+};
+
+AtomicFile::AtomicFile(const std::string &path) : d(std::make_unique<Impl>(path))
+{
+    // The bytes go to a temporary file beside the target, which replaces the target only
+    // once everything has been written.
+    d->file.setFileName(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
+    if (!d->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw FileError(message("Unable to create file", path, d->file.errorString()));
+}
+
+// QSaveFile discards its temporary file when it is destroyed uncommitted.
+AtomicFile::~AtomicFile() = default;
+
+void AtomicFile::write(std::string_view bytes)
+{
+    const qint64 size = static_cast<qint64>(bytes.size());
+    if (size > 0 && d->file.write(bytes.data(), size) != size)
+        d->fail(d->file.errorString());
+}
+
+void AtomicFile::commit()
+{
+    if (!d->file.commit())
+        throw FileError(message("Unable to create file", d->path, d->file.errorString()));
+}
+
+void writeWholeFile(const std::string &path, std::string_view bytes)
+{
+    AtomicFile file(path);
+    file.write(bytes);
+    file.commit();
 }
 
 } // namespace mhs

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -15,6 +16,25 @@ public:
 
 // The whole file in one read. Throws FileError "Unable to open file "<path>": <reason>".
 std::string readWholeFile(const std::string &path);
+// A file written in pieces that replaces its target only on commit(): a failure, or a writer
+// destroyed without commit, leaves an existing file as it was. Every failure throws
+// FileError "Unable to create file "<path>": <reason>".
+class AtomicFile
+{
+public:
+    explicit AtomicFile(const std::string &path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile &) = delete;
+    AtomicFile &operator=(const AtomicFile &) = delete;
+
+    void write(std::string_view bytes);
+    void commit();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
 // Writes the whole result atomically: a failure leaves an existing file as it was.
 // Throws FileError "Unable to create file "<path>": <reason>".
 void writeWholeFile(const std::string &path, std::string_view bytes);

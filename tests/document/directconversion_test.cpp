@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 namespace mhs {
@@ -48,23 +49,56 @@ std::vector<std::string> inputs()
     return cases;
 }
 
+// The output handed on in pieces, joined again.
+struct Collected
+{
+    std::string bytes;
+    std::size_t pieces = 0;
+    ChunkSink sink()
+    {
+        return [this](std::string_view piece) {
+            EXPECT_FALSE(piece.empty());
+            bytes += piece;
+            ++pieces;
+        };
+    }
+};
+
 TEST(DirectConversion, GivesTheBytesOfTheWayThroughATable)
 {
     const std::vector<std::string> cases = inputs();
     for (const int codePage : CodePages) {
         const StringCodec codec(codePage);
         for (const std::string &bytes : cases) {
-            SCOPED_TRACE(testing::Message() << "code page " << codePage << ", input "
-                                            << testing::PrintToString(bytes));
-            const std::optional<std::vector<std::string>> texts = readDat(bytes, codec);
-            const std::optional<std::string> text = datToText(bytes, codec);
-            ASSERT_EQ(text.has_value(), texts.has_value());
-            if (texts) {
-                EXPECT_EQ(*text, writeText(*texts));
+            // Small pieces too, so that strings and held-back line ends meet a piece's end.
+            for (const std::size_t chunkSize : {DefaultChunkSize, std::size_t(3)}) {
+                SCOPED_TRACE(testing::Message()
+                             << "code page " << codePage << ", pieces of " << chunkSize
+                             << ", input " << testing::PrintToString(bytes));
+                const std::optional<std::vector<std::string>> texts = readDat(bytes, codec);
+                Collected text;
+                ASSERT_EQ(datToText(bytes, codec, text.sink(), chunkSize), texts.has_value());
+                EXPECT_EQ(text.bytes, texts ? writeText(*texts) : std::string());
+
+                Collected dat;
+                textToDat(bytes, codec, dat.sink(), chunkSize);
+                EXPECT_EQ(dat.bytes, writeDat(readText(bytes), codec));
             }
-            EXPECT_EQ(textToDat(bytes, codec), writeDat(readText(bytes), codec));
         }
     }
+}
+
+TEST(DirectConversion, HandsOnPiecesOfTheChosenSize)
+{
+    const StringCodec codec(850);
+    std::string image;
+    for (int i = 0; i < 1000; ++i)
+        image += "string number " + std::to_string(i) + '\0';
+    Collected text;
+    ASSERT_TRUE(datToText(image, codec, text.sink(), 1000));
+    // Each piece is handed on once it holds at least 1000 bytes.
+    EXPECT_GE(text.pieces, text.bytes.size() / 1100);
+    EXPECT_LE(text.pieces, text.bytes.size() / 1000 + 1);
 }
 
 } // namespace

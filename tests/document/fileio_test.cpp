@@ -48,6 +48,29 @@ TEST(FileIo, WritesAndReadsBackEveryByte)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1); // no temporary file left
 }
 
+// A file written in pieces replaces its target only when committed.
+TEST(FileIo, PiecesReplaceTheFileOnlyOnCommit)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = pathIn(dir, "target.txt");
+    writeWholeFile(path, "old");
+    {
+        AtomicFile file(path);
+        file.write("new ");
+        EXPECT_EQ(readWholeFile(path), "old");
+        // Destroyed without commit, as when a conversion fails half way.
+    }
+    EXPECT_EQ(readWholeFile(path), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("target.txt")});
+
+    AtomicFile file(path);
+    file.write("new ");
+    file.write("bytes");
+    file.commit();
+    EXPECT_EQ(readWholeFile(path), "new bytes");
+}
+
 TEST(FileIo, ReadErrorsNameThePathAndTheReason)
 {
     QTemporaryDir dir;
