@@ -87,9 +87,10 @@ struct CaseTables
     // (sharp s, ligatures, some Greek and Armenian letters: about a hundred).
     static constexpr UChar32 Special = -1;
     std::vector<UChar32> upper;
-    // (first code point of the upper-case form, code point), sorted, for every code point
-    // whose form does not start with itself: the characters that can begin a match.
-    std::vector<std::pair<UChar32, UChar32>> byFirstUpper;
+    // (code point of the upper-case form, code point), sorted, for every code point whose
+    // form is not just itself: with a code point's own form, the characters whose form holds
+    // a given code point.
+    std::vector<std::pair<UChar32, UChar32>> byContainedUpper;
 };
 
 int icuFullUpper(UChar32 c, std::array<UChar32, 3> &out)
@@ -130,10 +131,15 @@ const CaseTables &caseTables()
             const int count = icuFullUpper(c, full);
             t.upper[index] =
                 (count == 1 && full[0] == u_toupper(c)) ? full[0] : CaseTables::Special;
-            if (full[0] != c)
-                t.byFirstUpper.emplace_back(full[0], c);
+            if (count != 1 || full[0] != c) {
+                for (int i = 0; i < count; ++i) {
+                    const UChar32 u = full[static_cast<std::size_t>(i)];
+                    if (std::find(full.begin(), full.begin() + i, u) == full.begin() + i)
+                        t.byContainedUpper.emplace_back(u, c);
+                }
+            }
         }
-        std::sort(t.byFirstUpper.begin(), t.byFirstUpper.end());
+        std::sort(t.byContainedUpper.begin(), t.byContainedUpper.end());
         return t;
     }();
     return tables;
@@ -213,6 +219,59 @@ std::size_t characterEndingAt(std::string_view text, std::size_t from, std::size
     return std::string_view::npos;
 }
 
+// The start of the character that ends just before `pos`; `pos` and `from` (not after it)
+// are character boundaries. A valid sequence is unambiguous read backwards: its lead byte
+// always starts a character, so a continuation byte without one is a character of its own.
+std::size_t characterBefore(std::string_view text, std::size_t from, std::size_t pos)
+{
+    if (static_cast<unsigned char>(text[pos - 1]) < 0x80)
+        return pos - 1;
+    for (std::size_t back = 1; back <= 4 && pos >= from + back; ++back) {
+        const std::size_t start = pos - back;
+        const auto b = static_cast<unsigned char>(text[start]);
+        if (b >= 0x80 && b <= 0xBF)
+            continue;
+        std::size_t length;
+        decodeUtf8(text, start, length);
+        return length == back ? start : pos - 1;
+    }
+    return pos - 1;
+}
+
+// Calls `f` for each code point whose upper-case form holds `u` (below U+10000).
+template <typename F> void forEachCharacterUpperCasingTo(UChar32 u, F &&f)
+{
+    UpperChar own;
+    fullUpperCase(u, own);
+    if (std::find(own.codePoints.begin(), own.codePoints.begin() + own.count, u) !=
+        own.codePoints.begin() + own.count)
+        f(u);
+    const auto &index = caseTables().byContainedUpper;
+    const auto range =
+        std::equal_range(index.begin(), index.end(), std::make_pair(u, UChar32{0}),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second != u)
+            f(it->second);
+    }
+}
+
+// A guess at how common an upper-case code point is in the games' texts, higher for more
+// common ones. Blanks and the frequent letters of western languages make poor anchors for
+// the scan; anything else is rarer.
+int commonness(UChar32 u)
+{
+    if (u == ' ')
+        return 100;
+    if (u >= 'A' && u <= 'Z') {
+        static constexpr char byFrequency[] = "ETAOINSHRDLCUMWFGYPBVKJXQZ";
+        return 90 - static_cast<int>(std::strchr(byFrequency, static_cast<char>(u)) - byFrequency);
+    }
+    if (u >= '0' && u <= '9')
+        return 50;
+    return u < 0x80 ? 45 : 60;
+}
+
 // The find text prepared once for a search over many texts: no allocation per text examined.
 class Pattern
 {
@@ -234,7 +293,7 @@ public:
             m_upper.insert(m_upper.end(), u.codePoints.begin(), u.codePoints.begin() + u.count);
             pos += u.length;
         }
-        prepareFirstCharacterFilter();
+        prepareAnchorFilter();
     }
 
     bool empty() const { return m_bytes.empty(); }
@@ -253,7 +312,26 @@ public:
             }
             return std::nullopt;
         }
-        // Only characters whose last byte can end a first character of a match are decoded.
+        // Only characters whose last bytes can end an anchor character are decoded. A match
+        // holding an earlier anchor character never starts later, so the first anchor
+        // character with a match gives the leftmost one.
+        if (m_asciiAnchorCount > 0) {
+            std::array<std::size_t, 2> next{};
+            for (std::size_t i = 0; i < m_asciiAnchorCount; ++i)
+                next[i] = findByte(text, from, m_asciiAnchors[i]);
+            for (;;) {
+                const std::size_t at =
+                    m_asciiAnchorCount == 1 ? next[0] : std::min(next[0], next[1]);
+                if (at >= text.size())
+                    return std::nullopt;
+                if (const auto occurrence = matchAtAnchor(text, from, at))
+                    return occurrence;
+                for (std::size_t i = 0; i < m_asciiAnchorCount; ++i) {
+                    if (next[i] == at)
+                        next[i] = findByte(text, at + 1, m_asciiAnchors[i]);
+                }
+            }
+        }
         const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
         const std::size_t size = text.size();
         for (std::size_t end = nextCandidate(bytes, from, size); end < size;
@@ -261,9 +339,8 @@ public:
             const std::size_t start = characterEndingAt(text, from, end);
             if (start == std::string_view::npos)
                 continue;
-            std::size_t length;
-            if (const auto matchEnd = matchFrom(text, start, length))
-                return Occurrence{start, *matchEnd};
+            if (const auto occurrence = matchAtAnchor(text, from, start))
+                return occurrence;
         }
         return std::nullopt;
     }
@@ -309,15 +386,40 @@ private:
         return Occurrence{at, at + m_bytes.size()};
     }
 
-    // Marks the last two UTF-8 bytes of every character whose upper-case form begins with the find
-    // text's first code point. A first code point above U+FFFF or an invalid byte is rare
-    // enough to be searched character by character.
-    void prepareFirstCharacterFilter()
+    static std::size_t findByte(std::string_view text, std::size_t from, char byte)
     {
-        const UChar32 first = m_upper.front();
-        if (first >= 0x10000)
+        const void *found = std::memchr(text.data() + from, byte, text.size() - from);
+        return found ? static_cast<std::size_t>(static_cast<const char *>(found) - text.data())
+                     : text.size();
+    }
+
+    // Picks the anchor, the code point of the find text's upper-case form that the scan looks
+    // for: a rare one with few characters upper-casing to it. Marks the last two UTF-8 bytes
+    // of those characters. Code points above U+FFFF and invalid bytes are never anchors;
+    // without any other, the text is searched character by character.
+    void prepareAnchorFilter()
+    {
+        constexpr std::size_t FewCharacters = 8; // what the sixteen-byte scan tests at once
+        int bestCost = 0;
+        for (std::size_t k = 0; k < m_upper.size(); ++k) {
+            const UChar32 u = m_upper[k];
+            if (u >= 0x10000)
+                continue;
+            std::size_t characters = 0;
+            forEachCharacterUpperCasingTo(u, [&](UChar32) { ++characters; });
+            const int cost = (characters > FewCharacters ? 1000 : 0) + 16 * commonness(u) +
+                             static_cast<int>(std::min<std::size_t>(characters, 15));
+            if (!m_filtered || cost < bestCost) {
+                bestCost = cost;
+                m_anchor = k;
+                m_filtered = true;
+            }
+        }
+        if (!m_filtered)
             return;
         std::string encoded;
+        bool allAscii = true;
+        std::size_t asciiCount = 0;
         const auto mark = [&](UChar32 c) {
             encoded.clear();
             appendUtf8(c, encoded);
@@ -328,8 +430,15 @@ private:
             if (hasPrevious ? m_previousBytes[last - 0x80u].test(previous) : m_firstLastBytes[last])
                 return; // already marked
             m_firstLastBytes[last] = true;
-            if (hasPrevious)
+            if (hasPrevious) {
                 m_previousBytes[last - 0x80u].set(previous);
+                allAscii = false;
+            } else if (asciiCount < m_asciiAnchors.size()) {
+                m_asciiAnchors[asciiCount] = static_cast<char>(last);
+                ++asciiCount;
+            } else {
+                allAscii = false;
+            }
 #if defined(__GNUC__)
             if (m_lastTwoCount < m_lastTwo.size()) {
                 LastTwo &pair = m_lastTwo[m_lastTwoCount];
@@ -340,21 +449,88 @@ private:
 #endif
             ++m_lastTwoCount;
         };
-        UpperChar own;
-        fullUpperCase(first, own);
-        if (own.codePoints[0] == first)
-            mark(first);
-        const auto &index = caseTables().byFirstUpper;
-        const auto range =
-            std::equal_range(index.begin(), index.end(), std::make_pair(first, UChar32{0}),
-                             [](const auto &a, const auto &b) { return a.first < b.first; });
-        for (auto it = range.first; it != range.second; ++it)
-            mark(it->second);
-        m_filtered = true;
+        forEachCharacterUpperCasingTo(m_upper[m_anchor], mark);
+        // One or two ASCII bytes, such as a letter in both cases: the library's byte search
+        // is quicker than the general scan.
+        if (allAscii)
+            m_asciiAnchorCount = asciiCount;
     }
 
-    // The position of the next byte at or after `pos` that can end the first character of a
-    // match, or `size`. With few such characters, sixteen bytes are tested at a time.
+    // The leftmost match holding the anchor character that starts at `anchorStart`, with that
+    // character's form giving the anchor code point. Its form may hold it more than once.
+    std::optional<Occurrence> matchAtAnchor(std::string_view text, std::size_t from,
+                                            std::size_t anchorStart) const
+    {
+        UpperChar c;
+        upperCharAt(text, anchorStart, c);
+        std::optional<Occurrence> best;
+        for (std::size_t j = 0; j < static_cast<std::size_t>(c.count) && j <= m_anchor; ++j) {
+            if (c.codePoints[j] != m_upper[m_anchor])
+                continue;
+            const auto occurrence = matchThrough(text, from, anchorStart, c, j);
+            if (occurrence && (!best || occurrence->begin < best->begin))
+                best = occurrence;
+        }
+        return best;
+    }
+
+    // The match in which code point `j` of the character `c` at `at` is the anchor: whole
+    // characters before it give the find text's form up to the anchor, and whole characters
+    // from it the rest, none of them before `from`.
+    std::optional<Occurrence> matchThrough(std::string_view text, std::size_t from, std::size_t at,
+                                           const UpperChar &c, std::size_t j) const
+    {
+        // The anchor character's form lies wholly in the match, also before the anchor.
+        for (std::size_t i = 0; i < j; ++i) {
+            if (c.codePoints[i] != m_upper[m_anchor - j + i])
+                return std::nullopt;
+        }
+        std::size_t start = at;
+        for (std::size_t need = m_anchor - j; need > 0;) {
+            if (start <= from)
+                return std::nullopt;
+            start = characterBefore(text, from, start);
+            UpperChar before;
+            upperCharAt(text, start, before);
+            const auto count = static_cast<std::size_t>(before.count);
+            if (count > need)
+                return std::nullopt; // the match would start inside this character's form
+            need -= count;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (before.codePoints[i] != m_upper[need + i])
+                    return std::nullopt;
+            }
+        }
+        const std::size_t n = m_upper.size();
+        std::size_t matched = m_anchor;
+        const auto count = static_cast<std::size_t>(c.count);
+        if (matched + (count - j) > n)
+            return std::nullopt;
+        for (std::size_t i = j; i < count; ++i) {
+            if (c.codePoints[i] != m_upper[matched++])
+                return std::nullopt;
+        }
+        std::size_t pos = at + c.length;
+        UpperChar next;
+        while (matched < n) {
+            if (pos >= text.size())
+                return std::nullopt;
+            upperCharAt(text, pos, next);
+            const auto nextCount = static_cast<std::size_t>(next.count);
+            if (matched + nextCount > n)
+                return std::nullopt;
+            for (std::size_t i = 0; i < nextCount; ++i) {
+                if (next.codePoints[i] != m_upper[matched + i])
+                    return std::nullopt;
+            }
+            matched += nextCount;
+            pos += next.length;
+        }
+        return Occurrence{start, pos};
+    }
+
+    // The position of the next byte at or after `pos` that can end an anchor character, or
+    // `size`. With few such characters, sixteen bytes are tested at a time.
     std::size_t nextCandidate(const unsigned char *bytes, std::size_t pos, std::size_t size) const
     {
 #if defined(__GNUC__)
@@ -391,7 +567,7 @@ private:
 
 #if defined(__GNUC__)
     // The high bit of byte i of the two halves is set when the byte block[i] and the one
-    // before it are the last two bytes of a first character; false hits are possible and are
+    // before it are the last two bytes of an anchor character; false hits are possible and are
     // sorted out by isCandidate.
     void blockHits(const unsigned char *block, std::uint64_t (&halves)[2]) const
     {
@@ -472,6 +648,10 @@ private:
 #endif
     std::size_t m_lastTwoCount = 0; // pairs marked, also beyond the capacity of m_lastTwo
     bool m_filtered = false;
+    std::size_t m_anchor = 0; // index in m_upper of the code point the scan looks for
+    // The anchor characters when they are one or two ASCII bytes.
+    std::array<char, 2> m_asciiAnchors{};
+    std::size_t m_asciiAnchorCount = 0;
 };
 
 } // namespace

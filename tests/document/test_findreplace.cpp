@@ -49,6 +49,22 @@ TEST(FindReplace, TextMatches)
         {"caf\xC3", "CAF\xC3", false, true},
         {"\xED\xA0\x80", "\xED", false, true}, // an encoded surrogate is no character
         {"\xE0\x80\xAF", "\xE0", false, true}, // nor is an overlong form
+        // The scan looks for a rare character of the find text and checks the characters
+        // around it, which may lie before it and have forms of other lengths.
+        {"zazb", "AZB", false, true},
+        {"aﬃ", "AFI", false, false},
+        {"aﬃ", "AFFI", false, true},
+        {"ﬃ", "FI", false, false},
+        {"xxﬃ",
+         "\xC3"
+         "FI",
+         false, false},
+        {"aŉ", "AʼN", false, true},
+        {"ŉ", "N", false, false},
+        {"\xC3\xC3\xA9z", "\xC3ÉZ", false, true},
+        {"\xC3\xA9\xA9z", "\xA9Z", false, true},
+        {"\xC3\xA9z", "\xA9Z", false, false},
+        {"\xF0\x9F\x98\x80z", "\x80Z", false, false},
     };
     for (const MatchCase &c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.find);
@@ -93,6 +109,13 @@ TEST(FindReplace, ReplaceOccurrences)
          "APPLE\xC3 apple\x80",
          "apple", "pear", false, "\xFFpear\xC3 pear\x80"},
         {"\xC3\xA9\xC3", "\xC3", "!", false, "\xC3\xA9!"},
+        // Matches around a rare character of the find text, leftmost first.
+        {"zazb zAZB", "azb", "-", false, "z- z-"},
+        {"sßß", "SSS", "-", false, "-ß"},
+        {"ßß", "SS", "-", false, "--"},
+        {"aﬃ ﬃ", "affi", "-", false, "- ﬃ"},
+        {"\x80zz\x80z", "\x80Z", "-", false, "-z-"},
+        {"\xC3\xA9\xA9z", "\xA9Z", "-", false, "\xC3\xA9-"},
     };
     for (const ReplaceCase &c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.find + " -> " + c.replacement);
