@@ -223,5 +223,34 @@ TEST(FindReplace, ReplaceInTableListsOnlyChangedStringsInOrder)
     EXPECT_TRUE(replaceInTable(table, "", "x", false).empty());
 }
 
+// Large tables are searched in parts on several threads; the changes must still come in
+// table order, each exactly once, across the parts' borders too.
+TEST(FindReplace, ReplaceInALargeTableGivesTheChangesInOrder)
+{
+    std::vector<std::string> texts;
+    const std::size_t count = 450001; // several parts, the last one shorter
+    texts.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        texts.push_back(i % 7 == 0 || i % 112500 == 0 ? "row " + std::to_string(i) + " Ab"
+                                                      : "row " + std::to_string(i));
+    const StringTable table(texts);
+    for (const bool matchCase : {true, false}) {
+        SCOPED_TRACE(matchCase);
+        const std::vector<StringChange> changes = replaceInTable(table, "ab", "X", matchCase);
+        std::vector<StringChange> expected;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string replaced = replaceOccurrences(texts[i], "ab", "X", matchCase);
+            if (replaced != texts[i])
+                expected.push_back({i, std::move(replaced)});
+        }
+        ASSERT_EQ(changes.size(), expected.size());
+        EXPECT_EQ(changes.size(), matchCase ? 0u : 64290u); // every 7th, and 4 more
+        for (std::size_t k = 0; k < changes.size(); ++k) {
+            ASSERT_EQ(changes[k].index, expected[k].index) << k;
+            ASSERT_EQ(changes[k].text, expected[k].text) << k;
+        }
+    }
+}
+
 } // namespace
 } // namespace mhs
