@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <iterator>
-#include <unordered_map>
 
 namespace mhs {
 
@@ -130,15 +130,34 @@ std::string writePot(const std::vector<std::string> &texts, std::string_view cre
     std::vector<std::size_t> next(texts.size(), none);
     std::vector<std::size_t> firsts;
     {
-        std::unordered_map<std::string_view, std::size_t> lastWithText;
-        lastWithText.reserve(texts.size());
+        // An open-addressing table of the distinct texts, at most half full: a node-based map
+        // costs an allocation per distinct text, which a million strings feel.
+        std::size_t capacity = 16;
+        while (capacity < 2 * texts.size())
+            capacity *= 2;
+        const std::size_t mask = capacity - 1;
+        struct Slot
+        {
+            std::size_t first = none; // the first string with the text, none for an empty slot
+            std::size_t last = none;  // the latest string with it so far
+            std::size_t hash = 0;
+        };
+        std::vector<Slot> slots(capacity);
+        const std::hash<std::string_view> hashOf;
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            const auto [it, added] = lastWithText.try_emplace(texts[i], i);
-            if (added) {
+            const std::string_view text = texts[i];
+            const std::size_t hash = hashOf(text);
+            std::size_t at = hash & mask;
+            while (slots[at].first != none &&
+                   (slots[at].hash != hash || texts[slots[at].first] != text))
+                at = (at + 1) & mask;
+            Slot &slot = slots[at];
+            if (slot.first == none) {
+                slot = {i, i, hash};
                 firsts.push_back(i);
             } else {
-                next[it->second] = i;
-                it->second = i;
+                next[slot.last] = i;
+                slot.last = i;
             }
         }
     }

@@ -56,6 +56,33 @@ TEST(PotFormat, WritesTheHeaderThenOneEntryPerDistinctText)
             << testing::PrintToString(c.texts);
 }
 
+// Many texts, repeated in a scattered pattern, against the plain search of every later string
+// for equal texts: the same entries in the same order.
+TEST(PotFormat, ManyRepeatedTextsGiveTheEntriesOfThePlainSearch)
+{
+    Texts texts;
+    for (int i = 0; i < 3000; ++i)
+        texts.push_back("text " + std::to_string((i * 7919) % 1300) + (i % 5 == 0 ? "" : "."));
+    texts.push_back("");
+    texts.insert(texts.begin() + 10, "");
+
+    std::string expected;
+    std::vector<bool> written(texts.size(), false);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (written[i])
+            continue;
+        std::string references = "guitext:" + std::to_string(i);
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            if (texts[j] == texts[i]) {
+                references += " guitext:" + std::to_string(j);
+                written[j] = true;
+            }
+        }
+        expected += entry(references, texts[i]);
+    }
+    EXPECT_EQ(writePot(texts, "2024-03-05 14:07:09"), Header + expected);
+}
+
 TEST(PotFormat, CreationDateFollowsTheLocalesTimeStyle)
 {
     const QTimeZone utc = QTimeZone::utc();
