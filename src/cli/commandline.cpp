@@ -183,13 +183,22 @@ int convert(const std::vector<std::string> &arguments)
     // The conversions between strings data and plain text go straight from bytes to bytes:
     // for files of millions of strings that is most of the work saved.
     if (kind == FileKind::StringsData && outputKind == FileKind::Text) {
+        // The file is read and converted a piece at a time; the output replaces OUTPUT only
+        // once the whole file has been read.
         const StringCodec codec(codePage);
-        const std::string image = readWholeFile(input);
-        if (image.empty())
+        std::optional<AtomicFile> file;
+        const ChunkSink write = [&](std::string_view piece) {
+            if (!file)
+                file.emplace(output);
+            file->write(piece);
+        };
+        DatToText converter(codec, write);
+        readFileInPieces(input, [&converter](std::string_view piece) { converter.feed(piece); });
+        if (!converter.finish())
             throw Failure{ExitFileError, noStringsMessage(input)};
-        AtomicFile file(output);
-        datToText(image, codec, [&file](std::string_view piece) { file.write(piece); });
-        file.commit();
+        if (!file)
+            file.emplace(output); // a file of empty strings only gives an empty text
+        file->commit();
         return ExitSuccess;
     }
     if (kind == FileKind::Text && outputKind == FileKind::StringsData) {

@@ -35,27 +35,29 @@ public:
     }
 
 private:
-    const ChunkSink &m_sink;
+    ChunkSink m_sink;
     std::size_t m_size;
     std::string m_bytes;
 };
 
 } // namespace
 
-bool datToText(std::string_view image, const StringCodec &codec, const ChunkSink &sink,
-               std::size_t chunkSize)
+struct DatToText::Impl
 {
-    if (image.empty())
-        return false;
-    ChunkBuffer buffer(sink, chunkSize);
-    std::string &out = buffer.bytes();
-    // Empty strings are held back until a string with text follows: those after the last
-    // one are the empty strings that readDat drops.
-    std::size_t heldBack = 0;
-    forEachDatString(image, [&](std::string_view bytes) {
+    Impl(const StringCodec &codec, const ChunkSink &sink, std::size_t chunkSize)
+        : codec(codec), buffer(sink, chunkSize)
+    {
+    }
+
+    // One string of the file, without its terminator.
+    void string(std::string_view bytes)
+    {
+        std::string &out = buffer.bytes();
         const std::size_t start = out.size();
         if (!bytes.empty())
             codec.appendDecoded(bytes, out);
+        // Empty strings are held back until a string with text follows: those after the
+        // last one are the empty strings that readDat drops.
         if (out.size() == start) {
             ++heldBack;
             return;
@@ -68,9 +70,64 @@ bool datToText(std::string_view image, const StringCodec &codec, const ChunkSink
         }
         out += "\r\n";
         buffer.handOnWhenFull();
-    });
-    buffer.handOn();
+    }
+
+    const StringCodec &codec;
+    ChunkBuffer buffer;
+    std::size_t heldBack = 0;
+    std::string partial; // the start of a string that the next piece goes on with
+    bool anyByte = false;
+};
+
+DatToText::DatToText(const StringCodec &codec, const ChunkSink &sink, std::size_t chunkSize)
+    : d(std::make_unique<Impl>(codec, sink, chunkSize))
+{
+}
+
+DatToText::~DatToText() = default;
+
+void DatToText::feed(std::string_view bytes)
+{
+    if (bytes.empty())
+        return;
+    d->anyByte = true;
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t end = bytes.find('\0', pos);
+        if (end == std::string_view::npos)
+            break;
+        const std::string_view piece = bytes.substr(pos, end - pos);
+        if (d->partial.empty()) {
+            d->string(piece);
+        } else {
+            d->partial += piece;
+            d->string(d->partial);
+            d->partial.clear();
+        }
+        pos = end + 1;
+    }
+    d->partial += bytes.substr(pos);
+}
+
+bool DatToText::finish()
+{
+    if (!d->anyByte)
+        return false;
+    // Bytes after the last terminator are one more string.
+    if (!d->partial.empty()) {
+        d->string(d->partial);
+        d->partial.clear();
+    }
+    d->buffer.handOn();
     return true;
+}
+
+bool datToText(std::string_view image, const StringCodec &codec, const ChunkSink &sink,
+               std::size_t chunkSize)
+{
+    DatToText converter(codec, sink, chunkSize);
+    converter.feed(image);
+    return converter.finish();
 }
 
 void textToDat(std::string_view bytes, const StringCodec &codec, const ChunkSink &sink,

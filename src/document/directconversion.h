@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 namespace mhs {
@@ -16,6 +17,26 @@ class StringCodec;
 // Takes the output piece by piece, in order.
 using ChunkSink = std::function<void(std::string_view)>;
 inline constexpr std::size_t DefaultChunkSize = std::size_t(1) << 20;
+
+// writeText(readDat(file)) for a file that arrives in pieces split anywhere, so that the
+// file is never held whole. finish() hands on the rest; it is false, with nothing handed
+// on, when no byte arrived: like readDat, an empty file holds no strings.
+class DatToText
+{
+public:
+    DatToText(const StringCodec &codec, const ChunkSink &sink,
+              std::size_t chunkSize = DefaultChunkSize);
+    ~DatToText();
+    DatToText(const DatToText &) = delete;
+    DatToText &operator=(const DatToText &) = delete;
+
+    void feed(std::string_view bytes);
+    bool finish();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
 
 // writeText(readDat(image)). False, with nothing handed on, for an empty image: like readDat,
 // it holds no strings.

@@ -39,6 +39,23 @@ std::string readWholeFile(const std::string &path)
     return bytes;
 }
 
+void readFileInPieces(const std::string &path, const std::function<void(std::string_view)> &piece,
+                      std::size_t pieceSize)
+{
+    QFile file(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw FileError(message("Unable to open file", path, file.errorString()));
+    std::string buffer(pieceSize, '\0');
+    for (;;) {
+        const qint64 got = file.read(buffer.data(), static_cast<qint64>(pieceSize));
+        if (got < 0)
+            throw FileError(message("Unable to open file", path, file.errorString()));
+        if (got == 0)
+            return;
+        piece(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+    }
+}
+
 struct AtomicFile::Impl
 {
     explicit Impl(std::string target) : path(std::move(target)) {}

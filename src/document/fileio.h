@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -16,6 +18,11 @@ public:
 
 // The whole file in one read. Throws FileError "Unable to open file "<path>": <reason>".
 std::string readWholeFile(const std::string &path);
+// The whole file in consecutive pieces of at most `pieceSize` bytes, for a reader that needs
+// no more than a piece at a time. Throws FileError as readWholeFile.
+void readFileInPieces(const std::string &path, const std::function<void(std::string_view)> &piece,
+                      std::size_t pieceSize = std::size_t(1) << 20);
+
 // A file written in pieces that replaces its target only on commit(): a failure, or a writer
 // destroyed without commit, leaves an existing file as it was. Every failure throws
 // FileError "Unable to create file "<path>": <reason>".

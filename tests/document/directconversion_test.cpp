@@ -80,6 +80,14 @@ TEST(DirectConversion, GivesTheBytesOfTheWayThroughATable)
                 ASSERT_EQ(datToText(bytes, codec, text.sink(), chunkSize), texts.has_value());
                 EXPECT_EQ(text.bytes, texts ? writeText(*texts) : std::string());
 
+                // The same file arriving in pieces split anywhere.
+                Collected fed;
+                DatToText converter(codec, fed.sink(), chunkSize);
+                for (std::size_t at = 0; at < bytes.size(); at += chunkSize + 1)
+                    converter.feed(std::string_view(bytes).substr(at, chunkSize + 1));
+                EXPECT_EQ(converter.finish(), texts.has_value());
+                EXPECT_EQ(fed.bytes, text.bytes);
+
                 Collected dat;
                 textToDat(bytes, codec, dat.sink(), chunkSize);
                 EXPECT_EQ(dat.bytes, writeDat(readText(bytes), codec));

@@ -71,6 +71,31 @@ TEST(FileIo, PiecesReplaceTheFileOnlyOnCommit)
     EXPECT_EQ(readWholeFile(path), "new bytes");
 }
 
+TEST(FileIo, ReadsAFileInPieces)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = pathIn(dir, "pieces.dat");
+    const std::string bytes = "a\0b\xFF"s + std::string(1000, 'x');
+    writeWholeFile(path, bytes);
+    std::string joined;
+    std::size_t pieces = 0;
+    readFileInPieces(
+        path,
+        [&](std::string_view piece) {
+            EXPECT_LE(piece.size(), 7u);
+            joined += piece;
+            ++pieces;
+        },
+        7);
+    EXPECT_EQ(joined, bytes);
+    EXPECT_EQ(pieces, (bytes.size() + 6) / 7);
+
+    const std::string missing = pathIn(dir, "missing.dat");
+    EXPECT_EQ(errorOf([&] { readFileInPieces(missing, [](std::string_view) {}); }),
+              "Unable to open file \"" + missing + "\": No such file or directory");
+}
+
 TEST(FileIo, ReadErrorsNameThePathAndTheReason)
 {
     QTemporaryDir dir;
