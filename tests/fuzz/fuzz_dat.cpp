@@ -3,12 +3,14 @@
 // (one text per string, empty exactly where the file's string is empty, trailing empty
 // strings dropped), decoded texts are valid UTF-8 where a conversion takes part, and where
 // the encoding keeps every byte, writing what was read gives the file back up to the
-// trailing empty strings.
+// trailing empty strings; the converter's direct way to text gives the text of the table.
 
 #include "fuzzcheck.h"
 
 #include "datformat.h"
+#include "directconversion.h"
 #include "stringcodec.h"
+#include "textformat.h"
 
 #include <array>
 #include <memory>
@@ -94,5 +96,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         mhs::isUtf8CodePage(codePage)) {
         FUZZ_CHECK(mhs::writeDat(*texts, codec) == expectedRewrite(image, codePage));
     }
+
+    // The converter's way from strings data to text, straight and in pieces split by the
+    // image's own bytes, gives what the way through the table gives.
+    const std::string text = mhs::writeText(*texts);
+    std::string straight;
+    FUZZ_CHECK(mhs::datToText(
+        image, codec, [&](std::string_view piece) { straight += piece; }, 5));
+    FUZZ_CHECK(straight == text);
+    std::string fed;
+    mhs::DatToText converter(
+        codec, [&](std::string_view piece) { fed += piece; }, 3);
+    const std::size_t step = 1 + data[0] % 7;
+    for (std::size_t at = 0; at < image.size(); at += step)
+        converter.feed(image.substr(at, step));
+    FUZZ_CHECK(converter.finish());
+    FUZZ_CHECK(fed == text);
     return 0;
 }
