@@ -3,6 +3,7 @@
 #include "stringgrid.h"
 
 #include <QLineEdit>
+#include <QPalette>
 
 namespace mhs {
 
@@ -15,6 +16,15 @@ QWidget *StringGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
 {
     auto *editor = new QLineEdit(parent);
     editor->setFrame(false);
+    // The editor covers the current row's text: a tint of the selection colour keeps that
+    // row marked, as the grid marks its number.
+    QPalette palette = editor->palette();
+    const QColor base = palette.color(QPalette::Base);
+    const QColor mark = palette.color(QPalette::Highlight);
+    palette.setColor(QPalette::Base, QColor::fromRgbF(0.85f * base.redF() + 0.15f * mark.redF(),
+                                                      0.85f * base.greenF() + 0.15f * mark.greenF(),
+                                                      0.85f * base.blueF() + 0.15f * mark.blueF()));
+    editor->setPalette(palette);
     // Files dropped on the grid open them instead of pasting their names into a cell.
     editor->setAcceptDrops(false);
     editor->installEventFilter(m_grid);
