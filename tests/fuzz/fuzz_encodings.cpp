@@ -13,6 +13,8 @@
 
 #include "fuzzcheck.h"
 
+#include "../encoding/testbytes.h"
+
 #include "centraleuropean.h"
 #include "codepage.h"
 #include "korean.h"
@@ -178,7 +180,7 @@ void checkUtf16(std::string_view input, bool bigEndian)
                           0x110000;
         if (c >= 0xD800 && c <= 0xDFFF)
             c -= 0x800;
-        expected += mhs::fuzz::utf8Of(c);
+        expected += mhs::test::utf8(c);
         auto unit = [&utf16, bigEndian](std::uint32_t u) {
             const char high = static_cast<char>(u >> 8);
             const char low = static_cast<char>(u & 0xFF);
