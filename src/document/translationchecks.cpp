@@ -130,14 +130,23 @@ struct Directives
     }
 };
 
-bool hasPercent(std::string_view s)
+bool contains(std::string_view s, char c)
 {
-    return !s.empty() && std::memchr(s.data(), '%', s.size()) != nullptr;
+    return !s.empty() && std::memchr(s.data(), c, s.size()) != nullptr;
+}
+
+// By memchr, which outruns a loop over the bytes since line breaks are rare.
+std::size_t count(std::string_view s, char c)
+{
+    std::size_t n = 0;
+    for (std::size_t i = s.find(c); i != std::string_view::npos; i = s.find(c, i + 1))
+        ++n;
+    return n;
 }
 
 bool placeholdersDiffer(std::string_view text, std::string_view reference)
 {
-    if (!hasPercent(text) && !hasPercent(reference))
+    if (!contains(text, '%') && !contains(reference, '%'))
         return false;
     thread_local Directives a;
     thread_local Directives b;
@@ -182,6 +191,9 @@ bool lineBreaksDiffer(std::string_view text, std::string_view reference)
     if (startsWithBreak(text) != startsWithBreak(reference) ||
         endsWithBreak(text) != endsWithBreak(reference))
         return true;
+    // Without a CR, every break is an LF and only their number is left to compare.
+    if (!contains(text, '\r') && !contains(reference, '\r'))
+        return count(text, '\n') != count(reference, '\n');
     std::size_t a = 0;
     std::size_t b = 0;
     for (;;) {
