@@ -85,11 +85,7 @@ void forEachDirective(std::string_view s, OnDirective f, OnPlain plain)
 {
     std::size_t from = 0;
     std::size_t i = 0;
-    while (i < s.size()) {
-        const void *found = std::memchr(s.data() + i, '%', s.size() - i);
-        if (!found)
-            break;
-        i = static_cast<std::size_t>(static_cast<const char *>(found) - s.data());
+    while ((i = s.find('%', i)) != std::string_view::npos) {
         const Directive d = directiveAt(s, i);
         if (d.kind == DirectiveKind::None) {
             ++i;
@@ -109,7 +105,6 @@ struct Directives
     std::vector<std::string_view> positional;
     std::size_t percents = 0;
 
-    // Kept per thread so that a pass over a table allocates only while these grow.
     void collect(std::string_view s)
     {
         plain.clear();
@@ -132,10 +127,10 @@ struct Directives
 
 bool contains(std::string_view s, char c)
 {
-    return !s.empty() && std::memchr(s.data(), c, s.size()) != nullptr;
+    return s.find(c) != std::string_view::npos;
 }
 
-// By memchr, which outruns a loop over the bytes since line breaks are rare.
+// By find, a memchr, which outruns a loop over the bytes since line breaks are rare.
 std::size_t count(std::string_view s, char c)
 {
     std::size_t n = 0;
@@ -148,6 +143,7 @@ bool placeholdersDiffer(std::string_view text, std::string_view reference)
 {
     if (!contains(text, '%') && !contains(reference, '%'))
         return false;
+    // Kept per thread so that a pass over a table allocates only while these grow.
     thread_local Directives a;
     thread_local Directives b;
     a.collect(text);

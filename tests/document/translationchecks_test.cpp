@@ -148,6 +148,28 @@ TEST(TranslationChecks, EmptyTextAndUntranslatedText)
                    });
 }
 
+// Cut anywhere, even inside a character or a directive, a text is compared without reading
+// past its end, and a text never differs from itself.
+TEST(TranslationChecks, TextsCutInsideCharactersAndDirectives)
+{
+    const std::string whole = "\xC2\xA0Ж %1$5.2lf日\r\n%% \xE2\x82\xAC\xC2\xA0";
+    TranslationCheckOptions options;
+    options.byteBudget = true;
+    options.textCodePage = 932;
+    options.referenceCodePage = -1;
+    const TranslationChecks checks(options);
+    for (std::size_t length = 0; length <= whole.size(); ++length) {
+        const std::string cut = whole.substr(0, length);
+        const std::string tail = whole.substr(length);
+        SCOPED_TRACE(testing::PrintToString(cut));
+        const TranslationProblems same = checks.check(cut, cut);
+        EXPECT_FALSE(same.has(P::Placeholders) || same.has(P::LineBreaks) || same.has(P::Blanks) ||
+                     same.has(P::Empty));
+        checks.check(cut, whole);
+        checks.check(tail, cut);
+    }
+}
+
 TEST(TranslationChecks, ByteBudgetIsOffByDefault)
 {
     expectProblems(TranslationChecks(), {{"abcde", "ab", {}}});
