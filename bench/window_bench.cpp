@@ -6,8 +6,8 @@
 
 #include "dialogs.h"
 #include "findreplace.h"
-#include "replacedialog.h"
-#include "stringsunit.h"
+#include "findreplacedialog.h"
+#include "mainwindow.h"
 #include "stringtablemodel.h"
 
 #include <benchmark/benchmark.h>
@@ -25,7 +25,7 @@
 namespace {
 
 QString filePath;
-mhs::TStringsForm *window = nullptr;
+mhs::MainWindow *window = nullptr;
 
 // Answers every dialog as cancelled; an error would end the measurement.
 class NoDialogs : public mhs::Dialogs
@@ -150,14 +150,14 @@ std::string longestWord(const std::string &text)
 void BM_FindLastRow(benchmark::State &state)
 {
     const bool matchCase = state.range(0) != 0;
-    mhs::ReplaceDialog *dialog = window->m_replaceDialog;
+    mhs::FindReplaceDialog *dialog = window->m_findReplaceDialog;
     const int last = window->model()->stringCount() - 1;
     const std::string &text = window->model()->text(last);
     const std::string findText = state.range(1) == 1 ? text : longestWord(text);
     dialog->setFindText(QString::fromStdString(findText));
     dialog->setOptions(
-        mhs::ReplaceDialog::frDown | mhs::ReplaceDialog::frFindNext |
-        (matchCase ? mhs::ReplaceDialog::frMatchCase : mhs::ReplaceDialog::Options()));
+        mhs::FindReplaceDialog::frDown | mhs::FindReplaceDialog::frFindNext |
+        (matchCase ? mhs::FindReplaceDialog::frMatchCase : mhs::FindReplaceDialog::Options()));
     for (auto _ : state) {
         state.PauseTiming();
         selectFirstString();
@@ -184,12 +184,12 @@ BENCHMARK(BM_FindLastRow)
 void BM_ReplaceAll(benchmark::State &state)
 {
     const bool matchCase = state.range(0) != 0;
-    mhs::ReplaceDialog *dialog = window->m_replaceDialog;
+    mhs::FindReplaceDialog *dialog = window->m_findReplaceDialog;
     dialog->setFindText(QStringLiteral("ab"));
     dialog->setReplaceText(QStringLiteral("XYZ"));
     dialog->setOptions(
-        mhs::ReplaceDialog::frDown | mhs::ReplaceDialog::frReplaceAll |
-        (matchCase ? mhs::ReplaceDialog::frMatchCase : mhs::ReplaceDialog::Options()));
+        mhs::FindReplaceDialog::frDown | mhs::FindReplaceDialog::frReplaceAll |
+        (matchCase ? mhs::FindReplaceDialog::frMatchCase : mhs::FindReplaceDialog::Options()));
     for (auto _ : state) {
         state.PauseTiming();
         openFile();
@@ -225,7 +225,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    auto form = std::make_unique<mhs::TStringsForm>();
+    auto form = std::make_unique<mhs::MainWindow>();
     window = form.get();
     window->setArguments({}); // the file is opened by the benchmarks, not at start-up
     window->setDialogs(std::make_unique<NoDialogs>());

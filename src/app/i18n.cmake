@@ -7,9 +7,9 @@ find_path(GETTEXTPO_INCLUDE_DIR gettext-po.h REQUIRED)
 find_library(GETTEXTPO_LIBRARY gettextpo REQUIRED)
 
 target_sources(mhs_app PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/aboutunit.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/aboutunit.h
-  ${CMAKE_CURRENT_LIST_DIR}/aboutunit.qrc
+  ${CMAKE_CURRENT_LIST_DIR}/aboutdialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/aboutdialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/aboutdialog.qrc
   ${CMAKE_CURRENT_LIST_DIR}/catalogue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/catalogue.h
   ${CMAKE_CURRENT_LIST_DIR}/languagesearch.cpp

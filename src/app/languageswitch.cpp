@@ -1,11 +1,11 @@
 #include "languageswitch.h"
 
-#include "aboutunit.h"
+#include "aboutdialog.h"
 #include "catalogue.h"
-#include "gotounit.h"
+#include "findreplacedialog.h"
+#include "gotodialog.h"
 #include "languagesearch.h"
-#include "replacedialog.h"
-#include "stringsunit.h"
+#include "mainwindow.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -40,18 +40,18 @@ void applyQtLanguage(const QString &code)
 
 } // namespace
 
-QList<WindowText> translateWindows(TStringsForm &form, const Catalogue *catalogue)
+QList<WindowText> translateWindows(MainWindow &form, const Catalogue *catalogue)
 {
     QList<WindowText> texts = translateWindow(&form, QStringLiteral("tstringsform"), catalogue);
-    if (form.m_replaceDialog)
-        texts += translateWindow(form.m_replaceDialog, QStringLiteral("treplacedialog"), catalogue,
-                                 QStringLiteral("tstringsform.replacedialog.title"));
-    if (form.m_goToForm)
-        texts += translateWindow(form.m_goToForm, QStringLiteral("tgotoform"), catalogue);
-    if (form.m_aboutForm) {
-        texts += translateWindow(form.m_aboutForm, QStringLiteral("taboutform"), catalogue);
+    if (form.m_findReplaceDialog)
+        texts += translateWindow(form.m_findReplaceDialog, QStringLiteral("treplacedialog"),
+                                 catalogue, QStringLiteral("tstringsform.replacedialog.title"));
+    if (form.m_goToDialog)
+        texts += translateWindow(form.m_goToDialog, QStringLiteral("tgotoform"), catalogue);
+    if (form.m_aboutDialog) {
+        texts += translateWindow(form.m_aboutDialog, QStringLiteral("taboutform"), catalogue);
         const WindowText version{QStringLiteral("aboutunit.rsversion"), QStringLiteral("Version")};
-        form.m_aboutForm->setVersionWord(
+        form.m_aboutDialog->setVersionWord(
             catalogue ? catalogue->translate(version.identifier, version.english)
                       : version.english);
         texts.append(version);
@@ -59,7 +59,7 @@ QList<WindowText> translateWindows(TStringsForm &form, const Catalogue *catalogu
     return texts;
 }
 
-QString applyLanguage(TStringsForm &form, const QString &code)
+QString applyLanguage(MainWindow &form, const QString &code)
 {
     const QString wanted =
         code.isEmpty() ? automaticLanguageCode(form.arguments(), qEnvironmentVariable("LANG"),

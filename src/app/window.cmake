@@ -12,12 +12,12 @@ target_sources(mhs_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/stringgrid.h
   ${CMAKE_CURRENT_LIST_DIR}/stringgriddelegate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stringgriddelegate.h
-  ${CMAKE_CURRENT_LIST_DIR}/stringsunit.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/stringsunit.h
-  ${CMAKE_CURRENT_LIST_DIR}/stringsunitfiles.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/stringsunitfind.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/stringsunitgrid.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/stringsunitsettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mainwindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mainwindow.h
+  ${CMAKE_CURRENT_LIST_DIR}/mainwindowfiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mainwindowfind.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mainwindowgrid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mainwindowsettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stringtablemodel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stringtablemodel.h
   ${CMAKE_SOURCE_DIR}/resources/icons/icons.qrc

@@ -1,5 +1,5 @@
-#include "aboutunit.h"
-#include "stringsunit.h"
+#include "aboutdialog.h"
+#include "mainwindow.h"
 
 #include <mhstrings/version.h>
 
@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         QApplication::setApplicationDisplayName(QStringLiteral("Murkhold String Editor"));
-        about = form.m_aboutForm;
+        about = form.m_aboutDialog;
         ASSERT_TRUE(about);
     }
     void TearDown() override
@@ -44,8 +44,8 @@ protected:
     }
     void close() const { child<QPushButton>("BitBtn1")->click(); }
 
-    TStringsForm form;
-    TAboutForm *about = nullptr;
+    MainWindow form;
+    AboutDialog *about = nullptr;
 };
 
 TEST_F(AboutFormTest, OpeningShowsTitleVersionAndIcon)

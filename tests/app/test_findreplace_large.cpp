@@ -1,7 +1,7 @@
 // A million strings: Find and Replace all scan the table without a pause a user would
 // notice. The times are printed; the limits only catch work that grows out of proportion
 // (per-row notices to the view, allocation per string examined).
-#include "replacedialog.h"
+#include "findreplacedialog.h"
 #include "test_stringsform_fixture.h"
 
 #include <QElapsedTimer>
@@ -23,9 +23,10 @@ TEST_F(StringsFormTest, FindAndReplaceAllOverAMillionStrings)
     strings.back() += " DRAGON";
     setTexts(std::move(strings));
 
-    ReplaceDialog &dialog = *form->m_replaceDialog;
+    FindReplaceDialog &dialog = *form->m_findReplaceDialog;
     const auto timed = [&](const char *what, const QString &find, const QString &replacement,
-                           ReplaceDialog::Options options, void (ReplaceDialog::*signal)()) {
+                           FindReplaceDialog::Options options,
+                           void (FindReplaceDialog::*signal)()) {
         dialog.setFindText(find);
         dialog.setReplaceText(replacement);
         dialog.setOptions(options);
@@ -37,18 +38,19 @@ TEST_F(StringsFormTest, FindAndReplaceAllOverAMillionStrings)
         std::cout << "  " << what << ": " << ms << " ms" << std::endl;
         return ms;
     };
-    using O = ReplaceDialog;
+    using O = FindReplaceDialog;
     const qint64 find = timed("find in the last string, ignoring case", QStringLiteral("dragon"),
-                              {}, O::frDown | O::frFindNext, &ReplaceDialog::find);
+                              {}, O::frDown | O::frFindNext, &FindReplaceDialog::find);
     EXPECT_EQ(currentRow(), Million - 1);
     const qint64 findNone = timed("find nothing, case sensitive", QStringLiteral("dragon"), {},
-                                  O::frMatchCase | O::frFindNext, &ReplaceDialog::find);
+                                  O::frMatchCase | O::frFindNext, &FindReplaceDialog::find);
     EXPECT_EQ(currentRow(), Million - 1);
-    const qint64 replaceNone = timed("replace all, no occurrence", QStringLiteral("zebra"),
-                                     QStringLiteral("x"), O::frReplaceAll, &ReplaceDialog::replace);
+    const qint64 replaceNone =
+        timed("replace all, no occurrence", QStringLiteral("zebra"), QStringLiteral("x"),
+              O::frReplaceAll, &FindReplaceDialog::replace);
     const qint64 replaceEvery =
         timed("replace all, one in every string, ignoring case", QStringLiteral("SWORD"),
-              QStringLiteral("axe"), O::frReplaceAll, &ReplaceDialog::replace);
+              QStringLiteral("axe"), O::frReplaceAll, &FindReplaceDialog::replace);
     EXPECT_EQ(model().text(0), "String number 0 of the game, axe and shield");
     EXPECT_EQ(model().text(Million - 1), "String number 999999 of the game, axe and shield DRAGON");
     EXPECT_EQ(currentRow(), Million - 1);

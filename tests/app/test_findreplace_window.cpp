@@ -1,6 +1,6 @@
 // Find and replace in the real window: the dialog's buttons, then the table, the current
 // cell and SearchRow.
-#include "replacedialog.h"
+#include "findreplacedialog.h"
 #include "test_stringsform_fixture.h"
 
 #include <QCheckBox>
@@ -15,7 +15,7 @@ class FindReplaceWindowTest : public StringsFormTest
 {
 protected:
     using StringsFormTest::press;
-    ReplaceDialog *dialog = nullptr;
+    FindReplaceDialog *dialog = nullptr;
 
     // Starts the window with these strings, string 0 current, and opens the dialog by its
     // shortcut.
@@ -24,7 +24,7 @@ protected:
         start();
         setTexts(std::move(strings));
         QTest::keyClick(form.get(), Qt::Key_F, Qt::ControlModifier);
-        dialog = form->m_replaceDialog;
+        dialog = form->m_findReplaceDialog;
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(dialog->isVisible());
     }
@@ -189,21 +189,22 @@ TEST_F(FindReplaceWindowTest, TheDialogKeepsItsStateAndSetsOneButtonBit)
     // The first opening: forward, case sensitivity off.
     EXPECT_TRUE(control<QRadioButton>("ForwardRadioButton")->isChecked());
     EXPECT_FALSE(control<QCheckBox>("CaseSensitiveCheckBox")->isChecked());
-    EXPECT_EQ(dialog->options(), ReplaceDialog::Options(ReplaceDialog::frDown));
+    EXPECT_EQ(dialog->options(), FindReplaceDialog::Options(FindReplaceDialog::frDown));
 
-    QSignalSpy finds(dialog, &ReplaceDialog::find);
-    QSignalSpy replaces(dialog, &ReplaceDialog::replace);
-    const ReplaceDialog::Options buttons =
-        ReplaceDialog::frFindNext | ReplaceDialog::frReplace | ReplaceDialog::frReplaceAll;
+    QSignalSpy finds(dialog, &FindReplaceDialog::find);
+    QSignalSpy replaces(dialog, &FindReplaceDialog::replace);
+    const FindReplaceDialog::Options buttons = FindReplaceDialog::frFindNext |
+                                               FindReplaceDialog::frReplace |
+                                               FindReplaceDialog::frReplaceAll;
     press("ReplaceAllButton", QStringLiteral("a"), false, true, QStringLiteral("b"));
-    EXPECT_EQ(dialog->options() & buttons, ReplaceDialog::frReplaceAll);
-    EXPECT_EQ(dialog->options() & ~buttons, ReplaceDialog::frMatchCase);
+    EXPECT_EQ(dialog->options() & buttons, FindReplaceDialog::frReplaceAll);
+    EXPECT_EQ(dialog->options() & ~buttons, FindReplaceDialog::frMatchCase);
     EXPECT_EQ(dialog->findText(), QStringLiteral("a"));
     EXPECT_EQ(dialog->replaceText(), QStringLiteral("b"));
     press("ReplaceButton", QStringLiteral("c"), true, false, QStringLiteral("d"));
-    EXPECT_EQ(dialog->options(), ReplaceDialog::frDown | ReplaceDialog::frReplace);
+    EXPECT_EQ(dialog->options(), FindReplaceDialog::frDown | FindReplaceDialog::frReplace);
     press("FindMoreButton", QStringLiteral("e"), true, false, QStringLiteral("f"));
-    EXPECT_EQ(dialog->options(), ReplaceDialog::frDown | ReplaceDialog::frFindNext);
+    EXPECT_EQ(dialog->options(), FindReplaceDialog::frDown | FindReplaceDialog::frFindNext);
     EXPECT_EQ(finds.count(), 1);
     EXPECT_EQ(replaces.count(), 2);
 

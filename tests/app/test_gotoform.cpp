@@ -1,5 +1,5 @@
 // The Go-to dialog in the real window: opened by Ctrl+G, answered while it runs modally.
-#include "gotounit.h"
+#include "gotodialog.h"
 #include "test_stringsform_fixture.h"
 
 #include <QPushButton>
@@ -18,9 +18,9 @@ protected:
 
     // Opens the dialog with Ctrl+G and, once it runs, records what it shows and lets `act`
     // answer it; the dialog must have closed then.
-    void goTo(const std::function<void(TGoToForm &)> &act)
+    void goTo(const std::function<void(GoToDialog &)> &act)
     {
-        TGoToForm *dialog = form->m_goToForm;
+        GoToDialog *dialog = form->m_goToDialog;
         ASSERT_NE(dialog, nullptr);
         // The shortcut needs the window active again after the last dialog (the offscreen
         // platform does not hand the activation back by itself).
@@ -42,7 +42,7 @@ protected:
         EXPECT_TRUE(acted);
     }
     // Types into the number field, replacing its text, and presses a key there.
-    static void typeAndPress(TGoToForm &dialog, const QString &text, Qt::Key key)
+    static void typeAndPress(GoToDialog &dialog, const QString &text, Qt::Key key)
     {
         QLineEdit *field = dialog.stringNumberSpinEdit()->findChild<QLineEdit *>();
         ASSERT_NE(field, nullptr);
@@ -56,7 +56,7 @@ TEST_F(GoToFormTest, ShowsTheCurrentAndHighestNumberAndJumps)
 {
     start(); // the default table: 886 strings
     form->JumpTo(10);
-    goTo([](TGoToForm &dialog) { typeAndPress(dialog, QStringLiteral("42"), Qt::Key_Return); });
+    goTo([](GoToDialog &dialog) { typeAndPress(dialog, QStringLiteral("42"), Qt::Key_Return); });
     EXPECT_EQ(shownNumber, QStringLiteral("10"));
     EXPECT_EQ(shownHighest, QStringLiteral("885"));
     EXPECT_EQ(currentRow(), 42);
@@ -65,7 +65,7 @@ TEST_F(GoToFormTest, ShowsTheCurrentAndHighestNumberAndJumps)
 
     // Every opening reads the table afresh.
     form->ActionDeleteExecute();
-    goTo([](TGoToForm &dialog) { typeAndPress(dialog, QStringLiteral("7"), Qt::Key_Escape); });
+    goTo([](GoToDialog &dialog) { typeAndPress(dialog, QStringLiteral("7"), Qt::Key_Escape); });
     EXPECT_EQ(shownNumber, QStringLiteral("42"));
     EXPECT_EQ(shownHighest, QStringLiteral("884"));
     EXPECT_EQ(currentRow(), 42); // Esc does not move
@@ -75,15 +75,15 @@ TEST_F(GoToFormTest, NumbersOutsideTheTableAreClampedNotRefused)
 {
     start();
     form->JumpTo(10);
-    goTo([](TGoToForm &dialog) { typeAndPress(dialog, QStringLiteral("5000"), Qt::Key_Enter); });
+    goTo([](GoToDialog &dialog) { typeAndPress(dialog, QStringLiteral("5000"), Qt::Key_Enter); });
     EXPECT_EQ(currentRow(), 885);
 
-    goTo([](TGoToForm &dialog) { typeAndPress(dialog, QStringLiteral("-5"), Qt::Key_Return); });
+    goTo([](GoToDialog &dialog) { typeAndPress(dialog, QStringLiteral("-5"), Qt::Key_Return); });
     EXPECT_EQ(shownNumber, QStringLiteral("885"));
     EXPECT_EQ(currentRow(), 0);
 
     form->JumpTo(3); // text that is not a number leaves the previous value
-    goTo([](TGoToForm &dialog) { typeAndPress(dialog, QStringLiteral("x"), Qt::Key_Return); });
+    goTo([](GoToDialog &dialog) { typeAndPress(dialog, QStringLiteral("x"), Qt::Key_Return); });
     EXPECT_EQ(currentRow(), 3);
 }
 
@@ -91,31 +91,31 @@ TEST_F(GoToFormTest, TheOkAndCancelButtons)
 {
     start();
     form->JumpTo(5);
-    goTo([](TGoToForm &dialog) {
+    goTo([](GoToDialog &dialog) {
         dialog.stringNumberSpinEdit()->setValue(9);
         QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("CancelButton")),
                           Qt::LeftButton);
     });
     EXPECT_EQ(currentRow(), 5);
-    goTo([](TGoToForm &dialog) {
+    goTo([](GoToDialog &dialog) {
         dialog.stringNumberSpinEdit()->setValue(9);
         QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("OKButton")),
                           Qt::LeftButton);
     });
     EXPECT_EQ(currentRow(), 9);
-    EXPECT_EQ(form->m_goToForm->result(), QDialog::Accepted);
+    EXPECT_EQ(form->m_goToDialog->result(), QDialog::Accepted);
 }
 
 TEST_F(GoToFormTest, SingleStringAndEmptyTables)
 {
     start();
     setTexts({"only"});
-    goTo([](TGoToForm &dialog) { typeAndPress(dialog, QStringLiteral("3"), Qt::Key_Return); });
+    goTo([](GoToDialog &dialog) { typeAndPress(dialog, QStringLiteral("3"), Qt::Key_Return); });
     EXPECT_EQ(shownHighest, QStringLiteral("0"));
     EXPECT_EQ(currentRow(), 0);
 
     setTexts({});
-    goTo([](TGoToForm &dialog) { typeAndPress(dialog, QStringLiteral("0"), Qt::Key_Return); });
+    goTo([](GoToDialog &dialog) { typeAndPress(dialog, QStringLiteral("0"), Qt::Key_Return); });
     EXPECT_EQ(shownHighest, QStringLiteral("-1"));
     EXPECT_EQ(currentRow(), -1); // no string to go to
     EXPECT_TRUE(dialogs->errors.isEmpty());

@@ -1,4 +1,4 @@
-#include "aboutunit.h"
+#include "aboutdialog.h"
 #include "catalogue.h"
 #include "languageswitch.h"
 #include "settings.h"
@@ -47,10 +47,10 @@ public:
 
 // Every text shown by the windows, read through Qt's own getters, whatever their
 // identifiers: what a user can see, to check that nothing is left untranslated.
-QSet<QString> visibleTexts(TStringsForm &form)
+QSet<QString> visibleTexts(MainWindow &form)
 {
     QSet<QString> texts;
-    const QList<QWidget *> windows = {&form, form.m_aboutForm,
+    const QList<QWidget *> windows = {&form, form.m_aboutDialog,
                                       form.findChild<QWidget *>(QStringLiteral("ReplaceDialog")),
                                       form.findChild<QWidget *>(QStringLiteral("GoToForm"))};
     for (QWidget *window : windows) {
@@ -223,7 +223,7 @@ QSet<QString> translatedEnglish(const QString &catalogueName)
     const std::optional<Catalogue> empty =
         Catalogue::load(shipped(QStringLiteral("mhstrings.pot")));
     EXPECT_TRUE(catalogue && empty);
-    TStringsForm form;
+    MainWindow form;
     for (const WindowText &text : translateWindows(form, nullptr)) {
         if (catalogue->translate(text.identifier, text.english) != text.english)
             english.insert(text.english);
@@ -257,7 +257,7 @@ TEST_F(LanguageWindowTest, SwitchTranslatesEveryWindowAndChecksTheItem)
         form->SwitchLanguage(QLatin1String(c.code));
         EXPECT_EQ(checks(), c.checks);
         EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.title));
-        EXPECT_EQ(form->m_aboutForm->versionWord(), QString::fromUtf8(c.version));
+        EXPECT_EQ(form->m_aboutDialog->versionWord(), QString::fromUtf8(c.version));
         const QSet<QString> shown = visibleTexts(*form);
         if (!c.catalogue) {
             EXPECT_EQ(shown, english);
@@ -281,10 +281,10 @@ TEST_F(LanguageWindowTest, SpotChecksOfEachKindOfText)
     EXPECT_EQ(form->NewButton->toolTip(), QStringLiteral("新規ファイル"));
     EXPECT_EQ(form->codePageComboBox()->itemText(6), QStringLiteral("ロシア語"));
     EXPECT_EQ(form->codePageSpinEdit()->toolTip(), QStringLiteral("コードページ番号"));
-    auto *pages = form->m_aboutForm->findChild<QTabWidget *>(QStringLiteral("PageControl"));
+    auto *pages = form->m_aboutDialog->findChild<QTabWidget *>(QStringLiteral("PageControl"));
     ASSERT_TRUE(pages);
     EXPECT_EQ(pages->tabText(1), QStringLiteral("クレジット"));
-    EXPECT_EQ(form->m_aboutForm->windowTitle(), QStringLiteral("バージョン情報"));
+    EXPECT_EQ(form->m_aboutDialog->windowTitle(), QStringLiteral("バージョン情報"));
 }
 
 TEST_F(LanguageWindowTest, TextsTheProgramSetsAreLeftAlone)
@@ -380,7 +380,7 @@ TEST_F(LanguageWindowTest, CompiledCatalogue)
     form->SwitchLanguage(QStringLiteral("fr"));
     EXPECT_EQ(checks(), std::vector<bool>({false, false, true}));
     EXPECT_EQ(form->FileMenuItem->title(), QStringLiteral("Fichier"));
-    EXPECT_EQ(form->m_aboutForm->versionWord(), QStringLiteral("Version"));
+    EXPECT_EQ(form->m_aboutDialog->versionWord(), QStringLiteral("Version"));
 }
 
 TEST_F(LanguageWindowTest, CataloguesTranslateEveryTemplateEntry)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dialogs.h"
+#include "mainwindow.h"
 #include "stringgrid.h"
-#include "stringsunit.h"
 #include "stringtable.h"
 #include "stringtablemodel.h"
 
@@ -73,20 +73,20 @@ class StringsFormTest : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
-    std::unique_ptr<TStringsForm> form;
+    std::unique_ptr<MainWindow> form;
     FakeDialogs *dialogs = nullptr;
 
     // Creates the window; start() shows it and runs its start-up sequence.
-    TStringsForm &create(const QStringList &arguments = {})
+    MainWindow &create(const QStringList &arguments = {})
     {
-        form = std::make_unique<TStringsForm>();
+        form = std::make_unique<MainWindow>();
         auto fake = std::make_unique<FakeDialogs>();
         dialogs = fake.get();
         form->setDialogs(std::move(fake));
         form->setArguments(arguments);
         return *form;
     }
-    TStringsForm &start(const QStringList &arguments = {})
+    MainWindow &start(const QStringList &arguments = {})
     {
         if (!form)
             create(arguments);

@@ -17,27 +17,27 @@ TEST_F(StringsFormTest, InsertAndDeleteActOnTheCurrentString)
         const char *name;
         Texts before;
         int current;
-        void (TStringsForm::*command)();
+        void (MainWindow::*command)();
         Texts after;
         int currentAfter; // -1: no current string
     } cases[] = {
         {"insert below first",
          {"a", "b", "c"},
          0,
-         &TStringsForm::ActionInsertExecute,
+         &MainWindow::ActionInsertExecute,
          {"a", "", "b", "c"},
          0},
         {"insert after last",
          {"a", "b", "c"},
          2,
-         &TStringsForm::ActionInsertExecute,
+         &MainWindow::ActionInsertExecute,
          {"a", "b", "c", ""},
          2},
-        {"insert into empty table", {}, -1, &TStringsForm::ActionInsertExecute, {""}, 0},
-        {"delete middle", {"a", "b", "c"}, 1, &TStringsForm::ActionDeleteExecute, {"a", "c"}, 1},
-        {"delete last", {"a", "b", "c"}, 2, &TStringsForm::ActionDeleteExecute, {"a", "b"}, 1},
-        {"delete only", {"a"}, 0, &TStringsForm::ActionDeleteExecute, {}, -1},
-        {"delete in empty table", {}, -1, &TStringsForm::ActionDeleteExecute, {}, -1},
+        {"insert into empty table", {}, -1, &MainWindow::ActionInsertExecute, {""}, 0},
+        {"delete middle", {"a", "b", "c"}, 1, &MainWindow::ActionDeleteExecute, {"a", "c"}, 1},
+        {"delete last", {"a", "b", "c"}, 2, &MainWindow::ActionDeleteExecute, {"a", "b"}, 1},
+        {"delete only", {"a"}, 0, &MainWindow::ActionDeleteExecute, {}, -1},
+        {"delete in empty table", {}, -1, &MainWindow::ActionDeleteExecute, {}, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,6 @@
-#include "gotounit.h"
+#include "gotodialog.h"
 
-#include "stringsunit.h"
+#include "mainwindow.h"
 #include "stringtablemodel.h"
 
 #include <QLabel>
@@ -87,8 +87,8 @@ QLabel *newLabel(QWidget *parent, const char *name, const QString &text, int x, 
 
 } // namespace
 
-TGoToForm::TGoToForm(TStringsForm &stringsForm, QWidget *parent)
-    : QDialog(parent), m_stringsForm(stringsForm)
+GoToDialog::GoToDialog(MainWindow &mainWindow, QWidget *parent)
+    : QDialog(parent), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("GoToForm"));
     setWindowTitle(QStringLiteral("Go to string"));
@@ -121,32 +121,32 @@ TGoToForm::TGoToForm(TStringsForm &stringsForm, QWidget *parent)
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TGoToForm::showEvent(QShowEvent *event)
+void GoToDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormActivate();
 }
 
-void TGoToForm::FormActivate()
+void GoToDialog::FormActivate()
 {
-    const int highest = m_stringsForm.model()->stringCount() - 1;
+    const int highest = m_mainWindow.model()->stringCount() - 1;
     // Without strings the highest number is -1; the spin edit still does not go below 0.
     StringNumberSpinEdit->setRange(0, std::max(highest, 0));
     StringNumberLabel->setText(QString::number(highest));
     StringNumberLabel->adjustSize();
-    StringNumberSpinEdit->setValue(m_stringsForm.grid()->currentIndex().row());
+    StringNumberSpinEdit->setValue(m_mainWindow.grid()->currentIndex().row());
     StringNumberSpinEdit->selectAll();
     StringNumberSpinEdit->setFocus();
 }
 
-void TGoToForm::OKButtonClick()
+void GoToDialog::OKButtonClick()
 {
-    m_stringsForm.runGuarded([this] {
+    m_mainWindow.runGuarded([this] {
         // A number still being typed counts, clamped to the table.
         StringNumberSpinEdit->interpretText();
-        if (m_stringsForm.model()->stringCount() == 0)
+        if (m_mainWindow.model()->stringCount() == 0)
             return; // no string to go to
-        m_stringsForm.JumpTo(StringNumberSpinEdit->value());
+        m_mainWindow.JumpTo(StringNumberSpinEdit->value());
     });
 }
 

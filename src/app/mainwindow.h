@@ -22,24 +22,24 @@ class QToolButton;
 namespace mhs {
 
 class Dialogs;
-class ReplaceDialog;
+class FindReplaceDialog;
 class StringGrid;
 class StringTable;
 class StringTableModel;
-class TAboutForm;
-class TGoToForm;
+class AboutDialog;
+class GoToDialog;
 
 // The editor's main window: the string grid over the one document, the tool bar with the
 // file commands and the code page controls, the menus and the status bar. The handlers keep
 // the names of the events they serve; each runs its body through runGuarded so that an error
 // is shown instead of crossing the event loop.
-class TStringsForm : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit TStringsForm(QWidget *parent = nullptr);
-    ~TStringsForm() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // The dialogs that the window asks; tests install their own.
     Dialogs &dialogs() const { return *m_dialogs; }
@@ -104,14 +104,14 @@ public:
     // Ends the program after the user chose so in the error message box.
     void endProgram();
 
-    // find and go-to, defined in stringsunitfind.cpp
+    // find and go-to, defined in mainwindowfind.cpp
     void createFindDialogs();        // called at the end of the constructor
     void ActionFindReplaceExecute(); // ActionFindReplace (Ctrl+F), FindButton, ReplaceMenuItem
     void GoToItemClick();            // GoToItem (Ctrl+G)
-    ReplaceDialog *m_replaceDialog = nullptr;
-    TGoToForm *m_goToForm = nullptr;
+    FindReplaceDialog *m_findReplaceDialog = nullptr;
+    GoToDialog *m_goToDialog = nullptr;
 
-    // settings, language and About, defined in stringsunitsettings.cpp
+    // settings, language and About, defined in mainwindowsettings.cpp
     void createSettingsDialogs();             // called at the end of the constructor
     void SwitchLanguage(const QString &code); // FormShow step 2 with an empty code
     void ReadStartupSettings(); // initial directory, vxdata rule, grid font, font dialog copy
@@ -122,7 +122,7 @@ public:
     void JapaneseMenuItemClick();
     void FrenchMenuItemClick();
     void AboutMenuItemClick();
-    TAboutForm *m_aboutForm = nullptr;
+    AboutDialog *m_aboutDialog = nullptr;
     QFont m_fontDialogFont; // the font the font dialog opens on
 
     // Actions and menu items (object names as in their comments).

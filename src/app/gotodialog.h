@@ -8,16 +8,16 @@ class QSpinBox;
 
 namespace mhs {
 
-class TStringsForm;
+class MainWindow;
 
 // The Go-to dialog: picks a string number and makes that string current in the main
 // window. Modal; every opening reads the table afresh, so it keeps nothing between uses.
-class TGoToForm : public QDialog
+class GoToDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TGoToForm(TStringsForm &stringsForm, QWidget *parent = nullptr);
+    explicit GoToDialog(MainWindow &mainWindow, QWidget *parent = nullptr);
 
     // Run on every opening: the highest string number and the current string's number.
     void FormActivate();
@@ -31,7 +31,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    TStringsForm &m_stringsForm;
+    MainWindow &m_mainWindow;
 
     QLabel *StringLabel = nullptr;
     QSpinBox *StringNumberSpinEdit = nullptr;

@@ -1,4 +1,4 @@
-#include "stringsunit.h"
+#include "mainwindow.h"
 
 #include "dialogs.h"
 #include "documentfiles.h"
@@ -39,7 +39,7 @@ std::string pathBytes(const QString &path)
 
 } // namespace
 
-void TStringsForm::runGuarded(const std::function<void()> &body)
+void MainWindow::runGuarded(const std::function<void()> &body)
 {
     try {
         body();
@@ -49,13 +49,13 @@ void TStringsForm::runGuarded(const std::function<void()> &body)
     }
 }
 
-void TStringsForm::endProgram()
+void MainWindow::endProgram()
 {
     close();
     QCoreApplication::exit(EXIT_FAILURE);
 }
 
-void TStringsForm::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (m_shown)
@@ -66,7 +66,7 @@ void TStringsForm::showEvent(QShowEvent *event)
         this, [this] { FormShow(); }, Qt::QueuedConnection);
 }
 
-void TStringsForm::FormShow()
+void MainWindow::FormShow()
 {
     runGuarded([this] {
         bool loaded = false;
@@ -88,13 +88,13 @@ void TStringsForm::FormShow()
     });
 }
 
-void TStringsForm::dragEnterEvent(QDragEnterEvent *event)
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
-void TStringsForm::dropEvent(QDropEvent *event)
+void MainWindow::dropEvent(QDropEvent *event)
 {
     QStringList paths;
     for (const QUrl &url : event->mimeData()->urls()) {
@@ -107,7 +107,7 @@ void TStringsForm::dropEvent(QDropEvent *event)
     FormDropFiles(paths);
 }
 
-void TStringsForm::FormDropFiles(const QStringList &paths)
+void MainWindow::FormDropFiles(const QStringList &paths)
 {
     runGuarded([&] {
         for (const QString &path : paths) {
@@ -117,17 +117,17 @@ void TStringsForm::FormDropFiles(const QStringList &paths)
     });
 }
 
-QString TStringsForm::currentFile() const
+QString MainWindow::currentFile() const
 {
     return m_filePanel->text();
 }
 
-void TStringsForm::setCurrentFile(const QString &path)
+void MainWindow::setCurrentFile(const QString &path)
 {
     m_filePanel->setText(path);
 }
 
-bool TStringsForm::LoadFile(const QString &path)
+bool MainWindow::LoadFile(const QString &path)
 {
     bool loaded = false;
     const std::string extension = fileExtension(pathBytes(path));
@@ -148,7 +148,7 @@ bool TStringsForm::LoadFile(const QString &path)
     return loaded;
 }
 
-bool TStringsForm::LoadDatFile(const QString &path)
+bool MainWindow::LoadDatFile(const QString &path)
 {
     // The reader decodes the whole file before the table is touched, so a file that cannot
     // be read, or an empty one, leaves the table as it was.
@@ -159,13 +159,13 @@ bool TStringsForm::LoadDatFile(const QString &path)
     return true;
 }
 
-bool TStringsForm::LoadTextFile(const QString &path)
+bool MainWindow::LoadTextFile(const QString &path)
 {
     showLoadedTexts(loadTextFile(pathBytes(path)));
     return true;
 }
 
-void TStringsForm::showLoadedTexts(std::vector<std::string> texts)
+void MainWindow::showLoadedTexts(std::vector<std::string> texts)
 {
     // Like New, a load clears the title row's number cell and keeps the column title.
     StringTable loaded(std::move(texts));
@@ -173,7 +173,7 @@ void TStringsForm::showLoadedTexts(std::vector<std::string> texts)
     showLoadedTable(std::move(loaded));
 }
 
-void TStringsForm::showLoadedTable(StringTable table)
+void MainWindow::showLoadedTable(StringTable table)
 {
     m_model->replaceTable(std::move(table));
     if (m_model->stringCount() > 0)
@@ -181,7 +181,7 @@ void TStringsForm::showLoadedTable(StringTable table)
     m_grid->scrollToTop();
 }
 
-void TStringsForm::SaveFile(const QString &path)
+void MainWindow::SaveFile(const QString &path)
 {
     const FileKind kind = saveFile(pathBytes(path), m_model->table(), codePage());
     // A template export or a name of no known kind leaves the table without a current file,
@@ -191,7 +191,7 @@ void TStringsForm::SaveFile(const QString &path)
     setCurrentFile(keepsName ? path : QString());
 }
 
-void TStringsForm::ActionOpenExecute()
+void MainWindow::ActionOpenExecute()
 {
     runGuarded([this] {
         const QString path =
@@ -201,7 +201,7 @@ void TStringsForm::ActionOpenExecute()
     });
 }
 
-void TStringsForm::ActionSaveExecute()
+void MainWindow::ActionSaveExecute()
 {
     const QString path = currentFile();
     if (path.isEmpty()) {
@@ -211,7 +211,7 @@ void TStringsForm::ActionSaveExecute()
     runGuarded([&] { SaveFile(path); });
 }
 
-void TStringsForm::SaveAsMenuItemClick()
+void MainWindow::SaveAsMenuItemClick()
 {
     runGuarded([this] {
         const QString path =
@@ -221,7 +221,7 @@ void TStringsForm::SaveAsMenuItemClick()
     });
 }
 
-void TStringsForm::ReloadButtonClick()
+void MainWindow::ReloadButtonClick()
 {
     runGuarded([this] {
         const QString path = currentFile();

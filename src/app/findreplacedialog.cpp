@@ -1,4 +1,4 @@
-#include "replacedialog.h"
+#include "findreplacedialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -22,7 +22,7 @@ template <typename Widget> Widget *named(Widget *widget, const char *name)
 
 } // namespace
 
-ReplaceDialog::ReplaceDialog(QWidget *parent) : QDialog(parent)
+FindReplaceDialog::FindReplaceDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ReplaceDialog"));
     setWindowTitle(QStringLiteral("Find/Replace"));
@@ -85,25 +85,25 @@ ReplaceDialog::ReplaceDialog(QWidget *parent) : QDialog(parent)
     showState();
 }
 
-void ReplaceDialog::setOptions(Options options)
+void FindReplaceDialog::setOptions(Options options)
 {
     m_options = options;
     showState();
 }
 
-void ReplaceDialog::setFindText(const QString &text)
+void FindReplaceDialog::setFindText(const QString &text)
 {
     m_findText = text;
     showState();
 }
 
-void ReplaceDialog::setReplaceText(const QString &text)
+void FindReplaceDialog::setReplaceText(const QString &text)
 {
     m_replaceText = text;
     showState();
 }
 
-void ReplaceDialog::showEvent(QShowEvent *event)
+void FindReplaceDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     // Whatever was typed and not used by a button since is dropped.
@@ -111,7 +111,7 @@ void ReplaceDialog::showEvent(QShowEvent *event)
     FindEdit->setFocus();
 }
 
-void ReplaceDialog::showState()
+void FindReplaceDialog::showState()
 {
     FindEdit->setText(m_findText);
     FindEdit->selectAll();
@@ -121,7 +121,7 @@ void ReplaceDialog::showState()
     BackwardRadioButton->setChecked(!m_options.testFlag(frDown));
 }
 
-void ReplaceDialog::buttonPressed(Option button)
+void FindReplaceDialog::buttonPressed(Option button)
 {
     m_findText = FindEdit->text();
     m_replaceText = ReplaceEdit->text();

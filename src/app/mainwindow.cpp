@@ -1,4 +1,4 @@
-#include "stringsunit.h"
+#include "mainwindow.h"
 
 #include "codepage.h"
 #include "dialogs.h"
@@ -64,7 +64,7 @@ QAction *menuEntryFor(QMenu *menu, const char *name, const QString &caption, QAc
 
 } // namespace
 
-TStringsForm::TStringsForm(QWidget *parent)
+MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent), m_dialogs(std::make_unique<QtDialogs>()),
       m_arguments(QCoreApplication::arguments().mid(1))
 {
@@ -89,14 +89,14 @@ TStringsForm::TStringsForm(QWidget *parent)
     createSettingsDialogs();
 }
 
-TStringsForm::~TStringsForm()
+MainWindow::~MainWindow()
 {
     // The grid outlives this part of the window: an editor it closes while being destroyed
     // must not call back into handlers of a half-destroyed window.
     disconnect(m_grid, nullptr, this, nullptr);
 }
 
-void TStringsForm::placeOnScreen()
+void MainWindow::placeOnScreen()
 {
     // The designed place, moved up and left where a smaller screen would cut the window off.
     QRect frame(QPoint(456, 232), size());
@@ -110,22 +110,22 @@ void TStringsForm::placeOnScreen()
     move(frame.topLeft());
 }
 
-void TStringsForm::setDialogs(std::unique_ptr<Dialogs> dialogs)
+void MainWindow::setDialogs(std::unique_ptr<Dialogs> dialogs)
 {
     m_dialogs = std::move(dialogs);
 }
 
-const StringTable &TStringsForm::table() const
+const StringTable &MainWindow::table() const
 {
     return m_model->table();
 }
 
-QTableView *TStringsForm::grid() const
+QTableView *MainWindow::grid() const
 {
     return m_grid;
 }
 
-void TStringsForm::createActions()
+void MainWindow::createActions()
 {
     struct ActionSetup
     {
@@ -135,23 +135,23 @@ void TStringsForm::createActions()
         const char *themeIcon;
         const char *ownIcon;
         QKeySequence shortcut;
-        void (TStringsForm::*handler)();
+        void (MainWindow::*handler)();
     };
     const ActionSetup setups[] = {
         {ActionOpen, "ActionOpen", "Open", "document-open", "open",
-         QKeySequence(Qt::CTRL | Qt::Key_O), &TStringsForm::ActionOpenExecute},
+         QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::ActionOpenExecute},
         {ActionNew, "ActionNew", "New file", "document-new", "new",
-         QKeySequence(Qt::CTRL | Qt::Key_N), &TStringsForm::ActionNewExecute},
+         QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::ActionNewExecute},
         {ActionSave, "ActionSave", "Save", "document-save", "save",
-         QKeySequence(Qt::CTRL | Qt::Key_S), &TStringsForm::ActionSaveExecute},
+         QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::ActionSaveExecute},
         {ActionInsert, "ActionInsert", "Insert", "list-add", "insert", QKeySequence(),
-         &TStringsForm::ActionInsertExecute},
+         &MainWindow::ActionInsertExecute},
         {ActionDelete, "ActionDelete", "Delete", "list-remove", "delete", QKeySequence(),
-         &TStringsForm::ActionDeleteExecute},
+         &MainWindow::ActionDeleteExecute},
         {ActionFindReplace, "ActionFindReplace", "Find and replace", "edit-find-replace", "find",
-         QKeySequence(Qt::CTRL | Qt::Key_F), &TStringsForm::ActionFindReplaceExecute},
+         QKeySequence(Qt::CTRL | Qt::Key_F), &MainWindow::ActionFindReplaceExecute},
         {ActionFont, "ActionFont", "Font", "preferences-desktop-font", "font", QKeySequence(),
-         &TStringsForm::ActionFontExecute},
+         &MainWindow::ActionFontExecute},
     };
     for (const ActionSetup &setup : setups) {
         QAction *action = newAction(this, setup.name);
@@ -168,7 +168,7 @@ void TStringsForm::createActions()
     }
 }
 
-void TStringsForm::createMenus()
+void MainWindow::createMenus()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu"));
@@ -179,7 +179,7 @@ void TStringsForm::createMenus()
     GameDirectoryMenuItem->setText(QStringLiteral("Set game directory"));
     GameDirectoryMenuItem->setIcon(themedIcon("folder", "directory"));
     connect(GameDirectoryMenuItem, &QAction::triggered, this,
-            &TStringsForm::GameDirectoryMenuItemClick);
+            &MainWindow::GameDirectoryMenuItemClick);
     FileMenuItem->addAction(GameDirectoryMenuItem);
     FileMenuItem->addSeparator()->setObjectName(QStringLiteral("Separator1"));
     NewMenuItem = menuEntryFor(FileMenuItem, "NewMenuItem", QStringLiteral("New"), ActionNew);
@@ -188,7 +188,7 @@ void TStringsForm::createMenus()
     SaveAsMenuItem = newAction(FileMenuItem, "SaveAsMenuItem");
     SaveAsMenuItem->setText(QStringLiteral("Save As ..."));
     SaveAsMenuItem->setIcon(themedIcon("document-save-as", "saveas"));
-    connect(SaveAsMenuItem, &QAction::triggered, this, &TStringsForm::SaveAsMenuItemClick);
+    connect(SaveAsMenuItem, &QAction::triggered, this, &MainWindow::SaveAsMenuItemClick);
     FileMenuItem->addAction(SaveAsMenuItem);
 
     EditMenuItem = bar->addMenu(QStringLiteral("Edit"));
@@ -197,7 +197,7 @@ void TStringsForm::createMenus()
     GoToItem->setText(QStringLiteral("Go to..."));
     GoToItem->setIcon(themedIcon("go-jump", "goto"));
     GoToItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    connect(GoToItem, &QAction::triggered, this, &TStringsForm::GoToItemClick);
+    connect(GoToItem, &QAction::triggered, this, &MainWindow::GoToItemClick);
     EditMenuItem->addAction(GoToItem);
     InsertItem = menuEntryFor(EditMenuItem, "InsertItem", QStringLiteral("Insert"), ActionInsert);
     DeleteItem = menuEntryFor(EditMenuItem, "DeleteItem", QStringLiteral("Delete"), ActionDelete);
@@ -212,11 +212,11 @@ void TStringsForm::createMenus()
         QAction *&item;
         const char *name;
         const char *caption;
-        void (TStringsForm::*handler)();
+        void (MainWindow::*handler)();
     } languages[] = {
-        {EnglishMenuItem, "EnglishMenuItem", "English", &TStringsForm::EnglishMenuItemClick},
-        {JapaneseMenuItem, "JapaneseMenuItem", "Japanese", &TStringsForm::JapaneseMenuItemClick},
-        {FrenchMenuItem, "FrenchMenuItem", "French", &TStringsForm::FrenchMenuItemClick},
+        {EnglishMenuItem, "EnglishMenuItem", "English", &MainWindow::EnglishMenuItemClick},
+        {JapaneseMenuItem, "JapaneseMenuItem", "Japanese", &MainWindow::JapaneseMenuItemClick},
+        {FrenchMenuItem, "FrenchMenuItem", "French", &MainWindow::FrenchMenuItemClick},
     };
     for (const auto &language : languages) {
         QAction *item = newAction(LanguageMenu, language.name);
@@ -231,11 +231,11 @@ void TStringsForm::createMenus()
 
     AboutMenuItem = newAction(bar, "AboutMenuItem");
     AboutMenuItem->setText(QStringLiteral("About"));
-    connect(AboutMenuItem, &QAction::triggered, this, &TStringsForm::AboutMenuItemClick);
+    connect(AboutMenuItem, &QAction::triggered, this, &MainWindow::AboutMenuItemClick);
     bar->addAction(AboutMenuItem);
 }
 
-void TStringsForm::createToolBar()
+void MainWindow::createToolBar()
 {
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
@@ -268,7 +268,7 @@ void TStringsForm::createToolBar()
     auto *reload = newAction(this, "ReloadButtonAction");
     reload->setToolTip(QStringLiteral("Reload"));
     reload->setIcon(themedIcon("view-refresh", "reload"));
-    connect(reload, &QAction::triggered, this, &TStringsForm::ReloadButtonClick);
+    connect(reload, &QAction::triggered, this, &MainWindow::ReloadButtonClick);
     ReloadButton = button("ReloadButton", reload);
     divider("ToolButton5");
     InsertButton = button("InsertButton", ActionInsert);
@@ -287,8 +287,7 @@ void TStringsForm::createToolBar()
     controlFont.setPixelSize(29);
     m_codePageSpinEdit->setFont(controlFont);
     m_codePageSpinEdit->setFixedWidth(151);
-    connect(m_codePageSpinEdit, &QSpinBox::valueChanged, this,
-            &TStringsForm::CodePageSpinEditChange);
+    connect(m_codePageSpinEdit, &QSpinBox::valueChanged, this, &MainWindow::CodePageSpinEditChange);
 
     m_codePageComboBox = new QComboBox(ToolBar);
     m_codePageComboBox->setObjectName(QStringLiteral("CodePageComboBox"));
@@ -301,7 +300,7 @@ void TStringsForm::createToolBar()
     m_codePageComboBox->setFont(controlFont);
     m_codePageComboBox->setFixedWidth(197);
     // Only the user's pick sets the number; the program's changes of the item do not.
-    connect(m_codePageComboBox, &QComboBox::activated, this, &TStringsForm::CodePageComboBoxSelect);
+    connect(m_codePageComboBox, &QComboBox::activated, this, &MainWindow::CodePageComboBoxSelect);
 
     // A little air between the two code page controls.
     const auto gap = [this] {
@@ -314,7 +313,7 @@ void TStringsForm::createToolBar()
     ToolBar->addWidget(m_codePageComboBox);
 }
 
-void TStringsForm::createGrid()
+void MainWindow::createGrid()
 {
     m_model = new StringTableModel(this);
     m_grid = new StringGrid(this);
@@ -335,7 +334,7 @@ void TStringsForm::createGrid()
             [this](int row) { StringGridEditingDone(row); });
 }
 
-void TStringsForm::createStatusBar()
+void MainWindow::createStatusBar()
 {
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("StatusBar1"));

@@ -1,6 +1,6 @@
-#include "stringsunit.h"
+#include "mainwindow.h"
 
-#include "aboutunit.h"
+#include "aboutdialog.h"
 #include "dialogs.h"
 #include "languageswitch.h"
 #include "settings.h"
@@ -18,7 +18,7 @@
 // only when something names them. Outside any namespace, as the macro requires.
 static void initAboutResources()
 {
-    Q_INIT_RESOURCE(aboutunit);
+    Q_INIT_RESOURCE(aboutdialog);
 }
 
 namespace mhs {
@@ -64,14 +64,14 @@ FontSettings fontSettingsOf(const QFont &font, const QColor &colour)
 
 } // namespace
 
-void TStringsForm::createSettingsDialogs()
+void MainWindow::createSettingsDialogs()
 {
     initAboutResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/mhstrings.png")));
-    m_aboutForm = new TAboutForm(this);
+    m_aboutDialog = new AboutDialog(this);
 }
 
-void TStringsForm::SwitchLanguage(const QString &code)
+void MainWindow::SwitchLanguage(const QString &code)
 {
     QAction *const items[] = {EnglishMenuItem, JapaneseMenuItem, FrenchMenuItem};
     for (QAction *item : items)
@@ -86,7 +86,7 @@ void TStringsForm::SwitchLanguage(const QString &code)
     }
 }
 
-void TStringsForm::ReadStartupSettings()
+void MainWindow::ReadStartupSettings()
 {
     const Settings settings(settingsFilePath());
     if (openDialogDirectory().isEmpty())
@@ -113,7 +113,7 @@ void TStringsForm::ReadStartupSettings()
     m_fontDialogFont = grid()->font();
 }
 
-void TStringsForm::GameDirectoryMenuItemClick()
+void MainWindow::GameDirectoryMenuItemClick()
 {
     runGuarded([this] {
         const QString chosen = dialogs().existingDirectory(this, QString());
@@ -127,7 +127,7 @@ void TStringsForm::GameDirectoryMenuItemClick()
     });
 }
 
-void TStringsForm::ActionFontExecute()
+void MainWindow::ActionFontExecute()
 {
     runGuarded([this] {
         QFont font = m_fontDialogFont;
@@ -142,30 +142,30 @@ void TStringsForm::ActionFontExecute()
     });
 }
 
-void TStringsForm::FontDialogApplyClicked(const QFont &font)
+void MainWindow::FontDialogApplyClicked(const QFont &font)
 {
     grid()->setFont(font);
     m_fontDialogFont = font;
 }
 
-void TStringsForm::EnglishMenuItemClick()
+void MainWindow::EnglishMenuItemClick()
 {
     runGuarded([this] { SwitchLanguage(QStringLiteral("en")); });
 }
 
-void TStringsForm::JapaneseMenuItemClick()
+void MainWindow::JapaneseMenuItemClick()
 {
     runGuarded([this] { SwitchLanguage(QStringLiteral("ja")); });
 }
 
-void TStringsForm::FrenchMenuItemClick()
+void MainWindow::FrenchMenuItemClick()
 {
     runGuarded([this] { SwitchLanguage(QStringLiteral("fr")); });
 }
 
-void TStringsForm::AboutMenuItemClick()
+void MainWindow::AboutMenuItemClick()
 {
-    m_aboutForm->exec();
+    m_aboutDialog->exec();
 }
 
 } // namespace mhs

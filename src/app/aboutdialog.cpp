@@ -1,4 +1,4 @@
-#include "aboutunit.h"
+#include "aboutdialog.h"
 
 #include <mhstrings/version.h>
 
@@ -32,7 +32,7 @@ QLabel *newLabel(QWidget *parent, const char *name, int x, int y)
 
 } // namespace
 
-TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
+AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("About"));
@@ -81,14 +81,14 @@ TAboutForm::TAboutForm(QWidget *parent) : QDialog(parent)
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TAboutForm::showEvent(QShowEvent *event)
+void AboutDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormActivate();
 }
 
-void TAboutForm::FormActivate()
+void AboutDialog::FormActivate()
 {
     TitleLabel->setText(QGuiApplication::applicationDisplayName());
     TitleLabel->adjustSize();
@@ -100,7 +100,7 @@ void TAboutForm::FormActivate()
         AppImage->setPixmap(icon.pixmap(128, 128));
 }
 
-QString TAboutForm::creditsText()
+QString AboutDialog::creditsText()
 {
     return QStringLiteral(
         "The program icon, a scroll of text under a rune-marked wax seal, was drawn for "

@@ -1,4 +1,4 @@
-#include "stringsunit.h"
+#include "mainwindow.h"
 
 #include "codepage.h"
 #include "dialogs.h"
@@ -18,7 +18,7 @@
 
 namespace mhs {
 
-void TStringsForm::ActionNewExecute()
+void MainWindow::ActionNewExecute()
 {
     runGuarded([this] {
         const int row = m_grid->currentIndex().row();
@@ -32,7 +32,7 @@ void TStringsForm::ActionNewExecute()
     });
 }
 
-void TStringsForm::ActionInsertExecute()
+void MainWindow::ActionInsertExecute()
 {
     runGuarded([this] {
         const QModelIndex current = m_grid->currentIndex();
@@ -46,7 +46,7 @@ void TStringsForm::ActionInsertExecute()
     });
 }
 
-void TStringsForm::ActionDeleteExecute()
+void MainWindow::ActionDeleteExecute()
 {
     runGuarded([this] {
         const QModelIndex current = m_grid->currentIndex();
@@ -65,7 +65,7 @@ void TStringsForm::ActionDeleteExecute()
     });
 }
 
-void TStringsForm::JumpTo(int number)
+void MainWindow::JumpTo(int number)
 {
     if (m_model->stringCount() == 0)
         return;
@@ -76,12 +76,12 @@ void TStringsForm::JumpTo(int number)
     m_grid->openCurrentEditor();
 }
 
-void TStringsForm::RefreshIndices()
+void MainWindow::RefreshIndices()
 {
     m_model->refreshNumbers();
 }
 
-void TStringsForm::StringGridSelection()
+void MainWindow::StringGridSelection()
 {
     // SearchRow counts the title row, as the find commands expect: string number + 1.
     const QModelIndex current = m_grid->currentIndex();
@@ -89,14 +89,14 @@ void TStringsForm::StringGridSelection()
     m_numberPanel->setText(current.isValid() ? QString::number(current.row()) : QString());
 }
 
-void TStringsForm::StringGridColRowMoved()
+void MainWindow::StringGridColRowMoved()
 {
     RefreshIndices();
     // The current string may have moved with the dragged row.
     StringGridSelection();
 }
 
-void TStringsForm::StringGridDblClick()
+void MainWindow::StringGridDblClick()
 {
     runGuarded([this] {
         const QModelIndex current = m_grid->currentIndex();
@@ -106,7 +106,7 @@ void TStringsForm::StringGridDblClick()
     });
 }
 
-void TStringsForm::StringGridEditingDone(int row)
+void MainWindow::StringGridEditingDone(int row)
 {
     runGuarded([this, row] {
         std::string text = m_model->text(row);
@@ -115,26 +115,26 @@ void TStringsForm::StringGridEditingDone(int row)
     });
 }
 
-int TStringsForm::codePage() const
+int MainWindow::codePage() const
 {
     return m_codePageSpinEdit->value();
 }
 
-void TStringsForm::CodePageComboBoxSelect(int item)
+void MainWindow::CodePageComboBoxSelect(int item)
 {
     // "Other" leaves the number as it is.
     if (const auto number = codePageNumberForItem(item))
         m_codePageSpinEdit->setValue(*number);
 }
 
-void TStringsForm::CodePageSpinEditChange(int number)
+void MainWindow::CodePageSpinEditChange(int number)
 {
     // Selecting the item already shown emits nothing, so the two handlers never loop.
     m_codePageComboBox->setCurrentIndex(codePageItemForNumber(number));
     showCodePageSupport(number);
 }
 
-void TStringsForm::showCodePageSupport(int number)
+void MainWindow::showCodePageSupport(int number)
 {
     QLineEdit *text = m_codePageSpinEdit->findChild<QLineEdit *>();
     const bool supported = isCodePageSupported(number);
@@ -154,13 +154,13 @@ void TStringsForm::showCodePageSupport(int number)
     text->setPalette(palette);
 }
 
-void TStringsForm::resizeEvent(QResizeEvent *event)
+void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     FormResize();
 }
 
-void TStringsForm::FormResize()
+void MainWindow::FormResize()
 {
     // Panel 0 takes the width left of panel 1's 100 pixels.
     m_filePanel->setMaximumWidth(std::max(0, width() - 100));

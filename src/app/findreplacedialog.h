@@ -15,7 +15,7 @@ namespace mhs {
 // The modeless find-and-replace dialog. It keeps its own state (the two texts and the option
 // bits) apart from its controls: each button press copies the controls into that state and
 // then signals, and each opening shows the state again with the find text selected.
-class ReplaceDialog : public QDialog
+class FindReplaceDialog : public QDialog
 {
     Q_OBJECT
 
@@ -29,7 +29,7 @@ public:
     };
     Q_DECLARE_FLAGS(Options, Option)
 
-    explicit ReplaceDialog(QWidget *parent = nullptr);
+    explicit FindReplaceDialog(QWidget *parent = nullptr);
 
     Options options() const { return m_options; }
     void setOptions(Options options);
@@ -69,6 +69,6 @@ private:
     QPushButton *CancelButton = nullptr;
 };
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(ReplaceDialog::Options)
+Q_DECLARE_OPERATORS_FOR_FLAGS(FindReplaceDialog::Options)
 
 } // namespace mhs

@@ -11,12 +11,12 @@ namespace mhs {
 
 // The About dialog: the application's title, version, author line and icon on one page,
 // the credits for the artwork on another. Modal; it keeps its page between openings.
-class TAboutForm : public QDialog
+class AboutDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TAboutForm(QWidget *parent = nullptr);
+    explicit AboutDialog(QWidget *parent = nullptr);
 
     // The word that begins the version line, in the current interface language.
     void setVersionWord(const QString &word) { m_versionWord = word; }
