@@ -1,5 +1,7 @@
 #pragma once
 
+#include "languageswitch.h"
+
 #include <QFont>
 #include <QMainWindow>
 #include <QStringList>
@@ -114,6 +116,8 @@ public:
     // settings, language and About, defined in mainwindowsettings.cpp
     void createSettingsDialogs();             // called at the end of the constructor
     void SwitchLanguage(const QString &code); // FormShow step 2 with an empty code
+    // The window and its dialogs as the language switch translates them.
+    InterfaceTexts interfaceTexts() const;
     void ReadStartupSettings(); // initial directory, vxdata rule, grid font, font dialog copy
     void GameDirectoryMenuItemClick();
     void ActionFontExecute(); // ActionFont, FontButton, FontItem

@@ -2,6 +2,8 @@
 
 #include "aboutdialog.h"
 #include "dialogs.h"
+#include "findreplacedialog.h"
+#include "gotodialog.h"
 #include "languageswitch.h"
 #include "settings.h"
 
@@ -71,12 +73,30 @@ void MainWindow::createSettingsDialogs()
     m_aboutDialog = new AboutDialog(this);
 }
 
+InterfaceTexts MainWindow::interfaceTexts() const
+{
+    // The translation changes the widgets' texts, not the window's state.
+    InterfaceTexts interface;
+    interface.windows.append({const_cast<MainWindow *>(this), QStringLiteral("tstringsform"), {}});
+    if (m_findReplaceDialog)
+        interface.windows.append({m_findReplaceDialog, QStringLiteral("treplacedialog"),
+                                  QStringLiteral("tstringsform.replacedialog.title")});
+    if (m_goToDialog)
+        interface.windows.append({m_goToDialog, QStringLiteral("tgotoform"), {}});
+    if (AboutDialog *const about = m_aboutDialog) {
+        interface.windows.append({about, QStringLiteral("taboutform"), {}});
+        interface.texts.append({{QStringLiteral("aboutunit.rsversion"), QStringLiteral("Version")},
+                                [about](const QString &word) { about->setVersionWord(word); }});
+    }
+    return interface;
+}
+
 void MainWindow::SwitchLanguage(const QString &code)
 {
     QAction *const items[] = {EnglishMenuItem, JapaneseMenuItem, FrenchMenuItem};
     for (QAction *item : items)
         item->setChecked(false);
-    const QString applied = applyLanguage(*this, code);
+    const QString applied = applyLanguage(interfaceTexts(), arguments(), code);
     const char *const codes[] = {"en", "ja", "fr"};
     for (int i = 0; i < 3; ++i) {
         if (applied == QLatin1String(codes[i])) {

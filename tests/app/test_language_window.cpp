@@ -193,7 +193,7 @@ protected:
 TEST_F(LanguageWindowTest, TemplateHoldsEveryTextOfTheWindows)
 {
     create();
-    const QList<WindowText> texts = translateWindows(*form, nullptr);
+    const QList<WindowText> texts = translateInterface(form->interfaceTexts(), nullptr);
     QSet<QString> identifiers;
     for (const WindowText &text : texts) {
         EXPECT_FALSE(identifiers.contains(text.identifier))
@@ -224,7 +224,7 @@ QSet<QString> translatedEnglish(const QString &catalogueName)
         Catalogue::load(shipped(QStringLiteral("mhstrings.pot")));
     EXPECT_TRUE(catalogue && empty);
     MainWindow form;
-    for (const WindowText &text : translateWindows(form, nullptr)) {
+    for (const WindowText &text : translateInterface(form.interfaceTexts(), nullptr)) {
         if (catalogue->translate(text.identifier, text.english) != text.english)
             english.insert(text.english);
     }
@@ -388,7 +388,7 @@ TEST_F(LanguageWindowTest, CataloguesTranslateEveryTemplateEntry)
     const std::optional<Catalogue> pot = Catalogue::load(shipped(QStringLiteral("mhstrings.pot")));
     ASSERT_TRUE(pot);
     create();
-    const QList<WindowText> texts = translateWindows(*form, nullptr);
+    const QList<WindowText> texts = translateInterface(form->interfaceTexts(), nullptr);
     // Texts that stay the same in a language: signs, and words it takes as they are.
     const std::map<QString, QSet<QString>> same = {
         {QStringLiteral("mhstrings.fr.po"),

@@ -1,11 +1,7 @@
 #include "languageswitch.h"
 
-#include "aboutdialog.h"
 #include "catalogue.h"
-#include "findreplacedialog.h"
-#include "gotodialog.h"
 #include "languagesearch.h"
-#include "mainwindow.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -40,38 +36,34 @@ void applyQtLanguage(const QString &code)
 
 } // namespace
 
-QList<WindowText> translateWindows(MainWindow &form, const Catalogue *catalogue)
+QList<WindowText> translateInterface(const InterfaceTexts &interface, const Catalogue *catalogue)
 {
-    QList<WindowText> texts = translateWindow(&form, QStringLiteral("tstringsform"), catalogue);
-    if (form.m_findReplaceDialog)
-        texts += translateWindow(form.m_findReplaceDialog, QStringLiteral("treplacedialog"),
-                                 catalogue, QStringLiteral("tstringsform.replacedialog.title"));
-    if (form.m_goToDialog)
-        texts += translateWindow(form.m_goToDialog, QStringLiteral("tgotoform"), catalogue);
-    if (form.m_aboutDialog) {
-        texts += translateWindow(form.m_aboutDialog, QStringLiteral("taboutform"), catalogue);
-        const WindowText version{QStringLiteral("aboutunit.rsversion"), QStringLiteral("Version")};
-        form.m_aboutDialog->setVersionWord(
-            catalogue ? catalogue->translate(version.identifier, version.english)
-                      : version.english);
-        texts.append(version);
+    QList<WindowText> reached;
+    for (const TranslatableWindow &window : interface.windows)
+        reached +=
+            translateWindow(window.window, window.prefix, catalogue, window.captionIdentifier);
+    for (const TranslatableText &text : interface.texts) {
+        text.apply(catalogue ? catalogue->translate(text.text.identifier, text.text.english)
+                             : text.text.english);
+        reached.append(text.text);
     }
-    return texts;
+    return reached;
 }
 
-QString applyLanguage(MainWindow &form, const QString &code)
+QString applyLanguage(const InterfaceTexts &interface, const QStringList &arguments,
+                      const QString &code)
 {
-    const QString wanted =
-        code.isEmpty() ? automaticLanguageCode(form.arguments(), qEnvironmentVariable("LANG"),
-                                               QLocale::system().name())
-                       : code;
+    const QString wanted = code.isEmpty()
+                               ? automaticLanguageCode(arguments, qEnvironmentVariable("LANG"),
+                                                       QLocale::system().name())
+                               : code;
     // Catalogues are named after the executable.
     const QString baseName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     const std::optional<FoundCatalogue> found =
         findCatalogue(wanted, QCoreApplication::applicationDirPath(), baseName);
     if (!found)
         return {};
-    translateWindows(form, &found->catalogue);
+    translateInterface(interface, &found->catalogue);
     applyQtLanguage(found->code);
     return found->code;
 }

@@ -16,19 +16,6 @@ namespace mhs {
 
 namespace {
 
-QString optionValue(const QStringList &arguments)
-{
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if ((argument == QLatin1String("-l") || argument == QLatin1String("--lang")) &&
-            i + 1 < arguments.size())
-            return arguments.at(i + 1);
-        if (argument.startsWith(QLatin1String("--lang=")))
-            return argument.mid(7);
-    }
-    return {};
-}
-
 struct Place
 {
     QString folder;
@@ -54,11 +41,42 @@ QList<Place> placesFor(const QString &code, const QString &executableDir)
 
 } // namespace
 
+const QStringList &interfaceLanguageCodes()
+{
+    static const QStringList codes{QStringLiteral("en"), QStringLiteral("ja"),
+                                   QStringLiteral("fr")};
+    return codes;
+}
+
+LanguageOptions splitLanguageOptions(const QStringList &arguments)
+{
+    LanguageOptions options;
+    auto take = [&options](const QString &code) {
+        if (!options.code)
+            options.code = code;
+    };
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("-l") || argument == QLatin1String("--lang")) {
+            if (++i < arguments.size())
+                take(arguments.at(i));
+            continue;
+        }
+        if (argument.startsWith(QLatin1String("--lang="))) {
+            take(argument.mid(7));
+            continue;
+        }
+        options.otherArguments.append(argument);
+    }
+    return options;
+}
+
 QString automaticLanguageCode(const QStringList &arguments, const QString &langVariable,
                               const QString &localeName)
 {
-    if (const QString option = optionValue(arguments); !option.isEmpty())
-        return option;
+    if (const std::optional<QString> option = splitLanguageOptions(arguments).code;
+        option && !option->isEmpty())
+        return *option;
     // "ja_JP.UTF-8" and "sr_RS@latin" name their language before the "." or "@".
     static const QRegularExpression suffix(QStringLiteral("[.@].*$"));
     if (const QString lang = QString(langVariable).remove(suffix); !lang.isEmpty())

@@ -25,6 +25,19 @@ struct FoundCatalogue
     QString path;
 };
 
+// The interface languages the window offers, in the Language menu's order.
+const QStringList &interfaceLanguageCodes();
+
+// The command-line arguments taken apart: the interface language options "-l CODE",
+// "--lang CODE" and "--lang=CODE" (the first of them gives the code; "-l" without a code
+// gives none) and the other arguments, in their order.
+struct LanguageOptions
+{
+    std::optional<QString> code;
+    QStringList otherArguments;
+};
+LanguageOptions splitLanguageOptions(const QStringList &arguments);
+
 // The language to use when none is asked for: "-l CODE", "--lang CODE" or "--lang=CODE"
 // among the arguments (the program's own path excluded), else the LANG variable without
 // its ".encoding" and "@modifier" parts, else the locale name (such as "ja_JP").
