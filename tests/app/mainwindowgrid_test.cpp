@@ -1,6 +1,6 @@
 // The grid: row commands, jumping, editing in place, ligatures, double-click, row dragging
 // and the selection's status panel.
-#include "test_stringsform_fixture.h"
+#include "mainwindow_fixture.h"
 
 #include <QHeaderView>
 
@@ -9,7 +9,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-TEST_F(StringsFormTest, InsertAndDeleteActOnTheCurrentString)
+TEST_F(MainWindowTest, InsertAndDeleteActOnTheCurrentString)
 {
     start();
     struct Case
@@ -59,7 +59,7 @@ TEST_F(StringsFormTest, InsertAndDeleteActOnTheCurrentString)
     }
 }
 
-TEST_F(StringsFormTest, NewGivesTheDefaultTableAndForgetsTheFile)
+TEST_F(MainWindowTest, NewGivesTheDefaultTableAndForgetsTheFile)
 {
     start();
     Texts many(1200, "x");
@@ -75,7 +75,7 @@ TEST_F(StringsFormTest, NewGivesTheDefaultTableAndForgetsTheFile)
     EXPECT_EQ(model().headerData(885, Qt::Vertical).toString(), QStringLiteral("885"));
 }
 
-TEST_F(StringsFormTest, JumpToClampsToTheTableAndFollowsTheSelection)
+TEST_F(MainWindowTest, JumpToClampsToTheTableAndFollowsTheSelection)
 {
     start();
     setTexts(Texts(20, "t"));
@@ -95,7 +95,7 @@ TEST_F(StringsFormTest, JumpToClampsToTheTableAndFollowsTheSelection)
     }
 }
 
-TEST_F(StringsFormTest, ClickingARowShowsItsNumber)
+TEST_F(MainWindowTest, ClickingARowShowsItsNumber)
 {
     start();
     setTexts(Texts(30, "t"));
@@ -108,7 +108,7 @@ TEST_F(StringsFormTest, ClickingARowShowsItsNumber)
     EXPECT_EQ(editor()->text(), QStringLiteral("t"));
 }
 
-TEST_F(StringsFormTest, FinishedEditSplitsTheLigatures)
+TEST_F(MainWindowTest, FinishedEditSplitsTheLigatures)
 {
     start();
     struct Case
@@ -135,7 +135,7 @@ TEST_F(StringsFormTest, FinishedEditSplitsTheLigatures)
     }
 }
 
-TEST_F(StringsFormTest, TabEndsTheEditAndMovesOn)
+TEST_F(MainWindowTest, TabEndsTheEditAndMovesOn)
 {
     start();
     setTexts({"", "second", "third"});
@@ -154,7 +154,7 @@ TEST_F(StringsFormTest, TabEndsTheEditAndMovesOn)
 
 // With no undo, a key pressed after moving to a string must not wipe it: the editor opens
 // with the cursor after the text, not with the text selected.
-TEST_F(StringsFormTest, TypingInACellJustReachedAddsToItsText)
+TEST_F(MainWindowTest, TypingInACellJustReachedAddsToItsText)
 {
     start();
     setTexts({"first", "second"});
@@ -167,7 +167,7 @@ TEST_F(StringsFormTest, TypingInACellJustReachedAddsToItsText)
 
 // Text that Replace puts into the cell being edited keeps its ligatures, and Esc does not
 // take it back.
-TEST_F(StringsFormTest, TextReplacedDuringAnEditIsNotTheEdits)
+TEST_F(MainWindowTest, TextReplacedDuringAnEditIsNotTheEdits)
 {
     start();
     setTexts({"a", "b"});
@@ -185,7 +185,7 @@ TEST_F(StringsFormTest, TextReplacedDuringAnEditIsNotTheEdits)
     EXPECT_EQ(texts()[0], "coeur Oe");
 }
 
-TEST_F(StringsFormTest, EscapeBringsBackTheTextTheCellHad)
+TEST_F(MainWindowTest, EscapeBringsBackTheTextTheCellHad)
 {
     start();
     setTexts({"before", "x"});
@@ -199,7 +199,7 @@ TEST_F(StringsFormTest, EscapeBringsBackTheTextTheCellHad)
 
 // Bytes that are not valid UTF-8 show as replacement characters; an edit that leaves the text
 // as it was must not store those.
-TEST_F(StringsFormTest, UnchangedEditKeepsBytesThatAreNotUtf8)
+TEST_F(MainWindowTest, UnchangedEditKeepsBytesThatAreNotUtf8)
 {
     start();
     const std::string invalid = "\xFF\xFE"
@@ -221,7 +221,7 @@ TEST_F(StringsFormTest, UnchangedEditKeepsBytesThatAreNotUtf8)
 
 // A dialog takes the focus and the editor closes; back in the window, typing goes on in the
 // current cell.
-TEST_F(StringsFormTest, EditorComesBackWhenTheWindowIsActiveAgain)
+TEST_F(MainWindowTest, EditorComesBackWhenTheWindowIsActiveAgain)
 {
     start();
     setTexts({"first", "second"});
@@ -244,7 +244,7 @@ TEST_F(StringsFormTest, EditorComesBackWhenTheWindowIsActiveAgain)
 }
 
 // Working in another control of the window does not pull the focus back into the grid.
-TEST_F(StringsFormTest, OtherControlsKeepTheFocus)
+TEST_F(MainWindowTest, OtherControlsKeepTheFocus)
 {
     start();
     setTexts({"a", "b", "c"});
@@ -257,7 +257,7 @@ TEST_F(StringsFormTest, OtherControlsKeepTheFocus)
     EXPECT_EQ(currentRow(), 1);
 }
 
-TEST_F(StringsFormTest, DoubleClickShowsTheWholeText)
+TEST_F(MainWindowTest, DoubleClickShowsTheWholeText)
 {
     start();
     const std::string longText(500, 'w');
@@ -270,7 +270,7 @@ TEST_F(StringsFormTest, DoubleClickShowsTheWholeText)
     EXPECT_EQ(texts(), (Texts{longText, ""}));
 }
 
-TEST_F(StringsFormTest, DraggingARowNumberMovesTheString)
+TEST_F(MainWindowTest, DraggingARowNumberMovesTheString)
 {
     start();
     setTexts({"s0", "s1", "s2", "s3", "s4", "s5", "s6"});

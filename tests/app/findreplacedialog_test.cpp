@@ -1,7 +1,7 @@
 // Find and replace in the real window: the dialog's buttons, then the table, the current
 // cell and SearchRow.
 #include "findreplacedialog.h"
-#include "test_stringsform_fixture.h"
+#include "mainwindow_fixture.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -11,10 +11,10 @@
 namespace mhs::test {
 namespace {
 
-class FindReplaceWindowTest : public StringsFormTest
+class FindReplaceDialogTest : public MainWindowTest
 {
 protected:
-    using StringsFormTest::press;
+    using MainWindowTest::press;
     FindReplaceDialog *dialog = nullptr;
 
     // Starts the window with these strings, string 0 current, and opens the dialog by its
@@ -64,7 +64,7 @@ protected:
     }
 };
 
-TEST_F(FindReplaceWindowTest, FindMovesToTheNextMatchInEitherDirectionWithoutWrapping)
+TEST_F(FindReplaceDialogTest, FindMovesToTheNextMatchInEitherDirectionWithoutWrapping)
 {
     startWith({"apple", "Banana", "apple pie", "grape"});
     find(QStringLiteral("APPLE"));
@@ -86,7 +86,7 @@ TEST_F(FindReplaceWindowTest, FindMovesToTheNextMatchInEitherDirectionWithoutWra
     EXPECT_TRUE(dialog->isVisible()); // modeless: it stays open beside the window
 }
 
-TEST_F(FindReplaceWindowTest, FindComparesCyrillicInUpperCase)
+TEST_F(FindReplaceDialogTest, FindComparesCyrillicInUpperCase)
 {
     startWith({"Меч", "ДРАКОН ПРОСНУЛСЯ", "дракон"});
     find(QStringLiteral("дракон"));
@@ -97,7 +97,7 @@ TEST_F(FindReplaceWindowTest, FindComparesCyrillicInUpperCase)
     expectCurrent(2);
 }
 
-TEST_F(FindReplaceWindowTest, FindAfterTheUserSelectedARowStartsThere)
+TEST_F(FindReplaceDialogTest, FindAfterTheUserSelectedARowStartsThere)
 {
     startWith({"apple", "Banana", "apple pie", "grape", "apple tart"});
     form->JumpTo(3); // as a click on string 3 would
@@ -105,7 +105,7 @@ TEST_F(FindReplaceWindowTest, FindAfterTheUserSelectedARowStartsThere)
     expectCurrent(4);
 }
 
-TEST_F(FindReplaceWindowTest, ReplaceChangesOnlyTheCurrentString)
+TEST_F(FindReplaceDialogTest, ReplaceChangesOnlyTheCurrentString)
 {
     startWith({"banana", "banana", "grape", "\xFF apple \xC3"});
     press("ReplaceButton", QStringLiteral("an"), true, true, QStringLiteral("AN"));
@@ -127,7 +127,7 @@ TEST_F(FindReplaceWindowTest, ReplaceChangesOnlyTheCurrentString)
     EXPECT_EQ(texts()[3], "\xFF pear \xC3");
 }
 
-TEST_F(FindReplaceWindowTest, ReplaceAllChangesEveryStringAndTellsTheViewOnce)
+TEST_F(FindReplaceDialogTest, ReplaceAllChangesEveryStringAndTellsTheViewOnce)
 {
     startWith({"b", "a", "aaa", "b", "aaaa"});
     form->JumpTo(3);
@@ -148,7 +148,7 @@ TEST_F(FindReplaceWindowTest, ReplaceAllChangesEveryStringAndTellsTheViewOnce)
 // The current string's cell editor is open whenever the window is active. A replacement
 // must reach it, and neither Esc nor the end of the edit may bring back the old text or
 // split ligatures in the replaced text.
-TEST_F(FindReplaceWindowTest, TheCellEditorShowsTheReplacedTextAndEscKeepsIt)
+TEST_F(FindReplaceDialogTest, TheCellEditorShowsTheReplacedTextAndEscKeepsIt)
 {
     for (const char *button : {"ReplaceButton", "ReplaceAllButton"}) {
         SCOPED_TRACE(button);
@@ -169,7 +169,7 @@ TEST_F(FindReplaceWindowTest, TheCellEditorShowsTheReplacedTextAndEscKeepsIt)
     }
 }
 
-TEST_F(FindReplaceWindowTest, AnEditInProgressEndsBeforeReplacing)
+TEST_F(FindReplaceDialogTest, AnEditInProgressEndsBeforeReplacing)
 {
     startWith({"one", "two"});
     activateForm();
@@ -183,7 +183,7 @@ TEST_F(FindReplaceWindowTest, AnEditInProgressEndsBeforeReplacing)
     EXPECT_EQ(texts()[0], "Œne Oe");
 }
 
-TEST_F(FindReplaceWindowTest, TheDialogKeepsItsStateAndSetsOneButtonBit)
+TEST_F(FindReplaceDialogTest, TheDialogKeepsItsStateAndSetsOneButtonBit)
 {
     startWith({"x"});
     // The first opening: forward, case sensitivity off.

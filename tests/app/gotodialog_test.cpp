@@ -1,6 +1,6 @@
 // The Go-to dialog in the real window: opened by Ctrl+G, answered while it runs modally.
 #include "gotodialog.h"
-#include "test_stringsform_fixture.h"
+#include "mainwindow_fixture.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -10,7 +10,7 @@
 namespace mhs::test {
 namespace {
 
-class GoToFormTest : public StringsFormTest
+class GoToDialogTest : public MainWindowTest
 {
 protected:
     QString shownNumber;
@@ -52,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(GoToFormTest, ShowsTheCurrentAndHighestNumberAndJumps)
+TEST_F(GoToDialogTest, ShowsTheCurrentAndHighestNumberAndJumps)
 {
     start(); // the default table: 886 strings
     form->JumpTo(10);
@@ -71,7 +71,7 @@ TEST_F(GoToFormTest, ShowsTheCurrentAndHighestNumberAndJumps)
     EXPECT_EQ(currentRow(), 42); // Esc does not move
 }
 
-TEST_F(GoToFormTest, NumbersOutsideTheTableAreClampedNotRefused)
+TEST_F(GoToDialogTest, NumbersOutsideTheTableAreClampedNotRefused)
 {
     start();
     form->JumpTo(10);
@@ -87,7 +87,7 @@ TEST_F(GoToFormTest, NumbersOutsideTheTableAreClampedNotRefused)
     EXPECT_EQ(currentRow(), 3);
 }
 
-TEST_F(GoToFormTest, TheOkAndCancelButtons)
+TEST_F(GoToDialogTest, TheOkAndCancelButtons)
 {
     start();
     form->JumpTo(5);
@@ -106,7 +106,7 @@ TEST_F(GoToFormTest, TheOkAndCancelButtons)
     EXPECT_EQ(form->m_goToDialog->result(), QDialog::Accepted);
 }
 
-TEST_F(GoToFormTest, SingleStringAndEmptyTables)
+TEST_F(GoToDialogTest, SingleStringAndEmptyTables)
 {
     start();
     setTexts({"only"});

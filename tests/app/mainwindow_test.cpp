@@ -1,6 +1,6 @@
 // The main window as a whole: start-up, commands, shortcuts, texts, status bar, drops and the
 // code page controls.
-#include "test_stringsform_fixture.h"
+#include "mainwindow_fixture.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -17,7 +17,7 @@ namespace {
 
 const std::string TwoStrings = std::string("one\0two\0", 8);
 
-TEST_F(StringsFormTest, StartsWithTheDefaultTableNumberedAndNoFile)
+TEST_F(MainWindowTest, StartsWithTheDefaultTableNumberedAndNoFile)
 {
     start();
     EXPECT_EQ(model().stringCount(), 886);
@@ -38,7 +38,7 @@ TEST_F(StringsFormTest, StartsWithTheDefaultTableNumberedAndNoFile)
 
 // Which command-line parameters load: the first existing file that loads wins, and the open
 // dialog then starts in its directory.
-TEST_F(StringsFormTest, CommandLineLoadsTheFirstFileThatLoads)
+TEST_F(MainWindowTest, CommandLineLoadsTheFirstFileThatLoads)
 {
     const QString first = writeFile(QStringLiteral("first.dat"), TwoStrings);
     const QString second = writeFile(QStringLiteral("second.dat"), std::string("x\0", 2));
@@ -73,7 +73,7 @@ TEST_F(StringsFormTest, CommandLineLoadsTheFirstFileThatLoads)
     }
 }
 
-TEST_F(StringsFormTest, CommandLineFileWithoutDirectoryLeavesTheOpenDirectoryToTheSettings)
+TEST_F(MainWindowTest, CommandLineFileWithoutDirectoryLeavesTheOpenDirectoryToTheSettings)
 {
     writeFile(QStringLiteral("bare.dat"), TwoStrings);
     const QString before = QDir::currentPath();
@@ -89,7 +89,7 @@ TEST_F(StringsFormTest, CommandLineFileWithoutDirectoryLeavesTheOpenDirectoryToT
 }
 
 // An error ends the start-up sequence: the later files are not tried.
-TEST_F(StringsFormTest, ErrorAtStartUpIsShownAndEndsTheSequence)
+TEST_F(MainWindowTest, ErrorAtStartUpIsShownAndEndsTheSequence)
 {
     const QString first = writeFile(QStringLiteral("first.dat"), TwoStrings);
     const QString english = writeFile(QStringLiteral("gtext_eng.dat"), TwoStrings);
@@ -112,7 +112,7 @@ TEST_F(StringsFormTest, ErrorAtStartUpIsShownAndEndsTheSequence)
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(StringsFormTest, ShortcutsRunTheirCommandsOnce)
+TEST_F(MainWindowTest, ShortcutsRunTheirCommandsOnce)
 {
     start();
     struct Case
@@ -153,7 +153,7 @@ TEST_F(StringsFormTest, ShortcutsRunTheirCommandsOnce)
     EXPECT_EQ(dialogs->saveCount, 2);
 }
 
-TEST_F(StringsFormTest, MenuEntriesAndButtonsRunTheirActions)
+TEST_F(MainWindowTest, MenuEntriesAndButtonsRunTheirActions)
 {
     start();
     struct Case
@@ -185,7 +185,7 @@ TEST_F(StringsFormTest, MenuEntriesAndButtonsRunTheirActions)
 
 // The interface language finds every text by object name and property, so names and English
 // texts must be exact.
-TEST_F(StringsFormTest, ComponentsCarryTheirNamesAndTexts)
+TEST_F(MainWindowTest, ComponentsCarryTheirNamesAndTexts)
 {
     start();
     struct Case
@@ -250,7 +250,7 @@ TEST_F(StringsFormTest, ComponentsCarryTheirNamesAndTexts)
                                   QStringLiteral("Russian"), QStringLiteral("Other")}));
 }
 
-TEST_F(StringsFormTest, StatusPanelsFollowTheWindowWidth)
+TEST_F(MainWindowTest, StatusPanelsFollowTheWindowWidth)
 {
     start();
     form->resize(1000, 700);
@@ -268,7 +268,7 @@ TEST_F(StringsFormTest, StatusPanelsFollowTheWindowWidth)
     EXPECT_EQ(form->numberPanel()->width(), 100);
 }
 
-TEST_F(StringsFormTest, DroppedFilesOpenTheFirstThatLoads)
+TEST_F(MainWindowTest, DroppedFilesOpenTheFirstThatLoads)
 {
     start();
     form->setOpenDialogDirectory(QStringLiteral("/before"));
@@ -287,7 +287,7 @@ TEST_F(StringsFormTest, DroppedFilesOpenTheFirstThatLoads)
     EXPECT_EQ(form->openDialogDirectory(), QStringLiteral("/before"));
 }
 
-TEST_F(StringsFormTest, CodePageControlsKeepInStep)
+TEST_F(MainWindowTest, CodePageControlsKeepInStep)
 {
     start();
     QSpinBox *number = form->codePageSpinEdit();
@@ -322,7 +322,7 @@ TEST_F(StringsFormTest, CodePageControlsKeepInStep)
     EXPECT_EQ(names->currentIndex(), 7);
 }
 
-TEST_F(StringsFormTest, UnsupportedCodePageIsShownAsSuch)
+TEST_F(MainWindowTest, UnsupportedCodePageIsShownAsSuch)
 {
     start();
     QSpinBox *number = form->codePageSpinEdit();

@@ -2,7 +2,7 @@
 // notice. The times are printed; the limits only catch work that grows out of proportion
 // (per-row notices to the view, allocation per string examined).
 #include "findreplacedialog.h"
-#include "test_stringsform_fixture.h"
+#include "mainwindow_fixture.h"
 
 #include <QElapsedTimer>
 
@@ -13,7 +13,7 @@ namespace {
 
 constexpr int Million = 1'000'000;
 
-TEST_F(StringsFormTest, FindAndReplaceAllOverAMillionStrings)
+TEST_F(MainWindowLargeTest, FindAndReplaceAllOverAMillionStrings)
 {
     start();
     std::vector<std::string> strings;

@@ -1,8 +1,8 @@
 #include "aboutdialog.h"
 #include "catalogue.h"
 #include "languageswitch.h"
+#include "mainwindow_fixture.h"
 #include "settings.h"
-#include "test_stringsform_fixture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -113,7 +113,7 @@ QByteArray templateText(const QList<WindowText> &texts)
     return out;
 }
 
-class LanguageWindowTest : public StringsFormTest
+class LanguageSwitchTest : public MainWindowTest
 {
 protected:
     void SetUp() override
@@ -190,7 +190,7 @@ protected:
     QByteArray m_lang;
 };
 
-TEST_F(LanguageWindowTest, TemplateHoldsEveryTextOfTheWindows)
+TEST_F(LanguageSwitchTest, TemplateHoldsEveryTextOfTheWindows)
 {
     create();
     const QList<WindowText> texts = translateInterface(form->interfaceTexts(), nullptr);
@@ -231,7 +231,7 @@ QSet<QString> translatedEnglish(const QString &catalogueName)
     return english;
 }
 
-TEST_F(LanguageWindowTest, SwitchTranslatesEveryWindowAndChecksTheItem)
+TEST_F(LanguageSwitchTest, SwitchTranslatesEveryWindowAndChecksTheItem)
 {
     install(QStringLiteral("mhstrings.fr.po"), QStringLiteral("languages"));
     install(QStringLiteral("mhstrings.ja.po"), QStringLiteral("languages"));
@@ -270,7 +270,7 @@ TEST_F(LanguageWindowTest, SwitchTranslatesEveryWindowAndChecksTheItem)
     }
 }
 
-TEST_F(LanguageWindowTest, SpotChecksOfEachKindOfText)
+TEST_F(LanguageSwitchTest, SpotChecksOfEachKindOfText)
 {
     install(QStringLiteral("mhstrings.ja.po"), QStringLiteral("languages/ja"));
     create();
@@ -287,7 +287,7 @@ TEST_F(LanguageWindowTest, SpotChecksOfEachKindOfText)
     EXPECT_EQ(form->m_aboutDialog->windowTitle(), QStringLiteral("バージョン情報"));
 }
 
-TEST_F(LanguageWindowTest, TextsTheProgramSetsAreLeftAlone)
+TEST_F(LanguageSwitchTest, TextsTheProgramSetsAreLeftAlone)
 {
     install(QStringLiteral("mhstrings.fr.po"), QStringLiteral("languages"));
     create();
@@ -300,7 +300,7 @@ TEST_F(LanguageWindowTest, TextsTheProgramSetsAreLeftAlone)
     EXPECT_EQ(form->numberPanel()->text(), QStringLiteral("12"));
 }
 
-TEST_F(LanguageWindowTest, WithoutCataloguesEnglishStaysAndNothingIsChecked)
+TEST_F(LanguageSwitchTest, WithoutCataloguesEnglishStaysAndNothingIsChecked)
 {
     create();
     const QSet<QString> english = visibleTexts(*form);
@@ -312,7 +312,7 @@ TEST_F(LanguageWindowTest, WithoutCataloguesEnglishStaysAndNothingIsChecked)
     }
 }
 
-TEST_F(LanguageWindowTest, EnglishWithoutTemplateLeavesTheFrenchTexts)
+TEST_F(LanguageSwitchTest, EnglishWithoutTemplateLeavesTheFrenchTexts)
 {
     install(QStringLiteral("mhstrings.fr.po"), QStringLiteral("languages/fr"));
     create();
@@ -322,7 +322,7 @@ TEST_F(LanguageWindowTest, EnglishWithoutTemplateLeavesTheFrenchTexts)
     EXPECT_EQ(form->FileMenuItem->title(), QStringLiteral("Fichier"));
 }
 
-TEST_F(LanguageWindowTest, MenuItemsSwitch)
+TEST_F(LanguageSwitchTest, MenuItemsSwitch)
 {
     install(QStringLiteral("mhstrings.fr.po"), QStringLiteral("languages"));
     install(QStringLiteral("mhstrings.pot"), QString());
@@ -336,7 +336,7 @@ TEST_F(LanguageWindowTest, MenuItemsSwitch)
     EXPECT_EQ(form->EditMenuItem->title(), QStringLiteral("Edit"));
 }
 
-TEST_F(LanguageWindowTest, StartUpLanguageFromTheCommandLineOrTheEnvironment)
+TEST_F(LanguageSwitchTest, StartUpLanguageFromTheCommandLineOrTheEnvironment)
 {
     install(QStringLiteral("mhstrings.ja.po"), QStringLiteral("languages/ja"));
     install(QStringLiteral("mhstrings.fr.po"), QStringLiteral("languages"));
@@ -367,7 +367,7 @@ TEST_F(LanguageWindowTest, StartUpLanguageFromTheCommandLineOrTheEnvironment)
     }
 }
 
-TEST_F(LanguageWindowTest, CompiledCatalogue)
+TEST_F(LanguageSwitchTest, CompiledCatalogue)
 {
     const QString folder = m_exeDir.filePath(QStringLiteral("locale/fr/LC_MESSAGES"));
     QDir().mkpath(folder);
@@ -383,7 +383,7 @@ TEST_F(LanguageWindowTest, CompiledCatalogue)
     EXPECT_EQ(form->m_aboutDialog->versionWord(), QStringLiteral("Version"));
 }
 
-TEST_F(LanguageWindowTest, CataloguesTranslateEveryTemplateEntry)
+TEST_F(LanguageSwitchTest, CataloguesTranslateEveryTemplateEntry)
 {
     const std::optional<Catalogue> pot = Catalogue::load(shipped(QStringLiteral("mhstrings.pot")));
     ASSERT_TRUE(pot);
@@ -414,7 +414,7 @@ TEST_F(LanguageWindowTest, CataloguesTranslateEveryTemplateEntry)
 }
 
 // The settings file on the window: the start-up read, the game directory and the font.
-TEST_F(LanguageWindowTest, StartUpWithoutSettingsFile)
+TEST_F(LanguageSwitchTest, StartUpWithoutSettingsFile)
 {
     start();
     const QFont font = form->grid()->font();
@@ -434,7 +434,7 @@ TEST_F(LanguageWindowTest, StartUpWithoutSettingsFile)
               dir.path() + QDir::separator() + QStringLiteral("vxdata"));
 }
 
-TEST_F(LanguageWindowTest, StartUpFromTheSettingsFile)
+TEST_F(LanguageSwitchTest, StartUpFromTheSettingsFile)
 {
     const QString game = path(QStringLiteral("game"));
     ASSERT_TRUE(QDir().mkpath(game + QStringLiteral("/vxdata")));
@@ -463,7 +463,7 @@ TEST_F(LanguageWindowTest, StartUpFromTheSettingsFile)
     EXPECT_EQ(form->openDialogDirectory(), other + QDir::separator() + QStringLiteral("vxdata"));
 }
 
-TEST_F(LanguageWindowTest, SetGameDirectory)
+TEST_F(LanguageSwitchTest, SetGameDirectory)
 {
     create();
     SettingsDialogs &fake = settingsDialogs();
@@ -485,7 +485,7 @@ TEST_F(LanguageWindowTest, SetGameDirectory)
     EXPECT_EQ(form->openDialogDirectory(), game);
 }
 
-TEST_F(LanguageWindowTest, FontDialogApplyCancelAndConfirm)
+TEST_F(LanguageSwitchTest, FontDialogApplyCancelAndConfirm)
 {
     writeIni("[MHStrings]\nStrikeThrough=1\nFontColour=32768\n");
     create();
@@ -519,7 +519,7 @@ TEST_F(LanguageWindowTest, FontDialogApplyCancelAndConfirm)
     EXPECT_EQ(fake.openedOn.family(), QStringLiteral("DejaVu Sans Mono"));
 }
 
-TEST_F(LanguageWindowTest, UnwritableSettingsFileChangesNothing)
+TEST_F(LanguageSwitchTest, UnwritableSettingsFileChangesNothing)
 {
     create();
     SettingsDialogs &fake = settingsDialogs();

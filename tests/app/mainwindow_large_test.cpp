@@ -1,7 +1,7 @@
 // A million strings: the grid has no per-row work, so opening, jumping, inserting and
 // deleting stay quick. The times are printed; the limits only catch work that grows with the
 // table on every step (a row-by-row rebuild, per-row sizing, renumbering cells).
-#include "test_stringsform_fixture.h"
+#include "mainwindow_fixture.h"
 
 #include <QElapsedTimer>
 #include <QScrollBar>
@@ -13,7 +13,7 @@ namespace {
 
 constexpr int Million = 1'000'000;
 
-TEST_F(StringsFormTest, AMillionStringsOpenScrollInsertAndDeleteQuickly)
+TEST_F(MainWindowLargeTest, AMillionStringsOpenScrollInsertAndDeleteQuickly)
 {
     start();
     std::string bytes;

@@ -1,5 +1,5 @@
 // Opening, saving and reloading files through the window's commands and dialogs.
-#include "test_stringsform_fixture.h"
+#include "mainwindow_fixture.h"
 
 #include "stringcodec.h"
 
@@ -21,7 +21,7 @@ std::string datBytes(const Texts &texts, int codePage)
     return bytes;
 }
 
-TEST_F(StringsFormTest, OpenUsesTheDialogAndTheNamesLanguageCode)
+TEST_F(MainWindowTest, OpenUsesTheDialogAndTheNamesLanguageCode)
 {
     start();
     const Texts russian{"Привет", "", "мир"};
@@ -49,7 +49,7 @@ TEST_F(StringsFormTest, OpenUsesTheDialogAndTheNamesLanguageCode)
     EXPECT_EQ(texts(), russian);
 }
 
-TEST_F(StringsFormTest, LoadFileChoosesByExtension)
+TEST_F(MainWindowTest, LoadFileChoosesByExtension)
 {
     start();
     const std::string ab = std::string("a\0b\0", 4);
@@ -82,7 +82,7 @@ TEST_F(StringsFormTest, LoadFileChoosesByExtension)
 }
 
 // A load that fails keeps the table and the current file; the core reads before it replaces.
-TEST_F(StringsFormTest, FailedLoadKeepsTableAndFile)
+TEST_F(MainWindowTest, FailedLoadKeepsTableAndFile)
 {
     start();
     const QString good = writeFile(QStringLiteral("good.dat"), std::string("a\0b\0", 4));
@@ -100,7 +100,7 @@ TEST_F(StringsFormTest, FailedLoadKeepsTableAndFile)
     EXPECT_EQ(form->codePageComboBox()->currentText(), QStringLiteral("Korean"));
 }
 
-TEST_F(StringsFormTest, SaveFileWritesByExtensionAndKeepsOrForgetsTheName)
+TEST_F(MainWindowTest, SaveFileWritesByExtensionAndKeepsOrForgetsTheName)
 {
     start();
     struct Case
@@ -138,7 +138,7 @@ TEST_F(StringsFormTest, SaveFileWritesByExtensionAndKeepsOrForgetsTheName)
     EXPECT_TRUE(dialogs->errors.isEmpty());
 }
 
-TEST_F(StringsFormTest, SaveWritesTheCurrentFileOrAsksForAName)
+TEST_F(MainWindowTest, SaveWritesTheCurrentFileOrAsksForAName)
 {
     start();
     const QString file = writeFile(QStringLiteral("strings.DAT"), std::string("a\0", 2));
@@ -158,7 +158,7 @@ TEST_F(StringsFormTest, SaveWritesTheCurrentFileOrAsksForAName)
     EXPECT_EQ(readFile(file), std::string("abc\0\0", 5));
 }
 
-TEST_F(StringsFormTest, SaveErrorsAreShownAndChangeNothing)
+TEST_F(MainWindowTest, SaveErrorsAreShownAndChangeNothing)
 {
     start();
     setTexts({"a"});
@@ -184,7 +184,7 @@ TEST_F(StringsFormTest, SaveErrorsAreShownAndChangeNothing)
     EXPECT_EQ(form->currentFile(), QStringLiteral("current.dat"));
 }
 
-TEST_F(StringsFormTest, ReloadReadsTheCurrentFileWithTheNumberInForce)
+TEST_F(MainWindowTest, ReloadReadsTheCurrentFileWithTheNumberInForce)
 {
     start();
     const QString file = writeFile(QStringLiteral("gtext_rus.dat"), datBytes({"Дом"}, -1));
@@ -206,7 +206,7 @@ TEST_F(StringsFormTest, ReloadReadsTheCurrentFileWithTheNumberInForce)
     EXPECT_EQ(texts(), (Texts{"new", "text"}));
 }
 
-TEST_F(StringsFormTest, ReloadOfACsvFileTakesItsTitlesAndRecords)
+TEST_F(MainWindowTest, ReloadOfACsvFileTakesItsTitlesAndRecords)
 {
     start();
     setTexts(Texts(886));
@@ -232,7 +232,7 @@ TEST_F(StringsFormTest, ReloadOfACsvFileTakesItsTitlesAndRecords)
     EXPECT_EQ(model().table().textTitle(), "Translation");
 }
 
-TEST_F(StringsFormTest, ReloadWithoutAFileOnlyRefreshesTheSelection)
+TEST_F(MainWindowTest, ReloadWithoutAFileOnlyRefreshesTheSelection)
 {
     start();
     setTexts({"a", "b"});

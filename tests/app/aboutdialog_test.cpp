@@ -16,7 +16,7 @@
 namespace mhs {
 namespace {
 
-class AboutFormTest : public ::testing::Test
+class AboutDialogTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -48,7 +48,7 @@ protected:
     AboutDialog *about = nullptr;
 };
 
-TEST_F(AboutFormTest, OpeningShowsTitleVersionAndIcon)
+TEST_F(AboutDialogTest, OpeningShowsTitleVersionAndIcon)
 {
     EXPECT_EQ(about->objectName(), QStringLiteral("AboutForm"));
     EXPECT_EQ(about->windowTitle(), QStringLiteral("About"));
@@ -72,7 +72,7 @@ TEST_F(AboutFormTest, OpeningShowsTitleVersionAndIcon)
     EXPECT_FALSE(about->isVisible());
 }
 
-TEST_F(AboutFormTest, KeepsItsPageBetweenOpenings)
+TEST_F(AboutDialogTest, KeepsItsPageBetweenOpenings)
 {
     auto *pages = child<QTabWidget>("PageControl");
     open();
@@ -85,7 +85,7 @@ TEST_F(AboutFormTest, KeepsItsPageBetweenOpenings)
     close();
 }
 
-TEST_F(AboutFormTest, CreditsCanBeReadButNotEdited)
+TEST_F(AboutDialogTest, CreditsCanBeReadButNotEdited)
 {
     auto *memo = child<QPlainTextEdit>("CreditsMemo");
     EXPECT_TRUE(memo->isReadOnly());
@@ -99,7 +99,7 @@ TEST_F(AboutFormTest, CreditsCanBeReadButNotEdited)
     EXPECT_TRUE(paragraphs.value(1).contains(QStringLiteral("resources/icons")));
 }
 
-TEST_F(AboutFormTest, VersionWordFollowsTheLanguage)
+TEST_F(AboutDialogTest, VersionWordFollowsTheLanguage)
 {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/languages");
     QDir().mkpath(folder);

@@ -69,7 +69,7 @@ public:
 };
 
 // A shown main window with fake dialogs, and a temporary directory for its files.
-class StringsFormTest : public ::testing::Test
+class MainWindowTest : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
@@ -145,6 +145,11 @@ protected:
         press(Qt::Key_End);
         type(text);
     }
+};
+
+// The tests over a million strings, run apart under the performance label.
+class MainWindowLargeTest : public MainWindowTest
+{
 };
 
 } // namespace mhs::test
