@@ -8,6 +8,7 @@
 #include "findreplace.h"
 #include "findreplacedialog.h"
 #include "mainwindow.h"
+#include "stringgrid.h"
 #include "stringtablemodel.h"
 
 #include <benchmark/benchmark.h>
@@ -78,10 +79,10 @@ bool processUntilPainted(PaintWatcher &watcher)
 template <typename Operation> bool timedUntilPainted(Operation operation)
 {
     PaintWatcher watcher;
-    window->grid()->viewport()->installEventFilter(&watcher);
+    window->ui().grid->viewport()->installEventFilter(&watcher);
     operation();
     const bool painted = processUntilPainted(watcher);
-    window->grid()->viewport()->removeEventFilter(&watcher);
+    window->ui().grid->viewport()->removeEventFilter(&watcher);
     return painted;
 }
 
@@ -97,7 +98,7 @@ bool openFile()
 
 void selectFirstString()
 {
-    window->grid()->setCurrentIndex(window->model()->index(0, 0));
+    window->ui().grid->setCurrentIndex(window->model()->index(0, 0));
     QCoreApplication::processEvents();
 }
 
@@ -150,7 +151,7 @@ std::string longestWord(const std::string &text)
 void BM_FindLastRow(benchmark::State &state)
 {
     const bool matchCase = state.range(0) != 0;
-    mhs::FindReplaceDialog *dialog = window->m_findReplaceDialog;
+    mhs::FindReplaceDialog *dialog = window->ui().findReplaceDialog;
     const int last = window->model()->stringCount() - 1;
     const std::string &text = window->model()->text(last);
     const std::string findText = state.range(1) == 1 ? text : longestWord(text);
@@ -160,14 +161,15 @@ void BM_FindLastRow(benchmark::State &state)
         (matchCase ? mhs::FindReplaceDialog::frMatchCase : mhs::FindReplaceDialog::Options()));
     for (auto _ : state) {
         state.PauseTiming();
+        // Selecting string 0 afresh starts the search at the top.
+        window->ui().grid->setCurrentIndex({});
         selectFirstString();
-        window->SearchRow = 1;
         state.ResumeTiming();
         if (!timedUntilPainted([dialog] { Q_EMIT dialog->find(); }))
             state.SkipWithError("the grid was not painted");
-        if (window->grid()->currentIndex().row() > last ||
-            !mhs::textMatches(window->model()->text(window->grid()->currentIndex().row()), findText,
-                              matchCase))
+        if (window->ui().grid->currentIndex().row() > last ||
+            !mhs::textMatches(window->model()->text(window->ui().grid->currentIndex().row()),
+                              findText, matchCase))
             state.SkipWithError("the find text was not found");
     }
 }
@@ -184,7 +186,7 @@ BENCHMARK(BM_FindLastRow)
 void BM_ReplaceAll(benchmark::State &state)
 {
     const bool matchCase = state.range(0) != 0;
-    mhs::FindReplaceDialog *dialog = window->m_findReplaceDialog;
+    mhs::FindReplaceDialog *dialog = window->ui().findReplaceDialog;
     dialog->setFindText(QStringLiteral("ab"));
     dialog->setReplaceText(QStringLiteral("XYZ"));
     dialog->setOptions(

@@ -1,6 +1,7 @@
 #include "gotodialog.h"
 
 #include "mainwindow.h"
+#include "stringgrid.h"
 #include "stringtablemodel.h"
 
 #include <QLabel>
@@ -134,7 +135,7 @@ void GoToDialog::FormActivate()
     StringNumberSpinEdit->setRange(0, std::max(highest, 0));
     StringNumberLabel->setText(QString::number(highest));
     StringNumberLabel->adjustSize();
-    StringNumberSpinEdit->setValue(m_mainWindow.grid()->currentIndex().row());
+    StringNumberSpinEdit->setValue(m_mainWindow.ui().grid->currentIndex().row());
     StringNumberSpinEdit->selectAll();
     StringNumberSpinEdit->setFocus();
 }

@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "dialogs.h"
+#include "languagesearch.h"
 #include "qtdialogs.h"
 #include "stringgrid.h"
 #include "stringtablemodel.h"
@@ -82,8 +83,8 @@ MainWindow::MainWindow(QWidget *parent)
     // Designed for a client area of 800 by 620 below the menu bar.
     resize(800, 620 + menuBar()->sizeHint().height());
     placeOnScreen();
-    m_fontDialogFont = m_grid->font();
-    m_grid->setCurrentIndex(m_model->index(0, 0));
+    m_fontDialogFont = m_ui.grid->font();
+    m_ui.grid->setCurrentIndex(m_model->index(0, 0));
 
     createFindDialogs();
     createSettingsDialogs();
@@ -93,7 +94,7 @@ MainWindow::~MainWindow()
 {
     // The grid outlives this part of the window: an editor it closes while being destroyed
     // must not call back into handlers of a half-destroyed window.
-    disconnect(m_grid, nullptr, this, nullptr);
+    disconnect(m_ui.grid, nullptr, this, nullptr);
 }
 
 void MainWindow::placeOnScreen()
@@ -120,11 +121,6 @@ const StringTable &MainWindow::table() const
     return m_model->table();
 }
 
-QTableView *MainWindow::grid() const
-{
-    return m_grid;
-}
-
 void MainWindow::createActions()
 {
     struct ActionSetup
@@ -138,19 +134,19 @@ void MainWindow::createActions()
         void (MainWindow::*handler)();
     };
     const ActionSetup setups[] = {
-        {ActionOpen, "ActionOpen", "Open", "document-open", "open",
+        {m_ui.ActionOpen, "ActionOpen", "Open", "document-open", "open",
          QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::ActionOpenExecute},
-        {ActionNew, "ActionNew", "New file", "document-new", "new",
+        {m_ui.ActionNew, "ActionNew", "New file", "document-new", "new",
          QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::ActionNewExecute},
-        {ActionSave, "ActionSave", "Save", "document-save", "save",
+        {m_ui.ActionSave, "ActionSave", "Save", "document-save", "save",
          QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::ActionSaveExecute},
-        {ActionInsert, "ActionInsert", "Insert", "list-add", "insert", QKeySequence(),
+        {m_ui.ActionInsert, "ActionInsert", "Insert", "list-add", "insert", QKeySequence(),
          &MainWindow::ActionInsertExecute},
-        {ActionDelete, "ActionDelete", "Delete", "list-remove", "delete", QKeySequence(),
+        {m_ui.ActionDelete, "ActionDelete", "Delete", "list-remove", "delete", QKeySequence(),
          &MainWindow::ActionDeleteExecute},
-        {ActionFindReplace, "ActionFindReplace", "Find and replace", "edit-find-replace", "find",
-         QKeySequence(Qt::CTRL | Qt::Key_F), &MainWindow::ActionFindReplaceExecute},
-        {ActionFont, "ActionFont", "Font", "preferences-desktop-font", "font", QKeySequence(),
+        {m_ui.ActionFindReplace, "ActionFindReplace", "Find and replace", "edit-find-replace",
+         "find", QKeySequence(Qt::CTRL | Qt::Key_F), &MainWindow::ActionFindReplaceExecute},
+        {m_ui.ActionFont, "ActionFont", "Font", "preferences-desktop-font", "font", QKeySequence(),
          &MainWindow::ActionFontExecute},
     };
     for (const ActionSetup &setup : setups) {
@@ -173,40 +169,46 @@ void MainWindow::createMenus()
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu"));
 
-    FileMenuItem = bar->addMenu(QStringLiteral("File"));
-    FileMenuItem->setObjectName(QStringLiteral("FileMenuItem"));
-    GameDirectoryMenuItem = newAction(FileMenuItem, "GameDirectoryMenuItem");
-    GameDirectoryMenuItem->setText(QStringLiteral("Set game directory"));
-    GameDirectoryMenuItem->setIcon(themedIcon("folder", "directory"));
-    connect(GameDirectoryMenuItem, &QAction::triggered, this,
+    m_ui.FileMenuItem = bar->addMenu(QStringLiteral("File"));
+    m_ui.FileMenuItem->setObjectName(QStringLiteral("FileMenuItem"));
+    m_ui.GameDirectoryMenuItem = newAction(m_ui.FileMenuItem, "GameDirectoryMenuItem");
+    m_ui.GameDirectoryMenuItem->setText(QStringLiteral("Set game directory"));
+    m_ui.GameDirectoryMenuItem->setIcon(themedIcon("folder", "directory"));
+    connect(m_ui.GameDirectoryMenuItem, &QAction::triggered, this,
             &MainWindow::GameDirectoryMenuItemClick);
-    FileMenuItem->addAction(GameDirectoryMenuItem);
-    FileMenuItem->addSeparator()->setObjectName(QStringLiteral("Separator1"));
-    NewMenuItem = menuEntryFor(FileMenuItem, "NewMenuItem", QStringLiteral("New"), ActionNew);
-    OpenMenuItem = menuEntryFor(FileMenuItem, "OpenMenuItem", QStringLiteral("Open"), ActionOpen);
-    SaveMenuItem = menuEntryFor(FileMenuItem, "SaveMenuItem", QStringLiteral("Save"), ActionSave);
-    SaveAsMenuItem = newAction(FileMenuItem, "SaveAsMenuItem");
-    SaveAsMenuItem->setText(QStringLiteral("Save As ..."));
-    SaveAsMenuItem->setIcon(themedIcon("document-save-as", "saveas"));
-    connect(SaveAsMenuItem, &QAction::triggered, this, &MainWindow::SaveAsMenuItemClick);
-    FileMenuItem->addAction(SaveAsMenuItem);
+    m_ui.FileMenuItem->addAction(m_ui.GameDirectoryMenuItem);
+    m_ui.FileMenuItem->addSeparator()->setObjectName(QStringLiteral("Separator1"));
+    m_ui.NewMenuItem =
+        menuEntryFor(m_ui.FileMenuItem, "NewMenuItem", QStringLiteral("New"), m_ui.ActionNew);
+    m_ui.OpenMenuItem =
+        menuEntryFor(m_ui.FileMenuItem, "OpenMenuItem", QStringLiteral("Open"), m_ui.ActionOpen);
+    m_ui.SaveMenuItem =
+        menuEntryFor(m_ui.FileMenuItem, "SaveMenuItem", QStringLiteral("Save"), m_ui.ActionSave);
+    m_ui.SaveAsMenuItem = newAction(m_ui.FileMenuItem, "SaveAsMenuItem");
+    m_ui.SaveAsMenuItem->setText(QStringLiteral("Save As ..."));
+    m_ui.SaveAsMenuItem->setIcon(themedIcon("document-save-as", "saveas"));
+    connect(m_ui.SaveAsMenuItem, &QAction::triggered, this, &MainWindow::SaveAsMenuItemClick);
+    m_ui.FileMenuItem->addAction(m_ui.SaveAsMenuItem);
 
-    EditMenuItem = bar->addMenu(QStringLiteral("Edit"));
-    EditMenuItem->setObjectName(QStringLiteral("EditMenuItem"));
-    GoToItem = newAction(EditMenuItem, "GoToItem");
-    GoToItem->setText(QStringLiteral("Go to..."));
-    GoToItem->setIcon(themedIcon("go-jump", "goto"));
-    GoToItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    connect(GoToItem, &QAction::triggered, this, &MainWindow::GoToItemClick);
-    EditMenuItem->addAction(GoToItem);
-    InsertItem = menuEntryFor(EditMenuItem, "InsertItem", QStringLiteral("Insert"), ActionInsert);
-    DeleteItem = menuEntryFor(EditMenuItem, "DeleteItem", QStringLiteral("Delete"), ActionDelete);
-    FontItem = menuEntryFor(EditMenuItem, "FontItem", QStringLiteral("Font"), ActionFont);
-    ReplaceMenuItem = menuEntryFor(EditMenuItem, "ReplaceMenuItem",
-                                   QStringLiteral("Find and replace"), ActionFindReplace);
+    m_ui.EditMenuItem = bar->addMenu(QStringLiteral("Edit"));
+    m_ui.EditMenuItem->setObjectName(QStringLiteral("EditMenuItem"));
+    m_ui.GoToItem = newAction(m_ui.EditMenuItem, "GoToItem");
+    m_ui.GoToItem->setText(QStringLiteral("Go to..."));
+    m_ui.GoToItem->setIcon(themedIcon("go-jump", "goto"));
+    m_ui.GoToItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(m_ui.GoToItem, &QAction::triggered, this, &MainWindow::GoToItemClick);
+    m_ui.EditMenuItem->addAction(m_ui.GoToItem);
+    m_ui.InsertItem =
+        menuEntryFor(m_ui.EditMenuItem, "InsertItem", QStringLiteral("Insert"), m_ui.ActionInsert);
+    m_ui.DeleteItem =
+        menuEntryFor(m_ui.EditMenuItem, "DeleteItem", QStringLiteral("Delete"), m_ui.ActionDelete);
+    m_ui.FontItem =
+        menuEntryFor(m_ui.EditMenuItem, "FontItem", QStringLiteral("Font"), m_ui.ActionFont);
+    m_ui.ReplaceMenuItem = menuEntryFor(m_ui.EditMenuItem, "ReplaceMenuItem",
+                                        QStringLiteral("Find and replace"), m_ui.ActionFindReplace);
 
-    LanguageMenu = bar->addMenu(QStringLiteral("Language"));
-    LanguageMenu->setObjectName(QStringLiteral("LanguageMenu"));
+    m_ui.LanguageMenu = bar->addMenu(QStringLiteral("Language"));
+    m_ui.LanguageMenu->setObjectName(QStringLiteral("LanguageMenu"));
     const struct
     {
         QAction *&item;
@@ -214,123 +216,129 @@ void MainWindow::createMenus()
         const char *caption;
         void (MainWindow::*handler)();
     } languages[] = {
-        {EnglishMenuItem, "EnglishMenuItem", "English", &MainWindow::EnglishMenuItemClick},
-        {JapaneseMenuItem, "JapaneseMenuItem", "Japanese", &MainWindow::JapaneseMenuItemClick},
-        {FrenchMenuItem, "FrenchMenuItem", "French", &MainWindow::FrenchMenuItemClick},
+        // In the order of interfaceLanguageCodes().
+        {m_ui.EnglishMenuItem, "EnglishMenuItem", "English", &MainWindow::EnglishMenuItemClick},
+        {m_ui.JapaneseMenuItem, "JapaneseMenuItem", "Japanese", &MainWindow::JapaneseMenuItemClick},
+        {m_ui.FrenchMenuItem, "FrenchMenuItem", "French", &MainWindow::FrenchMenuItemClick},
     };
-    for (const auto &language : languages) {
-        QAction *item = newAction(LanguageMenu, language.name);
+    const QStringList &codes = interfaceLanguageCodes();
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const auto &language = languages[i];
+        QAction *item = newAction(m_ui.LanguageMenu, language.name);
         item->setText(QLatin1String(language.caption));
+        item->setData(codes.at(i)); // the language the item switches to
         item->setCheckable(true);
         item->setIcon(themedIcon("preferences-desktop-locale", "language"));
         const auto handler = language.handler;
         connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-        LanguageMenu->addAction(item);
+        m_ui.LanguageMenu->addAction(item);
         language.item = item;
     }
 
-    AboutMenuItem = newAction(bar, "AboutMenuItem");
-    AboutMenuItem->setText(QStringLiteral("About"));
-    connect(AboutMenuItem, &QAction::triggered, this, &MainWindow::AboutMenuItemClick);
-    bar->addAction(AboutMenuItem);
+    m_ui.AboutMenuItem = newAction(bar, "AboutMenuItem");
+    m_ui.AboutMenuItem->setText(QStringLiteral("About"));
+    connect(m_ui.AboutMenuItem, &QAction::triggered, this, &MainWindow::AboutMenuItemClick);
+    bar->addAction(m_ui.AboutMenuItem);
 }
 
 void MainWindow::createToolBar()
 {
-    ToolBar = new QToolBar(this);
-    ToolBar->setObjectName(QStringLiteral("ToolBar"));
-    ToolBar->setMovable(false);
-    ToolBar->setFloatable(false);
-    ToolBar->setIconSize(QSize(44, 44));
-    ToolBar->toggleViewAction()->setEnabled(false);
-    addToolBar(Qt::TopToolBarArea, ToolBar);
+    m_ui.ToolBar = new QToolBar(this);
+    m_ui.ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_ui.ToolBar->setMovable(false);
+    m_ui.ToolBar->setFloatable(false);
+    m_ui.ToolBar->setIconSize(QSize(44, 44));
+    m_ui.ToolBar->toggleViewAction()->setEnabled(false);
+    addToolBar(Qt::TopToolBarArea, m_ui.ToolBar);
     setContextMenuPolicy(Qt::NoContextMenu);
 
     const auto button = [this](const char *name, QAction *action) {
-        auto *b = new QToolButton(ToolBar);
+        auto *b = new QToolButton(m_ui.ToolBar);
         b->setObjectName(QLatin1String(name));
         b->setDefaultAction(action);
         b->setAutoRaise(true);
         b->setFixedSize(48, 48);
         b->setIconSize(QSize(44, 44));
-        ToolBar->addWidget(b);
+        m_ui.ToolBar->addWidget(b);
         return b;
     };
     const auto divider = [this](const char *name) {
-        ToolBar->addSeparator()->setObjectName(QLatin1String(name));
+        m_ui.ToolBar->addSeparator()->setObjectName(QLatin1String(name));
     };
 
     divider("ToolButton4");
-    NewButton = button("NewButton", ActionNew);
-    OpenButton = button("OpenButton", ActionOpen);
-    SaveButton = button("SaveButton", ActionSave);
+    m_ui.NewButton = button("NewButton", m_ui.ActionNew);
+    m_ui.OpenButton = button("OpenButton", m_ui.ActionOpen);
+    m_ui.SaveButton = button("SaveButton", m_ui.ActionSave);
     // Reload has no action of its own; the button carries its hint and handler.
     auto *reload = newAction(this, "ReloadButtonAction");
     reload->setToolTip(QStringLiteral("Reload"));
     reload->setIcon(themedIcon("view-refresh", "reload"));
     connect(reload, &QAction::triggered, this, &MainWindow::ReloadButtonClick);
-    ReloadButton = button("ReloadButton", reload);
+    m_ui.ReloadButton = button("ReloadButton", reload);
     divider("ToolButton5");
-    InsertButton = button("InsertButton", ActionInsert);
-    DeleteButton = button("DeleteButton", ActionDelete);
+    m_ui.InsertButton = button("InsertButton", m_ui.ActionInsert);
+    m_ui.DeleteButton = button("DeleteButton", m_ui.ActionDelete);
     divider("ToolButton3");
-    FindButton = button("FindButton", ActionFindReplace);
-    FontButton = button("FontButton", ActionFont);
+    m_ui.FindButton = button("FindButton", m_ui.ActionFindReplace);
+    m_ui.FontButton = button("FontButton", m_ui.ActionFont);
     divider("ToolButton2");
 
     QFont controlFont(QStringLiteral("Segoe UI"));
-    m_codePageSpinEdit = new QSpinBox(ToolBar);
-    m_codePageSpinEdit->setObjectName(QStringLiteral("CodePageSpinEdit"));
-    m_codePageSpinEdit->setRange(MinCodePage, MaxCodePage);
-    m_codePageSpinEdit->setValue(InitialCodePage);
-    m_codePageSpinEdit->setToolTip(QStringLiteral("Code page number"));
+    m_ui.codePageSpinEdit = new QSpinBox(m_ui.ToolBar);
+    m_ui.codePageSpinEdit->setObjectName(QStringLiteral("CodePageSpinEdit"));
+    m_ui.codePageSpinEdit->setRange(MinCodePage, MaxCodePage);
+    m_ui.codePageSpinEdit->setValue(InitialCodePage);
+    m_ui.codePageSpinEdit->setToolTip(QStringLiteral("Code page number"));
     controlFont.setPixelSize(29);
-    m_codePageSpinEdit->setFont(controlFont);
-    m_codePageSpinEdit->setFixedWidth(151);
-    connect(m_codePageSpinEdit, &QSpinBox::valueChanged, this, &MainWindow::CodePageSpinEditChange);
+    m_ui.codePageSpinEdit->setFont(controlFont);
+    m_ui.codePageSpinEdit->setFixedWidth(151);
+    connect(m_ui.codePageSpinEdit, &QSpinBox::valueChanged, this,
+            &MainWindow::CodePageSpinEditChange);
 
-    m_codePageComboBox = new QComboBox(ToolBar);
-    m_codePageComboBox->setObjectName(QStringLiteral("CodePageComboBox"));
-    m_codePageComboBox->setToolTip(QStringLiteral("Code page"));
+    m_ui.codePageComboBox = new QComboBox(m_ui.ToolBar);
+    m_ui.codePageComboBox->setObjectName(QStringLiteral("CodePageComboBox"));
+    m_ui.codePageComboBox->setToolTip(QStringLiteral("Code page"));
     for (const CodePageName &name : CodePageNames)
-        m_codePageComboBox->addItem(QString::fromUtf8(name.caption));
-    m_codePageComboBox->setCurrentIndex(0);
-    m_codePageComboBox->setMaxVisibleItems(static_cast<int>(CodePageNames.size()));
+        m_ui.codePageComboBox->addItem(QString::fromUtf8(name.caption));
+    m_ui.codePageComboBox->setCurrentIndex(0);
+    m_ui.codePageComboBox->setMaxVisibleItems(static_cast<int>(CodePageNames.size()));
     controlFont.setPixelSize(16);
-    m_codePageComboBox->setFont(controlFont);
-    m_codePageComboBox->setFixedWidth(197);
+    m_ui.codePageComboBox->setFont(controlFont);
+    m_ui.codePageComboBox->setFixedWidth(197);
     // Only the user's pick sets the number; the program's changes of the item do not.
-    connect(m_codePageComboBox, &QComboBox::activated, this, &MainWindow::CodePageComboBoxSelect);
+    connect(m_ui.codePageComboBox, &QComboBox::activated, this,
+            &MainWindow::CodePageComboBoxSelect);
 
     // A little air between the two code page controls.
     const auto gap = [this] {
-        auto *space = new QWidget(ToolBar);
+        auto *space = new QWidget(m_ui.ToolBar);
         space->setFixedWidth(6);
-        ToolBar->addWidget(space);
+        m_ui.ToolBar->addWidget(space);
     };
-    ToolBar->addWidget(m_codePageSpinEdit);
+    m_ui.ToolBar->addWidget(m_ui.codePageSpinEdit);
     gap();
-    ToolBar->addWidget(m_codePageComboBox);
+    m_ui.ToolBar->addWidget(m_ui.codePageComboBox);
 }
 
 void MainWindow::createGrid()
 {
     m_model = new StringTableModel(this);
-    m_grid = new StringGrid(this);
-    m_grid->setObjectName(QStringLiteral("StringGrid"));
-    m_grid->setStringModel(m_model);
+    m_ui.grid = new StringGrid(this);
+    m_ui.grid->setObjectName(QStringLiteral("StringGrid"));
+    m_ui.grid->setStringModel(m_model);
     // The column title keeps its own font when the grid's font changes.
     QFont titleFont(QStringLiteral("Segoe UI"));
     titleFont.setPixelSize(19);
-    m_grid->horizontalHeader()->setFont(titleFont);
-    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    setCentralWidget(m_grid);
+    m_ui.grid->horizontalHeader()->setFont(titleFont);
+    m_ui.grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    setCentralWidget(m_ui.grid);
 
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(m_ui.grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { StringGridSelection(); });
-    connect(m_grid, &StringGrid::rowDragged, this, [this] { StringGridColRowMoved(); });
-    connect(m_grid, &StringGrid::cellDoubleClicked, this, [this] { StringGridDblClick(); });
-    connect(m_grid, &StringGrid::editingDone, this,
+    connect(m_ui.grid, &StringGrid::rowDragged, this, [this] { StringGridColRowMoved(); });
+    connect(m_ui.grid, &StringGrid::cellDoubleClicked, this, [this] { StringGridDblClick(); });
+    connect(m_ui.grid, &StringGrid::editingDone, this,
             [this](int row) { StringGridEditingDone(row); });
 }
 
@@ -341,18 +349,18 @@ void MainWindow::createStatusBar()
     m_statusBar->setSizeGripEnabled(false);
     setStatusBar(m_statusBar);
 
-    m_filePanel = new QLabel(m_statusBar);
-    m_filePanel->setObjectName(QStringLiteral("FilePanel"));
+    m_ui.filePanel = new QLabel(m_statusBar);
+    m_ui.filePanel->setObjectName(QStringLiteral("FilePanel"));
     // Panel 0 never holds the window wider than it is, however long the path.
-    m_filePanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_filePanel->setTextFormat(Qt::PlainText);
-    m_statusBar->addWidget(m_filePanel, 1);
+    m_ui.filePanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_ui.filePanel->setTextFormat(Qt::PlainText);
+    m_statusBar->addWidget(m_ui.filePanel, 1);
 
-    m_numberPanel = new QLabel(m_statusBar);
-    m_numberPanel->setObjectName(QStringLiteral("NumberPanel"));
-    m_numberPanel->setTextFormat(Qt::PlainText);
-    m_numberPanel->setFixedWidth(100);
-    m_statusBar->addPermanentWidget(m_numberPanel);
+    m_ui.numberPanel = new QLabel(m_statusBar);
+    m_ui.numberPanel->setObjectName(QStringLiteral("NumberPanel"));
+    m_ui.numberPanel->setTextFormat(Qt::PlainText);
+    m_ui.numberPanel->setFixedWidth(100);
+    m_statusBar->addPermanentWidget(m_ui.numberPanel);
 }
 
 } // namespace mhs

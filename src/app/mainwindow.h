@@ -31,105 +31,11 @@ class StringTableModel;
 class AboutDialog;
 class GoToDialog;
 
-// The editor's main window: the string grid over the one document, the tool bar with the
-// file commands and the code page controls, the menus and the status bar. The handlers keep
-// the names of the events they serve; each runs its body through runGuarded so that an error
-// is shown instead of crossing the event loop.
-class MainWindow : public QMainWindow
+// The main window's widgets and dialogs, made once at construction. The members are named
+// after the widgets' object names; the grid, the code page controls and the status panels
+// after their roles.
+struct MainWindowUi
 {
-    Q_OBJECT
-
-public:
-    explicit MainWindow(QWidget *parent = nullptr);
-    ~MainWindow() override;
-
-    // The dialogs that the window asks; tests install their own.
-    Dialogs &dialogs() const { return *m_dialogs; }
-    void setDialogs(std::unique_ptr<Dialogs> dialogs);
-
-    // The command-line parameters after the program's name; the start-up sequence tries them
-    // as files, passing over the interface language options. Taken from the application at
-    // construction.
-    QStringList arguments() const { return m_arguments; }
-    void setArguments(const QStringList &arguments) { m_arguments = arguments; }
-
-    // Runs a handler's body; an error it raises is shown in the general error message box,
-    // which lets the user go on or end the program.
-    void runGuarded(const std::function<void()> &body);
-
-    StringTableModel *model() const { return m_model; }
-    const StringTable &table() const;
-    QTableView *grid() const;
-    StringGrid *stringGrid() const { return m_grid; }
-    QStatusBar *statusBar1() const { return m_statusBar; }
-    QLabel *filePanel() const { return m_filePanel; }     // status panel 0
-    QLabel *numberPanel() const { return m_numberPanel; } // status panel 1
-    QSpinBox *codePageSpinEdit() const { return m_codePageSpinEdit; }
-    QComboBox *codePageComboBox() const { return m_codePageComboBox; }
-
-    // The current file: the text of status panel 0, empty when the table has none.
-    QString currentFile() const;
-    int codePage() const;
-
-    // The open dialog's initial directory.
-    QString openDialogDirectory() const { return m_openDialogDirectory; }
-    void setOpenDialogDirectory(const QString &directory) { m_openDialogDirectory = directory; }
-
-    // The grid row (string number + 1) from which the next find continues.
-    int SearchRow = 1;
-
-    // Makes string `number` current (clamped to the table), scrolled into view.
-    void JumpTo(int number);
-    // The row numbers are derived from the rows, so this only repaints them.
-    void RefreshIndices();
-    // Follows the current cell: SearchRow and status panel 1.
-    void StringGridSelection();
-
-    // File commands; errors propagate to the caller's runGuarded.
-    bool LoadFile(const QString &path);
-    bool LoadDatFile(const QString &path);
-    bool LoadTextFile(const QString &path);
-    void SaveFile(const QString &path);
-
-    // Command handlers, public so that other windows and tests can run them.
-    void ActionNewExecute();
-    void ActionOpenExecute();
-    void ActionSaveExecute();
-    void SaveAsMenuItemClick();
-    void ReloadButtonClick();
-    void ActionInsertExecute();
-    void ActionDeleteExecute();
-    void FormDropFiles(const QStringList &paths);
-    void CodePageComboBoxSelect(int item);
-    void CodePageSpinEditChange(int number);
-
-    // Ends the program after the user chose so in the error message box.
-    void endProgram();
-
-    // find and go-to, defined in mainwindowfind.cpp
-    void createFindDialogs();        // called at the end of the constructor
-    void ActionFindReplaceExecute(); // ActionFindReplace (Ctrl+F), FindButton, ReplaceMenuItem
-    void GoToItemClick();            // GoToItem (Ctrl+G)
-    FindReplaceDialog *m_findReplaceDialog = nullptr;
-    GoToDialog *m_goToDialog = nullptr;
-
-    // settings, language and About, defined in mainwindowsettings.cpp
-    void createSettingsDialogs();             // called at the end of the constructor
-    void SwitchLanguage(const QString &code); // FormShow step 2 with an empty code
-    // The window and its dialogs as the language switch translates them.
-    InterfaceTexts interfaceTexts() const;
-    void ReadStartupSettings(); // initial directory, vxdata rule, grid font, font dialog copy
-    void GameDirectoryMenuItemClick();
-    void ActionFontExecute(); // ActionFont, FontButton, FontItem
-    void FontDialogApplyClicked(const QFont &font);
-    void EnglishMenuItemClick();
-    void JapaneseMenuItemClick();
-    void FrenchMenuItemClick();
-    void AboutMenuItemClick();
-    AboutDialog *m_aboutDialog = nullptr;
-    QFont m_fontDialogFont; // the font the font dialog opens on
-
-    // Actions and menu items (object names as in their comments).
     QAction *ActionOpen = nullptr;
     QAction *ActionNew = nullptr;
     QAction *ActionSave = nullptr;
@@ -163,6 +69,108 @@ public:
     QToolButton *DeleteButton = nullptr;
     QToolButton *FindButton = nullptr;
     QToolButton *FontButton = nullptr;
+
+    QSpinBox *codePageSpinEdit = nullptr;  // CodePageSpinEdit
+    QComboBox *codePageComboBox = nullptr; // CodePageComboBox
+    StringGrid *grid = nullptr;            // StringGrid
+    QLabel *filePanel = nullptr;           // FilePanel, status panel 0
+    QLabel *numberPanel = nullptr;         // NumberPanel, status panel 1
+
+    FindReplaceDialog *findReplaceDialog = nullptr;
+    GoToDialog *goToDialog = nullptr;
+    AboutDialog *aboutDialog = nullptr;
+};
+
+// The editor's main window: the string grid over the one document, the tool bar with the
+// file commands and the code page controls, the menus and the status bar. The handlers keep
+// the names of the events they serve; each runs its body through runGuarded so that an error
+// is shown instead of crossing the event loop.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The dialogs that the window asks; tests install their own.
+    Dialogs &dialogs() const { return *m_dialogs; }
+    void setDialogs(std::unique_ptr<Dialogs> dialogs);
+
+    // The command-line parameters after the program's name; the start-up sequence tries them
+    // as files, passing over the interface language options. Taken from the application at
+    // construction.
+    QStringList arguments() const { return m_arguments; }
+    void setArguments(const QStringList &arguments) { m_arguments = arguments; }
+
+    // Runs a handler's body; an error it raises is shown in the general error message box,
+    // which lets the user go on or end the program.
+    void runGuarded(const std::function<void()> &body);
+
+    // The window's widgets and dialogs, read-only to the outside.
+    const MainWindowUi &ui() const { return m_ui; }
+    StringTableModel *model() const { return m_model; }
+    const StringTable &table() const;
+
+    // The current file: the text of status panel 0, empty when the table has none.
+    QString currentFile() const;
+    int codePage() const;
+
+    // The open dialog's initial directory.
+    QString openDialogDirectory() const { return m_openDialogDirectory; }
+    void setOpenDialogDirectory(const QString &directory) { m_openDialogDirectory = directory; }
+
+    // The grid row (string number + 1) from which the next find continues.
+    int searchRow() const { return SearchRow; }
+
+    // Makes string `number` current (clamped to the table), scrolled into view.
+    void JumpTo(int number);
+    // The row numbers are derived from the rows, so this only repaints them.
+    void RefreshIndices();
+    // Follows the current cell: SearchRow and status panel 1.
+    void StringGridSelection();
+
+    // File commands; errors propagate to the caller's runGuarded.
+    bool LoadFile(const QString &path);
+    bool LoadDatFile(const QString &path);
+    bool LoadTextFile(const QString &path);
+    void SaveFile(const QString &path);
+
+    // Command handlers, public so that other windows and tests can run them.
+    void ActionNewExecute();
+    void ActionOpenExecute();
+    void ActionSaveExecute();
+    void SaveAsMenuItemClick();
+    void ReloadButtonClick();
+    void ActionInsertExecute();
+    void ActionDeleteExecute();
+    void FormDropFiles(const QStringList &paths);
+    void CodePageComboBoxSelect(int item);
+    void CodePageSpinEditChange(int number);
+
+    // Ends the program after the user chose so in the error message box.
+    void endProgram();
+
+    // find and go-to, defined in mainwindowfind.cpp
+    void createFindDialogs();        // called at the end of the constructor
+    void ActionFindReplaceExecute(); // ActionFindReplace (Ctrl+F), FindButton, ReplaceMenuItem
+    void GoToItemClick();            // GoToItem (Ctrl+G)
+
+    // settings, language and About, defined in mainwindowsettings.cpp
+    void createSettingsDialogs();             // called at the end of the constructor
+    void SwitchLanguage(const QString &code); // FormShow step 2 with an empty code
+    // The window and its dialogs as the language switch translates them.
+    InterfaceTexts interfaceTexts();
+    void ReadStartupSettings(); // initial directory, vxdata rule, grid font, font dialog copy
+    void GameDirectoryMenuItemClick();
+    void ActionFontExecute(); // ActionFont, FontButton, FontItem
+    void FontDialogApplyClicked(const QFont &font);
+    void EnglishMenuItemClick();
+    void JapaneseMenuItemClick();
+    void FrenchMenuItemClick();
+    void AboutMenuItemClick();
+    // The font the font dialog opens on.
+    const QFont &fontDialogFont() const { return m_fontDialogFont; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -201,13 +209,11 @@ private:
     QString m_codePageHint;
     bool m_shown = false;
 
+    MainWindowUi m_ui;
     StringTableModel *m_model = nullptr;
-    StringGrid *m_grid = nullptr;
     QStatusBar *m_statusBar = nullptr;
-    QLabel *m_filePanel = nullptr;
-    QLabel *m_numberPanel = nullptr;
-    QSpinBox *m_codePageSpinEdit = nullptr;
-    QComboBox *m_codePageComboBox = nullptr;
+    QFont m_fontDialogFont;
+    int SearchRow = 1;
 };
 
 } // namespace mhs

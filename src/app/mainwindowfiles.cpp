@@ -84,7 +84,7 @@ void MainWindow::FormShow()
         if (!loaded)
             RefreshIndices();
         activateWindow();
-        m_grid->setFocus();
+        m_ui.grid->setFocus();
     });
 }
 
@@ -119,12 +119,12 @@ void MainWindow::FormDropFiles(const QStringList &paths)
 
 QString MainWindow::currentFile() const
 {
-    return m_filePanel->text();
+    return m_ui.filePanel->text();
 }
 
 void MainWindow::setCurrentFile(const QString &path)
 {
-    m_filePanel->setText(path);
+    m_ui.filePanel->setText(path);
 }
 
 bool MainWindow::LoadFile(const QString &path)
@@ -135,7 +135,7 @@ bool MainWindow::LoadFile(const QString &path)
         // The name's language code sets the number before the file is read, and it stays
         // set whatever the read gives.
         if (const auto codePage = codePageForFileName(pathBytes(path)))
-            m_codePageSpinEdit->setValue(*codePage);
+            m_ui.codePageSpinEdit->setValue(*codePage);
         loaded = LoadDatFile(path);
     } else if (extension == ".txt") {
         loaded = LoadTextFile(path);
@@ -177,8 +177,8 @@ void MainWindow::showLoadedTable(StringTable table)
 {
     m_model->replaceTable(std::move(table));
     if (m_model->stringCount() > 0)
-        m_grid->setCurrentIndex(m_model->index(0, 0));
-    m_grid->scrollToTop();
+        m_ui.grid->setCurrentIndex(m_model->index(0, 0));
+    m_ui.grid->scrollToTop();
 }
 
 void MainWindow::SaveFile(const QString &path)

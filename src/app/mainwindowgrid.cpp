@@ -21,12 +21,13 @@ namespace mhs {
 void MainWindow::ActionNewExecute()
 {
     runGuarded([this] {
-        const int row = m_grid->currentIndex().row();
+        const int row = m_ui.grid->currentIndex().row();
         StringTable fresh = StringTable::defaultTable();
         fresh.setTextTitle(m_model->table().textTitle());
         m_model->replaceTable(std::move(fresh));
         // The current cell stays where it was, limited to the new rows.
-        m_grid->setCurrentIndex(m_model->index(std::clamp(row, 0, m_model->stringCount() - 1), 0));
+        m_ui.grid->setCurrentIndex(
+            m_model->index(std::clamp(row, 0, m_model->stringCount() - 1), 0));
         setCurrentFile(QString());
         RefreshIndices();
     });
@@ -35,13 +36,13 @@ void MainWindow::ActionNewExecute()
 void MainWindow::ActionInsertExecute()
 {
     runGuarded([this] {
-        const QModelIndex current = m_grid->currentIndex();
+        const QModelIndex current = m_ui.grid->currentIndex();
         // Below the current string, which stays current; in a table without strings the
         // new one becomes current.
         const int row = current.isValid() ? current.row() + 1 : 0;
         m_model->insertRows(row, 1);
         if (!current.isValid())
-            m_grid->setCurrentIndex(m_model->index(row, 0));
+            m_ui.grid->setCurrentIndex(m_model->index(row, 0));
         RefreshIndices();
     });
 }
@@ -49,19 +50,20 @@ void MainWindow::ActionInsertExecute()
 void MainWindow::ActionDeleteExecute()
 {
     runGuarded([this] {
-        const QModelIndex current = m_grid->currentIndex();
+        const QModelIndex current = m_ui.grid->currentIndex();
         // With no string there is nothing to delete.
         if (!current.isValid())
             return;
         const int row = current.row();
-        m_grid->finishEditing();
+        m_ui.grid->finishEditing();
         m_model->removeRows(row, 1);
         // The string that followed becomes current, or the new last one.
         if (m_model->stringCount() > 0)
-            m_grid->setCurrentIndex(m_model->index(std::min(row, m_model->stringCount() - 1), 0));
+            m_ui.grid->setCurrentIndex(
+                m_model->index(std::min(row, m_model->stringCount() - 1), 0));
         RefreshIndices();
         StringGridSelection();
-        m_grid->openCurrentEditor();
+        m_ui.grid->openCurrentEditor();
     });
 }
 
@@ -70,10 +72,10 @@ void MainWindow::JumpTo(int number)
     if (m_model->stringCount() == 0)
         return;
     const QModelIndex target = m_model->index(std::clamp(number, 0, m_model->stringCount() - 1), 0);
-    m_grid->setCurrentIndex(target);
-    m_grid->scrollTo(target, QAbstractItemView::EnsureVisible);
-    m_grid->setFocus();
-    m_grid->openCurrentEditor();
+    m_ui.grid->setCurrentIndex(target);
+    m_ui.grid->scrollTo(target, QAbstractItemView::EnsureVisible);
+    m_ui.grid->setFocus();
+    m_ui.grid->openCurrentEditor();
 }
 
 void MainWindow::RefreshIndices()
@@ -84,9 +86,9 @@ void MainWindow::RefreshIndices()
 void MainWindow::StringGridSelection()
 {
     // SearchRow counts the title row, as the find commands expect: string number + 1.
-    const QModelIndex current = m_grid->currentIndex();
+    const QModelIndex current = m_ui.grid->currentIndex();
     SearchRow = current.isValid() ? current.row() + 1 : 0;
-    m_numberPanel->setText(current.isValid() ? QString::number(current.row()) : QString());
+    m_ui.numberPanel->setText(current.isValid() ? QString::number(current.row()) : QString());
 }
 
 void MainWindow::StringGridColRowMoved()
@@ -99,7 +101,7 @@ void MainWindow::StringGridColRowMoved()
 void MainWindow::StringGridDblClick()
 {
     runGuarded([this] {
-        const QModelIndex current = m_grid->currentIndex();
+        const QModelIndex current = m_ui.grid->currentIndex();
         const QString text =
             current.isValid() ? QString::fromUtf8(m_model->text(current.row())) : QString();
         m_dialogs->showText(this, text);
@@ -117,39 +119,40 @@ void MainWindow::StringGridEditingDone(int row)
 
 int MainWindow::codePage() const
 {
-    return m_codePageSpinEdit->value();
+    return m_ui.codePageSpinEdit->value();
 }
 
 void MainWindow::CodePageComboBoxSelect(int item)
 {
     // "Other" leaves the number as it is.
     if (const auto number = codePageNumberForItem(item))
-        m_codePageSpinEdit->setValue(*number);
+        m_ui.codePageSpinEdit->setValue(*number);
 }
 
 void MainWindow::CodePageSpinEditChange(int number)
 {
     // Selecting the item already shown emits nothing, so the two handlers never loop.
-    m_codePageComboBox->setCurrentIndex(codePageItemForNumber(number));
+    m_ui.codePageComboBox->setCurrentIndex(codePageItemForNumber(number));
     showCodePageSupport(number);
 }
 
 void MainWindow::showCodePageSupport(int number)
 {
-    QLineEdit *text = m_codePageSpinEdit->findChild<QLineEdit *>();
+    QLineEdit *text = m_ui.codePageSpinEdit->findChild<QLineEdit *>();
     const bool supported = isCodePageSupported(number);
     if (!text || (supported && !m_codePageUnsupported))
         return;
     // The hint the window had (in the interface language) comes back with a supported number.
     if (!supported && !m_codePageUnsupported)
-        m_codePageHint = m_codePageSpinEdit->toolTip();
+        m_codePageHint = m_ui.codePageSpinEdit->toolTip();
     m_codePageUnsupported = !supported;
-    QPalette palette = m_codePageSpinEdit->palette();
+    QPalette palette = m_ui.codePageSpinEdit->palette();
     if (supported) {
-        m_codePageSpinEdit->setToolTip(m_codePageHint);
+        m_ui.codePageSpinEdit->setToolTip(m_codePageHint);
     } else {
         palette.setColor(QPalette::Text, Qt::red);
-        m_codePageSpinEdit->setToolTip(QStringLiteral("Code page %1 is not supported").arg(number));
+        m_ui.codePageSpinEdit->setToolTip(
+            QStringLiteral("Code page %1 is not supported").arg(number));
     }
     text->setPalette(palette);
 }
@@ -163,7 +166,7 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 void MainWindow::FormResize()
 {
     // Panel 0 takes the width left of panel 1's 100 pixels.
-    m_filePanel->setMaximumWidth(std::max(0, width() - 100));
+    m_ui.filePanel->setMaximumWidth(std::max(0, width() - 100));
 }
 
 } // namespace mhs

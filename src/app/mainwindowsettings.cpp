@@ -6,6 +6,7 @@
 #include "gotodialog.h"
 #include "languageswitch.h"
 #include "settings.h"
+#include "stringgrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -70,20 +71,19 @@ void MainWindow::createSettingsDialogs()
 {
     initAboutResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/mhstrings.png")));
-    m_aboutDialog = new AboutDialog(this);
+    m_ui.aboutDialog = new AboutDialog(this);
 }
 
-InterfaceTexts MainWindow::interfaceTexts() const
+InterfaceTexts MainWindow::interfaceTexts()
 {
-    // The translation changes the widgets' texts, not the window's state.
     InterfaceTexts interface;
-    interface.windows.append({const_cast<MainWindow *>(this), QStringLiteral("tstringsform"), {}});
-    if (m_findReplaceDialog)
-        interface.windows.append({m_findReplaceDialog, QStringLiteral("treplacedialog"),
+    interface.windows.append({this, QStringLiteral("tstringsform"), {}});
+    if (m_ui.findReplaceDialog)
+        interface.windows.append({m_ui.findReplaceDialog, QStringLiteral("treplacedialog"),
                                   QStringLiteral("tstringsform.replacedialog.title")});
-    if (m_goToDialog)
-        interface.windows.append({m_goToDialog, QStringLiteral("tgotoform"), {}});
-    if (AboutDialog *const about = m_aboutDialog) {
+    if (m_ui.goToDialog)
+        interface.windows.append({m_ui.goToDialog, QStringLiteral("tgotoform"), {}});
+    if (AboutDialog *const about = m_ui.aboutDialog) {
         interface.windows.append({about, QStringLiteral("taboutform"), {}});
         interface.texts.append({{QStringLiteral("aboutunit.rsversion"), QStringLiteral("Version")},
                                 [about](const QString &word) { about->setVersionWord(word); }});
@@ -93,16 +93,13 @@ InterfaceTexts MainWindow::interfaceTexts() const
 
 void MainWindow::SwitchLanguage(const QString &code)
 {
-    QAction *const items[] = {EnglishMenuItem, JapaneseMenuItem, FrenchMenuItem};
+    QAction *const items[] = {m_ui.EnglishMenuItem, m_ui.JapaneseMenuItem, m_ui.FrenchMenuItem};
     for (QAction *item : items)
         item->setChecked(false);
     const QString applied = applyLanguage(interfaceTexts(), arguments(), code);
-    const char *const codes[] = {"en", "ja", "fr"};
-    for (int i = 0; i < 3; ++i) {
-        if (applied == QLatin1String(codes[i])) {
-            items[i]->setChecked(true);
-            break;
-        }
+    for (QAction *item : items) {
+        if (item->data().toString() == applied)
+            item->setChecked(true);
     }
 }
 
@@ -119,18 +116,18 @@ void MainWindow::ReadStartupSettings()
     }
 
     const FontSettings stored = settings.font();
-    QFont font = grid()->font();
+    QFont font = m_ui.grid->font();
     font.setFamily(stored.family);
     font.setPointSize(stored.pointSize);
     font.setItalic(stored.italic);
     font.setStrikeOut(stored.strikeThrough);
     font.setUnderline(stored.underline);
     font.setBold(stored.bold);
-    grid()->setFont(font);
-    QPalette palette = grid()->palette();
+    m_ui.grid->setFont(font);
+    QPalette palette = m_ui.grid->palette();
     palette.setColor(QPalette::Text, unpackColour(stored.colour));
-    grid()->setPalette(palette);
-    m_fontDialogFont = grid()->font();
+    m_ui.grid->setPalette(palette);
+    m_fontDialogFont = m_ui.grid->font();
 }
 
 void MainWindow::GameDirectoryMenuItemClick()
@@ -157,35 +154,35 @@ void MainWindow::ActionFontExecute()
         m_fontDialogFont = font;
         // The dialog offers no colour; the grid's colour is kept as it is.
         Settings(settingsFilePath())
-            .setFont(fontSettingsOf(font, grid()->palette().color(QPalette::Text)));
-        grid()->setFont(font);
+            .setFont(fontSettingsOf(font, m_ui.grid->palette().color(QPalette::Text)));
+        m_ui.grid->setFont(font);
     });
 }
 
 void MainWindow::FontDialogApplyClicked(const QFont &font)
 {
-    grid()->setFont(font);
+    m_ui.grid->setFont(font);
     m_fontDialogFont = font;
 }
 
 void MainWindow::EnglishMenuItemClick()
 {
-    runGuarded([this] { SwitchLanguage(QStringLiteral("en")); });
+    runGuarded([this] { SwitchLanguage(m_ui.EnglishMenuItem->data().toString()); });
 }
 
 void MainWindow::JapaneseMenuItemClick()
 {
-    runGuarded([this] { SwitchLanguage(QStringLiteral("ja")); });
+    runGuarded([this] { SwitchLanguage(m_ui.JapaneseMenuItem->data().toString()); });
 }
 
 void MainWindow::FrenchMenuItemClick()
 {
-    runGuarded([this] { SwitchLanguage(QStringLiteral("fr")); });
+    runGuarded([this] { SwitchLanguage(m_ui.FrenchMenuItem->data().toString()); });
 }
 
 void MainWindow::AboutMenuItemClick()
 {
-    m_aboutDialog->exec();
+    m_ui.aboutDialog->exec();
 }
 
 } // namespace mhs

@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         QApplication::setApplicationDisplayName(QStringLiteral("Murkhold String Editor"));
-        about = form.m_aboutDialog;
+        about = form.ui().aboutDialog;
         ASSERT_TRUE(about);
     }
     void TearDown() override

@@ -23,7 +23,7 @@ TEST_F(MainWindowLargeTest, FindAndReplaceAllOverAMillionStrings)
     strings.back() += " DRAGON";
     setTexts(std::move(strings));
 
-    FindReplaceDialog &dialog = *form->m_findReplaceDialog;
+    FindReplaceDialog &dialog = *form->ui().findReplaceDialog;
     const auto timed = [&](const char *what, const QString &find, const QString &replacement,
                            FindReplaceDialog::Options options,
                            void (FindReplaceDialog::*signal)()) {

@@ -24,7 +24,7 @@ protected:
         start();
         setTexts(std::move(strings));
         QTest::keyClick(form.get(), Qt::Key_F, Qt::ControlModifier);
-        dialog = form->m_findReplaceDialog;
+        dialog = form->ui().findReplaceDialog;
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(dialog->isVisible());
     }
@@ -59,8 +59,8 @@ protected:
     void expectCurrent(int row) const
     {
         EXPECT_EQ(currentRow(), row);
-        EXPECT_EQ(form->SearchRow, row + 1);
-        EXPECT_EQ(form->numberPanel()->text(), QString::number(row));
+        EXPECT_EQ(form->searchRow(), row + 1);
+        EXPECT_EQ(form->ui().numberPanel->text(), QString::number(row));
     }
 };
 
@@ -69,7 +69,7 @@ TEST_F(FindReplaceDialogTest, FindMovesToTheNextMatchInEitherDirectionWithoutWra
     startWith({"apple", "Banana", "apple pie", "grape"});
     find(QStringLiteral("APPLE"));
     expectCurrent(2); // not string 0, where the search started
-    EXPECT_EQ(form->grid()->currentIndex().column(), 0);
+    EXPECT_EQ(form->ui().grid->currentIndex().column(), 0);
     find(QStringLiteral("APPLE"));
     expectCurrent(2);
     find(QStringLiteral("APPLE"), false);
@@ -158,7 +158,7 @@ TEST_F(FindReplaceDialogTest, TheCellEditorShowsTheReplacedTextAndEscKeepsIt)
         EXPECT_EQ(texts()[1], "Œuf pie");
 
         activateForm();
-        form->grid()->setFocus();
+        form->ui().grid->setFocus();
         QCoreApplication::processEvents();
         ASSERT_NE(editor(), nullptr);
         EXPECT_EQ(editor()->text(), QStringLiteral("Œuf pie"));
@@ -173,7 +173,7 @@ TEST_F(FindReplaceDialogTest, AnEditInProgressEndsBeforeReplacing)
 {
     startWith({"one", "two"});
     activateForm();
-    form->grid()->setFocus();
+    form->ui().grid->setFocus();
     QCoreApplication::processEvents();
     append(QStringLiteral(" Œ"));
     EXPECT_EQ(texts()[0], "one Œ");

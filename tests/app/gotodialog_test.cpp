@@ -20,7 +20,7 @@ protected:
     // answer it; the dialog must have closed then.
     void goTo(const std::function<void(GoToDialog &)> &act)
     {
-        GoToDialog *dialog = form->m_goToDialog;
+        GoToDialog *dialog = form->ui().goToDialog;
         ASSERT_NE(dialog, nullptr);
         // The shortcut needs the window active again after the last dialog (the offscreen
         // platform does not hand the activation back by itself).
@@ -60,8 +60,8 @@ TEST_F(GoToDialogTest, ShowsTheCurrentAndHighestNumberAndJumps)
     EXPECT_EQ(shownNumber, QStringLiteral("10"));
     EXPECT_EQ(shownHighest, QStringLiteral("885"));
     EXPECT_EQ(currentRow(), 42);
-    EXPECT_EQ(form->numberPanel()->text(), QStringLiteral("42"));
-    EXPECT_EQ(form->grid()->currentIndex().column(), 0);
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("42"));
+    EXPECT_EQ(form->ui().grid->currentIndex().column(), 0);
 
     // Every opening reads the table afresh.
     form->ActionDeleteExecute();
@@ -103,7 +103,7 @@ TEST_F(GoToDialogTest, TheOkAndCancelButtons)
                           Qt::LeftButton);
     });
     EXPECT_EQ(currentRow(), 9);
-    EXPECT_EQ(form->m_goToDialog->result(), QDialog::Accepted);
+    EXPECT_EQ(form->ui().goToDialog->result(), QDialog::Accepted);
 }
 
 TEST_F(GoToDialogTest, SingleStringAndEmptyTables)

@@ -50,7 +50,7 @@ public:
 QSet<QString> visibleTexts(MainWindow &form)
 {
     QSet<QString> texts;
-    const QList<QWidget *> windows = {&form, form.m_aboutDialog,
+    const QList<QWidget *> windows = {&form, form.ui().aboutDialog,
                                       form.findChild<QWidget *>(QStringLiteral("ReplaceDialog")),
                                       form.findChild<QWidget *>(QStringLiteral("GoToForm"))};
     for (QWidget *window : windows) {
@@ -180,8 +180,8 @@ protected:
 
     std::vector<bool> checks() const
     {
-        return {form->EnglishMenuItem->isChecked(), form->JapaneseMenuItem->isChecked(),
-                form->FrenchMenuItem->isChecked()};
+        return {form->ui().EnglishMenuItem->isChecked(), form->ui().JapaneseMenuItem->isChecked(),
+                form->ui().FrenchMenuItem->isChecked()};
     }
 
     QDir m_exeDir;
@@ -257,7 +257,7 @@ TEST_F(LanguageSwitchTest, SwitchTranslatesEveryWindowAndChecksTheItem)
         form->SwitchLanguage(QLatin1String(c.code));
         EXPECT_EQ(checks(), c.checks);
         EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.title));
-        EXPECT_EQ(form->m_aboutDialog->versionWord(), QString::fromUtf8(c.version));
+        EXPECT_EQ(form->ui().aboutDialog->versionWord(), QString::fromUtf8(c.version));
         const QSet<QString> shown = visibleTexts(*form);
         if (!c.catalogue) {
             EXPECT_EQ(shown, english);
@@ -275,16 +275,16 @@ TEST_F(LanguageSwitchTest, SpotChecksOfEachKindOfText)
     install(QStringLiteral("mhstrings.ja.po"), QStringLiteral("languages/ja"));
     create();
     form->SwitchLanguage(QStringLiteral("ja"));
-    EXPECT_EQ(form->FileMenuItem->title(), QStringLiteral("ファイル"));
-    EXPECT_EQ(form->SaveAsMenuItem->text(), QStringLiteral("名前を付けて保存..."));
-    EXPECT_EQ(form->ActionNew->toolTip(), QStringLiteral("新規ファイル"));
-    EXPECT_EQ(form->NewButton->toolTip(), QStringLiteral("新規ファイル"));
-    EXPECT_EQ(form->codePageComboBox()->itemText(6), QStringLiteral("ロシア語"));
-    EXPECT_EQ(form->codePageSpinEdit()->toolTip(), QStringLiteral("コードページ番号"));
-    auto *pages = form->m_aboutDialog->findChild<QTabWidget *>(QStringLiteral("PageControl"));
+    EXPECT_EQ(form->ui().FileMenuItem->title(), QStringLiteral("ファイル"));
+    EXPECT_EQ(form->ui().SaveAsMenuItem->text(), QStringLiteral("名前を付けて保存..."));
+    EXPECT_EQ(form->ui().ActionNew->toolTip(), QStringLiteral("新規ファイル"));
+    EXPECT_EQ(form->ui().NewButton->toolTip(), QStringLiteral("新規ファイル"));
+    EXPECT_EQ(form->ui().codePageComboBox->itemText(6), QStringLiteral("ロシア語"));
+    EXPECT_EQ(form->ui().codePageSpinEdit->toolTip(), QStringLiteral("コードページ番号"));
+    auto *pages = form->ui().aboutDialog->findChild<QTabWidget *>(QStringLiteral("PageControl"));
     ASSERT_TRUE(pages);
     EXPECT_EQ(pages->tabText(1), QStringLiteral("クレジット"));
-    EXPECT_EQ(form->m_aboutDialog->windowTitle(), QStringLiteral("バージョン情報"));
+    EXPECT_EQ(form->ui().aboutDialog->windowTitle(), QStringLiteral("バージョン情報"));
 }
 
 TEST_F(LanguageSwitchTest, TextsTheProgramSetsAreLeftAlone)
@@ -292,12 +292,12 @@ TEST_F(LanguageSwitchTest, TextsTheProgramSetsAreLeftAlone)
     install(QStringLiteral("mhstrings.fr.po"), QStringLiteral("languages"));
     create();
     form->SwitchLanguage(QStringLiteral("fr"));
-    form->filePanel()->setText(QStringLiteral("/games/Text"));
-    form->numberPanel()->setText(QStringLiteral("12"));
+    form->ui().filePanel->setText(QStringLiteral("/games/Text"));
+    form->ui().numberPanel->setText(QStringLiteral("12"));
     form->SwitchLanguage(QStringLiteral("en"));
     form->SwitchLanguage(QStringLiteral("fr"));
-    EXPECT_EQ(form->filePanel()->text(), QStringLiteral("/games/Text"));
-    EXPECT_EQ(form->numberPanel()->text(), QStringLiteral("12"));
+    EXPECT_EQ(form->ui().filePanel->text(), QStringLiteral("/games/Text"));
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("12"));
 }
 
 TEST_F(LanguageSwitchTest, WithoutCataloguesEnglishStaysAndNothingIsChecked)
@@ -319,7 +319,7 @@ TEST_F(LanguageSwitchTest, EnglishWithoutTemplateLeavesTheFrenchTexts)
     form->SwitchLanguage(QStringLiteral("fr"));
     form->SwitchLanguage(QStringLiteral("en"));
     EXPECT_EQ(checks(), std::vector<bool>({false, false, false}));
-    EXPECT_EQ(form->FileMenuItem->title(), QStringLiteral("Fichier"));
+    EXPECT_EQ(form->ui().FileMenuItem->title(), QStringLiteral("Fichier"));
 }
 
 TEST_F(LanguageSwitchTest, MenuItemsSwitch)
@@ -327,13 +327,13 @@ TEST_F(LanguageSwitchTest, MenuItemsSwitch)
     install(QStringLiteral("mhstrings.fr.po"), QStringLiteral("languages"));
     install(QStringLiteral("mhstrings.pot"), QString());
     create();
-    form->FrenchMenuItem->trigger();
+    form->ui().FrenchMenuItem->trigger();
     EXPECT_EQ(checks(), std::vector<bool>({false, false, true}));
-    EXPECT_EQ(form->EditMenuItem->title(), QStringLiteral("Édition"));
+    EXPECT_EQ(form->ui().EditMenuItem->title(), QStringLiteral("Édition"));
     // No Japanese catalogue: the template is the last resort and restores English.
-    form->JapaneseMenuItem->trigger();
+    form->ui().JapaneseMenuItem->trigger();
     EXPECT_EQ(checks(), std::vector<bool>({true, false, false}));
-    EXPECT_EQ(form->EditMenuItem->title(), QStringLiteral("Edit"));
+    EXPECT_EQ(form->ui().EditMenuItem->title(), QStringLiteral("Edit"));
 }
 
 TEST_F(LanguageSwitchTest, StartUpLanguageFromTheCommandLineOrTheEnvironment)
@@ -345,7 +345,7 @@ TEST_F(LanguageSwitchTest, StartUpLanguageFromTheCommandLineOrTheEnvironment)
         create({QStringLiteral("--lang"), QStringLiteral("ja")});
         start();
         EXPECT_EQ(checks(), std::vector<bool>({false, true, false}));
-        EXPECT_EQ(form->LanguageMenu->title(), QStringLiteral("言語"));
+        EXPECT_EQ(form->ui().LanguageMenu->title(), QStringLiteral("言語"));
         // The option's parameters are not loaded as files.
         EXPECT_TRUE(form->currentFile().isEmpty());
         EXPECT_TRUE(dialogs->errors.isEmpty());
@@ -363,7 +363,7 @@ TEST_F(LanguageSwitchTest, StartUpLanguageFromTheCommandLineOrTheEnvironment)
         create({QStringLiteral("-l"), QStringLiteral("fr_CA")});
         start();
         EXPECT_EQ(checks(), std::vector<bool>({false, false, true}));
-        EXPECT_EQ(form->LanguageMenu->title(), QStringLiteral("Langue"));
+        EXPECT_EQ(form->ui().LanguageMenu->title(), QStringLiteral("Langue"));
     }
 }
 
@@ -379,8 +379,8 @@ TEST_F(LanguageSwitchTest, CompiledCatalogue)
     create();
     form->SwitchLanguage(QStringLiteral("fr"));
     EXPECT_EQ(checks(), std::vector<bool>({false, false, true}));
-    EXPECT_EQ(form->FileMenuItem->title(), QStringLiteral("Fichier"));
-    EXPECT_EQ(form->m_aboutDialog->versionWord(), QStringLiteral("Version"));
+    EXPECT_EQ(form->ui().FileMenuItem->title(), QStringLiteral("Fichier"));
+    EXPECT_EQ(form->ui().aboutDialog->versionWord(), QStringLiteral("Version"));
 }
 
 TEST_F(LanguageSwitchTest, CataloguesTranslateEveryTemplateEntry)
@@ -417,12 +417,12 @@ TEST_F(LanguageSwitchTest, CataloguesTranslateEveryTemplateEntry)
 TEST_F(LanguageSwitchTest, StartUpWithoutSettingsFile)
 {
     start();
-    const QFont font = form->grid()->font();
+    const QFont font = form->ui().grid->font();
     EXPECT_EQ(font.family(), QStringLiteral("Segoe UI"));
     EXPECT_EQ(font.pointSize(), 9);
     EXPECT_FALSE(font.bold() || font.italic() || font.underline() || font.strikeOut());
-    EXPECT_EQ(form->grid()->palette().color(QPalette::Text), QColor(Qt::black));
-    EXPECT_EQ(form->m_fontDialogFont, font);
+    EXPECT_EQ(form->ui().grid->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(form->fontDialogFont(), font);
     EXPECT_EQ(form->openDialogDirectory(), dir.path());
     EXPECT_FALSE(QFile::exists(iniPath()));
 
@@ -442,13 +442,13 @@ TEST_F(LanguageSwitchTest, StartUpFromTheSettingsFile)
              "\nFont=DejaVu Sans\nFontSize=14\nFontColour=255\nStrikeThrough=1\nBold=true\n");
     start();
     EXPECT_EQ(form->openDialogDirectory(), game + QDir::separator() + QStringLiteral("vxdata"));
-    const QFont font = form->grid()->font();
+    const QFont font = form->ui().grid->font();
     EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(font.pointSize(), 14);
     EXPECT_TRUE(font.strikeOut());
     EXPECT_FALSE(font.bold());
-    EXPECT_EQ(form->grid()->palette().color(QPalette::Text), QColor(255, 0, 0));
-    EXPECT_EQ(form->m_fontDialogFont, font);
+    EXPECT_EQ(form->ui().grid->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(form->fontDialogFont(), font);
 
     // A file from the command line sets the directory; the settings' one is not consulted,
     // and the vxdata rule applies to the file's directory too.
@@ -475,7 +475,7 @@ TEST_F(LanguageSwitchTest, SetGameDirectory)
 
     const QString game = path(QStringLiteral("no-vxdata-here"));
     fake.directoryAnswer = game;
-    form->GameDirectoryMenuItem->trigger();
+    form->ui().GameDirectoryMenuItem->trigger();
     EXPECT_EQ(form->openDialogDirectory(), game + QDir::separator() + QStringLiteral("vxdata"));
     EXPECT_EQ(Settings(iniPath()).directory(QString()), game);
 
@@ -491,22 +491,22 @@ TEST_F(LanguageSwitchTest, FontDialogApplyCancelAndConfirm)
     create();
     SettingsDialogs &fake = settingsDialogs();
     start();
-    const QFont started = form->grid()->font();
+    const QFont started = form->ui().grid->font();
 
     QFont applied(QStringLiteral("DejaVu Serif"), 20);
     fake.applyFirst = applied;
-    form->ActionFont->trigger(); // Apply, then Cancel
+    form->ui().ActionFont->trigger(); // Apply, then Cancel
     EXPECT_EQ(fake.openedOn, started);
-    EXPECT_EQ(form->grid()->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(form->ui().grid->font().family(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(Settings(iniPath()).font().pointSize, 9);
 
     QFont chosen(QStringLiteral("DejaVu Sans Mono"), 11);
     chosen.setUnderline(true);
     fake.applyFirst.reset();
     fake.fontAnswer = chosen;
-    form->FontItem->trigger();
-    EXPECT_EQ(form->grid()->font().family(), QStringLiteral("DejaVu Sans Mono"));
-    EXPECT_TRUE(form->grid()->font().underline());
+    form->ui().FontItem->trigger();
+    EXPECT_EQ(form->ui().grid->font().family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_TRUE(form->ui().grid->font().underline());
     FontSettings stored;
     stored.family = QStringLiteral("DejaVu Sans Mono");
     stored.pointSize = 11;
@@ -515,7 +515,7 @@ TEST_F(LanguageSwitchTest, FontDialogApplyCancelAndConfirm)
     EXPECT_EQ(Settings(iniPath()).font(), stored);
 
     // The dialog opens next on the font chosen last.
-    form->ActionFont->trigger();
+    form->ui().ActionFont->trigger();
     EXPECT_EQ(fake.openedOn.family(), QStringLiteral("DejaVu Sans Mono"));
 }
 
@@ -527,7 +527,7 @@ TEST_F(LanguageSwitchTest, UnwritableSettingsFileChangesNothing)
     // A folder where the file should be: it can be neither read nor written.
     ASSERT_TRUE(m_exeDir.mkdir(QStringLiteral("MHStrings.ini")));
     const QString before = form->openDialogDirectory();
-    const QFont font = form->grid()->font();
+    const QFont font = form->ui().grid->font();
 
     fake.directoryAnswer = path(QStringLiteral("game"));
     form->GameDirectoryMenuItemClick();
@@ -538,7 +538,7 @@ TEST_F(LanguageSwitchTest, UnwritableSettingsFileChangesNothing)
     for (const QString &error : fake.errors)
         EXPECT_TRUE(error.contains(iniPath())) << error.toStdString();
     EXPECT_EQ(form->openDialogDirectory(), before);
-    EXPECT_EQ(form->grid()->font(), font);
+    EXPECT_EQ(form->ui().grid->font(), font);
 }
 
 } // namespace

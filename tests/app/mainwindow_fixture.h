@@ -117,8 +117,8 @@ protected:
 
     StringTableModel &model() const { return *form->model(); }
     std::vector<std::string> texts() const { return model().table().texts(); }
-    int currentRow() const { return form->grid()->currentIndex().row(); }
-    QLineEdit *editor() const { return form->stringGrid()->cellEditor(); }
+    int currentRow() const { return form->ui().grid->currentIndex().row(); }
+    QLineEdit *editor() const { return form->ui().grid->cellEditor(); }
     void setTexts(std::vector<std::string> strings)
     {
         model().replaceTable(StringTable(std::move(strings)));

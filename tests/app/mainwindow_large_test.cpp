@@ -36,7 +36,7 @@ TEST_F(MainWindowLargeTest, AMillionStringsOpenScrollInsertAndDeleteQuickly)
     const qint64 jump = timed("jump to the end", [&] { form->JumpTo(Million); });
     EXPECT_EQ(currentRow(), Million - 1);
     const qint64 scroll = timed("scroll to the middle", [&] {
-        QScrollBar *bar = form->grid()->verticalScrollBar();
+        QScrollBar *bar = form->ui().grid->verticalScrollBar();
         bar->setValue(bar->maximum() / 2);
     });
     form->JumpTo(500'000);
@@ -49,7 +49,7 @@ TEST_F(MainWindowLargeTest, AMillionStringsOpenScrollInsertAndDeleteQuickly)
     });
     EXPECT_EQ(model().stringCount(), Million - 1);
     EXPECT_EQ(model().text(500'000), "String number 500001");
-    EXPECT_EQ(form->numberPanel()->text(), QStringLiteral("500000"));
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("500000"));
 
     EXPECT_LT(open, 5000);
     EXPECT_LT(jump, 500);

@@ -26,10 +26,10 @@ TEST_F(MainWindowTest, StartsWithTheDefaultTableNumberedAndNoFile)
     EXPECT_EQ(model().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Text"));
     EXPECT_TRUE(form->currentFile().isEmpty());
     EXPECT_EQ(currentRow(), 0);
-    EXPECT_EQ(form->numberPanel()->text(), QStringLiteral("0"));
-    EXPECT_EQ(form->SearchRow, 1);
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->searchRow(), 1);
     EXPECT_EQ(form->codePage(), 850);
-    EXPECT_EQ(form->codePageComboBox()->currentText(), QStringLiteral("Western European"));
+    EXPECT_EQ(form->ui().codePageComboBox->currentText(), QStringLiteral("Western European"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Murkhold String Editor"));
     // The current cell is open for typing at once.
     ASSERT_NE(editor(), nullptr);
@@ -68,7 +68,7 @@ TEST_F(MainWindowTest, CommandLineLoadsTheFirstFileThatLoads)
         EXPECT_EQ(form->currentFile(), c.loaded);
         EXPECT_EQ(form->openDialogDirectory(), c.loaded.isEmpty() ? fromSettings : directory);
         EXPECT_EQ(model().stringCount(), c.loaded == first ? 2 : c.loaded.isEmpty() ? 886 : 1);
-        EXPECT_EQ(form->numberPanel()->text(), QStringLiteral("0"));
+        EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("0"));
         EXPECT_TRUE(dialogs->errors.isEmpty());
     }
 }
@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, ErrorAtStartUpIsShownAndEndsTheSequence)
     const QString first = writeFile(QStringLiteral("first.dat"), TwoStrings);
     const QString english = writeFile(QStringLiteral("gtext_eng.dat"), TwoStrings);
     create({first, english});
-    form->codePageSpinEdit()->setValue(65535); // no conversion
+    form->ui().codePageSpinEdit->setValue(65535); // no conversion
     start();
     ASSERT_EQ(dialogs->errors.size(), 1);
     EXPECT_TRUE(dialogs->errors.at(0).contains(QStringLiteral("65535")));
@@ -106,7 +106,7 @@ TEST_F(MainWindowTest, ErrorAtStartUpIsShownAndEndsTheSequence)
     form.reset();
     create({first});
     dialogs->goOnAfterError = false;
-    form->codePageSpinEdit()->setValue(65535);
+    form->ui().codePageSpinEdit->setValue(65535);
     start();
     EXPECT_EQ(dialogs->errors.size(), 1);
     EXPECT_FALSE(form->isVisible());
@@ -120,9 +120,9 @@ TEST_F(MainWindowTest, ShortcutsRunTheirCommandsOnce)
         Qt::Key key;
         QAction *action;
     } cases[] = {
-        {Qt::Key_O, form->ActionOpen}, {Qt::Key_N, form->ActionNew},
-        {Qt::Key_S, form->ActionSave}, {Qt::Key_F, form->ActionFindReplace},
-        {Qt::Key_G, form->GoToItem},
+        {Qt::Key_O, form->ui().ActionOpen}, {Qt::Key_N, form->ui().ActionNew},
+        {Qt::Key_S, form->ui().ActionSave}, {Qt::Key_F, form->ui().ActionFindReplace},
+        {Qt::Key_G, form->ui().GoToItem},
     };
     // Find and Go to open their dialogs; close them and come back to the window.
     const auto backToTheWindow = [&] {
@@ -162,13 +162,13 @@ TEST_F(MainWindowTest, MenuEntriesAndButtonsRunTheirActions)
         QAction *menuEntry;
         QToolButton *button;
     } cases[] = {
-        {form->ActionNew, form->NewMenuItem, form->NewButton},
-        {form->ActionOpen, form->OpenMenuItem, form->OpenButton},
-        {form->ActionSave, form->SaveMenuItem, form->SaveButton},
-        {form->ActionInsert, form->InsertItem, form->InsertButton},
-        {form->ActionDelete, form->DeleteItem, form->DeleteButton},
-        {form->ActionFindReplace, form->ReplaceMenuItem, form->FindButton},
-        {form->ActionFont, form->FontItem, form->FontButton},
+        {form->ui().ActionNew, form->ui().NewMenuItem, form->ui().NewButton},
+        {form->ui().ActionOpen, form->ui().OpenMenuItem, form->ui().OpenButton},
+        {form->ui().ActionSave, form->ui().SaveMenuItem, form->ui().SaveButton},
+        {form->ui().ActionInsert, form->ui().InsertItem, form->ui().InsertButton},
+        {form->ui().ActionDelete, form->ui().DeleteItem, form->ui().DeleteButton},
+        {form->ui().ActionFindReplace, form->ui().ReplaceMenuItem, form->ui().FindButton},
+        {form->ui().ActionFont, form->ui().FontItem, form->ui().FontButton},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.action->objectName().toStdString());
@@ -238,12 +238,13 @@ TEST_F(MainWindowTest, ComponentsCarryTheirNamesAndTexts)
     for (const char *name : {"ToolBar", "StringGrid", "StatusBar1", "MainMenu"})
         EXPECT_EQ(form->findChildren<QWidget *>(QLatin1String(name)).size(), 1) << name;
     EXPECT_EQ(form->objectName(), QStringLiteral("StringsForm"));
-    EXPECT_EQ(form->GoToItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
-    for (QAction *item : {form->EnglishMenuItem, form->JapaneseMenuItem, form->FrenchMenuItem})
+    EXPECT_EQ(form->ui().GoToItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+    for (QAction *item :
+         {form->ui().EnglishMenuItem, form->ui().JapaneseMenuItem, form->ui().FrenchMenuItem})
         EXPECT_TRUE(item->isCheckable());
     QStringList items;
-    for (int i = 0; i < form->codePageComboBox()->count(); ++i)
-        items.append(form->codePageComboBox()->itemText(i));
+    for (int i = 0; i < form->ui().codePageComboBox->count(); ++i)
+        items.append(form->ui().codePageComboBox->itemText(i));
     EXPECT_EQ(items, (QStringList{QStringLiteral("Western European"), QStringLiteral("Japanese"),
                                   QStringLiteral("Chinese"), QStringLiteral("Swedish"),
                                   QStringLiteral("Central European"), QStringLiteral("Korean"),
@@ -255,17 +256,17 @@ TEST_F(MainWindowTest, StatusPanelsFollowTheWindowWidth)
     start();
     form->resize(1000, 700);
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->numberPanel()->width(), 100);
-    EXPECT_EQ(form->filePanel()->maximumWidth(), 900);
+    EXPECT_EQ(form->ui().numberPanel->width(), 100);
+    EXPECT_EQ(form->ui().filePanel->maximumWidth(), 900);
     // The file panel takes what the number panel leaves, less the bar's small margins.
-    EXPECT_GT(form->filePanel()->width(), 870);
-    EXPECT_LE(form->filePanel()->width(), 900);
+    EXPECT_GT(form->ui().filePanel->width(), 870);
+    EXPECT_LE(form->ui().filePanel->width(), 900);
     // A long path never holds the window wide.
-    form->filePanel()->setText(QString(400, QLatin1Char('x')));
+    form->ui().filePanel->setText(QString(400, QLatin1Char('x')));
     form->resize(500, 400);
     QCoreApplication::processEvents();
     EXPECT_EQ(form->width(), 500);
-    EXPECT_EQ(form->numberPanel()->width(), 100);
+    EXPECT_EQ(form->ui().numberPanel->width(), 100);
 }
 
 TEST_F(MainWindowTest, DroppedFilesOpenTheFirstThatLoads)
@@ -290,8 +291,8 @@ TEST_F(MainWindowTest, DroppedFilesOpenTheFirstThatLoads)
 TEST_F(MainWindowTest, CodePageControlsKeepInStep)
 {
     start();
-    QSpinBox *number = form->codePageSpinEdit();
-    QComboBox *names = form->codePageComboBox();
+    QSpinBox *number = form->ui().codePageSpinEdit;
+    QComboBox *names = form->ui().codePageComboBox;
     const auto pick = [&](int item) {
         names->setCurrentIndex(item);
         Q_EMIT names->activated(item);
@@ -325,7 +326,7 @@ TEST_F(MainWindowTest, CodePageControlsKeepInStep)
 TEST_F(MainWindowTest, UnsupportedCodePageIsShownAsSuch)
 {
     start();
-    QSpinBox *number = form->codePageSpinEdit();
+    QSpinBox *number = form->ui().codePageSpinEdit;
     const auto textColour = [&] {
         return number->findChild<QLineEdit *>()->palette().color(QPalette::Text);
     };

@@ -35,12 +35,12 @@ TEST_F(MainWindowTest, OpenUsesTheDialogAndTheNamesLanguageCode)
                              "xq1text.dat (xq1text.dat);;text_*.dat (text_*.dat);;"
                              "*.txt (*.txt);;*.dat (*.dat)"));
     EXPECT_EQ(form->codePage(), -1);
-    EXPECT_EQ(form->codePageComboBox()->currentText(), QStringLiteral("Russian"));
+    EXPECT_EQ(form->ui().codePageComboBox->currentText(), QStringLiteral("Russian"));
     EXPECT_EQ(texts(), russian);
     EXPECT_EQ(form->currentFile(), file);
     EXPECT_EQ(currentRow(), 0);
-    EXPECT_EQ(form->numberPanel()->text(), QStringLiteral("0"));
-    EXPECT_EQ(form->grid()->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->ui().grid->verticalScrollBar()->value(), 0);
 
     // Cancelling the dialog changes nothing.
     dialogs->openAnswer.clear();
@@ -71,8 +71,8 @@ TEST_F(MainWindowTest, LoadFileChoosesByExtension)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         setTexts({"kept"});
-        form->filePanel()->setText(QStringLiteral("previous.dat"));
-        form->codePageSpinEdit()->setValue(865);
+        form->ui().filePanel->setText(QStringLiteral("previous.dat"));
+        form->ui().codePageSpinEdit->setValue(865);
         const QString file = writeFile(QString::fromUtf8(c.name), c.bytes);
         EXPECT_EQ(form->LoadFile(file), c.loads);
         EXPECT_EQ(texts(), c.loads ? c.texts : Texts{"kept"});
@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, FailedLoadKeepsTableAndFile)
     EXPECT_EQ(form->currentFile(), good);
     // The name's code page was set before the read and stays set.
     EXPECT_EQ(form->codePage(), 949);
-    EXPECT_EQ(form->codePageComboBox()->currentText(), QStringLiteral("Korean"));
+    EXPECT_EQ(form->ui().codePageComboBox->currentText(), QStringLiteral("Korean"));
 }
 
 TEST_F(MainWindowTest, SaveFileWritesByExtensionAndKeepsOrForgetsTheName)
@@ -120,7 +120,7 @@ TEST_F(MainWindowTest, SaveFileWritesByExtensionAndKeepsOrForgetsTheName)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         setTexts({"a", "", "b"});
-        form->filePanel()->setText(QStringLiteral("before.dat"));
+        form->ui().filePanel->setText(QStringLiteral("before.dat"));
         const QString file = path(QString::fromUtf8(c.name));
         dialogs->saveAnswer = file;
         form->SaveAsMenuItemClick();
@@ -162,7 +162,7 @@ TEST_F(MainWindowTest, SaveErrorsAreShownAndChangeNothing)
 {
     start();
     setTexts({"a"});
-    form->filePanel()->setText(QStringLiteral("current.dat"));
+    form->ui().filePanel->setText(QStringLiteral("current.dat"));
     // A directory that does not exist.
     const QString unwritable = path(QStringLiteral("no/such/dir/out.dat"));
     // The file functions raise; the commands show.
@@ -175,7 +175,7 @@ TEST_F(MainWindowTest, SaveErrorsAreShownAndChangeNothing)
 
     // A number no conversion supports is refused before anything is written.
     const QString existing = writeFile(QStringLiteral("keep.dat"), std::string("old\0", 4));
-    form->codePageSpinEdit()->setValue(65535);
+    form->ui().codePageSpinEdit->setValue(65535);
     dialogs->saveAnswer = existing;
     form->SaveAsMenuItemClick();
     ASSERT_EQ(dialogs->errors.size(), 2);
@@ -190,14 +190,14 @@ TEST_F(MainWindowTest, ReloadReadsTheCurrentFileWithTheNumberInForce)
     const QString file = writeFile(QStringLiteral("gtext_rus.dat"), datBytes({"Дом"}, -1));
     ASSERT_TRUE(form->LoadFile(file));
     EXPECT_EQ(texts(), (Texts{"Дом"}));
-    form->codePageSpinEdit()->setValue(65001);
+    form->ui().codePageSpinEdit->setValue(65001);
     writeFile(QStringLiteral("gtext_rus.dat"), std::string("new\0text\0", 9));
     form->JumpTo(0);
-    QTest::mouseClick(form->ReloadButton, Qt::LeftButton);
+    QTest::mouseClick(form->ui().ReloadButton, Qt::LeftButton);
     EXPECT_EQ(texts(), (Texts{"new", "text"}));
     EXPECT_EQ(form->codePage(), 65001); // no file-name rule on reload
     EXPECT_EQ(form->currentFile(), file);
-    EXPECT_EQ(form->numberPanel()->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("0"));
 
     // A reload that cannot read keeps what is shown.
     QFile::remove(file);
@@ -237,10 +237,10 @@ TEST_F(MainWindowTest, ReloadWithoutAFileOnlyRefreshesTheSelection)
     start();
     setTexts({"a", "b"});
     form->JumpTo(1);
-    form->numberPanel()->clear();
+    form->ui().numberPanel->clear();
     form->ReloadButtonClick();
     EXPECT_EQ(texts(), (Texts{"a", "b"}));
-    EXPECT_EQ(form->numberPanel()->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("1"));
     EXPECT_TRUE(dialogs->errors.isEmpty());
 }
 

@@ -43,11 +43,11 @@ TEST_F(MainWindowTest, InsertAndDeleteActOnTheCurrentString)
         SCOPED_TRACE(c.name);
         setTexts(c.before);
         form->JumpTo(c.current);
-        form->filePanel()->setText(QStringLiteral("kept.dat"));
+        form->ui().filePanel->setText(QStringLiteral("kept.dat"));
         (form.get()->*c.command)();
         EXPECT_EQ(texts(), c.after);
         EXPECT_EQ(currentRow(), c.currentAfter);
-        EXPECT_EQ(form->numberPanel()->text(),
+        EXPECT_EQ(form->ui().numberPanel->text(),
                   c.currentAfter < 0 ? QString() : QString::number(c.currentAfter));
         EXPECT_EQ(form->currentFile(), QStringLiteral("kept.dat"));
         EXPECT_TRUE(dialogs->errors.isEmpty());
@@ -65,8 +65,8 @@ TEST_F(MainWindowTest, NewGivesTheDefaultTableAndForgetsTheFile)
     Texts many(1200, "x");
     setTexts(many);
     form->JumpTo(1000);
-    form->filePanel()->setText(QStringLiteral("old.dat"));
-    form->codePageSpinEdit()->setValue(932);
+    form->ui().filePanel->setText(QStringLiteral("old.dat"));
+    form->ui().codePageSpinEdit->setValue(932);
     press(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(texts(), Texts(886));
     EXPECT_TRUE(form->currentFile().isEmpty());
@@ -88,10 +88,10 @@ TEST_F(MainWindowTest, JumpToClampsToTheTableAndFollowsTheSelection)
         SCOPED_TRACE(c.number);
         form->JumpTo(c.number);
         EXPECT_EQ(currentRow(), c.row);
-        EXPECT_EQ(form->SearchRow, c.row + 1);
-        EXPECT_EQ(form->numberPanel()->text(), QString::number(c.row));
-        const QRect cell = form->grid()->visualRect(model().index(c.row, 0));
-        EXPECT_TRUE(form->grid()->viewport()->rect().contains(cell));
+        EXPECT_EQ(form->searchRow(), c.row + 1);
+        EXPECT_EQ(form->ui().numberPanel->text(), QString::number(c.row));
+        const QRect cell = form->ui().grid->visualRect(model().index(c.row, 0));
+        EXPECT_TRUE(form->ui().grid->viewport()->rect().contains(cell));
     }
 }
 
@@ -99,11 +99,11 @@ TEST_F(MainWindowTest, ClickingARowShowsItsNumber)
 {
     start();
     setTexts(Texts(30, "t"));
-    const QRect cell = form->grid()->visualRect(model().index(9, 0));
-    QTest::mouseClick(form->grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    const QRect cell = form->ui().grid->visualRect(model().index(9, 0));
+    QTest::mouseClick(form->ui().grid->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(currentRow(), 9);
-    EXPECT_EQ(form->numberPanel()->text(), QStringLiteral("9"));
-    EXPECT_EQ(form->SearchRow, 10);
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("9"));
+    EXPECT_EQ(form->searchRow(), 10);
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(editor()->text(), QStringLiteral("t"));
 }
@@ -248,11 +248,11 @@ TEST_F(MainWindowTest, OtherControlsKeepTheFocus)
 {
     start();
     setTexts({"a", "b", "c"});
-    form->codePageSpinEdit()->setFocus();
+    form->ui().codePageSpinEdit->setFocus();
     form->JumpTo(2); // as Find does from its own window
-    form->codePageSpinEdit()->setFocus();
+    form->ui().codePageSpinEdit->setFocus();
     form->ActionDeleteExecute();
-    EXPECT_TRUE(form->codePageSpinEdit()->hasFocus());
+    EXPECT_TRUE(form->ui().codePageSpinEdit->hasFocus());
     EXPECT_EQ(texts(), (Texts{"a", "b"}));
     EXPECT_EQ(currentRow(), 1);
 }
@@ -275,7 +275,7 @@ TEST_F(MainWindowTest, DraggingARowNumberMovesTheString)
     start();
     setTexts({"s0", "s1", "s2", "s3", "s4", "s5", "s6"});
     form->JumpTo(5);
-    QHeaderView *numbers = form->grid()->verticalHeader();
+    QHeaderView *numbers = form->ui().grid->verticalHeader();
     // Drag the number of string 5 onto the place of string 2.
     const int y5 = numbers->sectionViewportPosition(5) + numbers->sectionSize(5) / 2;
     const int y2 = numbers->sectionViewportPosition(2) + 2;
@@ -289,7 +289,7 @@ TEST_F(MainWindowTest, DraggingARowNumberMovesTheString)
     for (int i = 0; i < model().stringCount(); ++i)
         EXPECT_EQ(numbers->visualIndex(i), i);
     EXPECT_EQ(currentRow(), 2); // the current string moved with its row
-    EXPECT_EQ(form->numberPanel()->text(), QStringLiteral("2"));
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("2"));
 
     // Downwards, through the header's own move.
     numbers->moveSection(0, 6);

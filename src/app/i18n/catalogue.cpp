@@ -224,7 +224,6 @@ void Catalogue::add(const QString &context, const QStringList &references, const
     // The header entry (empty msgid) and untranslated entries translate nothing.
     if (msgid.isEmpty() || msgstr.isEmpty())
         return;
-    ++m_translatedCount;
     if (!context.isEmpty())
         m_byIdentifier.insert(context.toLower(), msgstr);
     for (const QString &reference : references)

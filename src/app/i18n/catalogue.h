@@ -25,9 +25,6 @@ public:
 
     QString translate(const QString &identifier, const QString &english) const;
 
-    // The number of entries with a translation.
-    int size() const { return m_translatedCount; }
-
 private:
     static std::optional<Catalogue> fromPoFile(const QString &path, QString *error);
     void add(const QString &context, const QStringList &references, const QString &msgid,
@@ -35,7 +32,6 @@ private:
 
     QHash<QString, QString> m_byIdentifier;
     QHash<QString, QString> m_byMsgid;
-    int m_translatedCount = 0;
 };
 
 } // namespace mhs
