@@ -145,6 +145,34 @@ TEST_F(FindReplaceDialogTest, ReplaceAllChangesEveryStringAndTellsTheViewOnce)
     EXPECT_EQ(model().headerData(4, Qt::Vertical).toString(), QStringLiteral("4"));
 }
 
+// "Case sensitive" decides which strings Replace all touches: a table with upper-case and
+// mixed-case rows shows a replacement that ignores the box, either way.
+TEST_F(FindReplaceDialogTest, ReplaceAllFollowsTheCaseSensitiveBox)
+{
+    const std::vector<std::string> table{"apple", "APPLE", "Apple pie", "pineapple APPLE",
+                                         "ÉCLAIR éclair"};
+    const struct
+    {
+        const char *find;
+        bool matchCase;
+        std::vector<std::string> result;
+    } cases[] = {
+        {"apple", true, {"pear", "APPLE", "Apple pie", "pinepear APPLE", table[4]}},
+        {"APPLE", true, {"apple", "pear", "Apple pie", "pineapple pear", table[4]}},
+        {"apple", false, {"pear", "pear", "pear pie", "pinepear pear", table[4]}},
+        {"éclair", true, {table[0], table[1], table[2], table[3], "ÉCLAIR pear"}},
+        {"éclair", false, {table[0], table[1], table[2], table[3], "pear pear"}},
+    };
+    startWith(table);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.find) + (c.matchCase ? ", case sensitive" : ", any case"));
+        setTexts(table);
+        press("ReplaceAllButton", QString::fromUtf8(c.find), true, c.matchCase,
+              QStringLiteral("pear"));
+        EXPECT_EQ(texts(), c.result);
+    }
+}
+
 // The current string's cell editor is open whenever the window is active. A replacement
 // must reach it, and neither Esc nor the end of the edit may bring back the old text or
 // split ligatures in the replaced text.
