@@ -17,7 +17,6 @@ class QLabel;
 class QMenu;
 class QSpinBox;
 class QStatusBar;
-class QTableView;
 class QToolBar;
 class QToolButton;
 
@@ -152,12 +151,10 @@ public:
     void endProgram();
 
     // find and go-to, defined in mainwindowfind.cpp
-    void createFindDialogs();        // called at the end of the constructor
     void ActionFindReplaceExecute(); // ActionFindReplace (Ctrl+F), FindButton, ReplaceMenuItem
     void GoToItemClick();            // GoToItem (Ctrl+G)
 
     // settings, language and About, defined in mainwindowsettings.cpp
-    void createSettingsDialogs();             // called at the end of the constructor
     void SwitchLanguage(const QString &code); // FormShow step 2 with an empty code
     // The window and its dialogs as the language switch translates them.
     InterfaceTexts interfaceTexts();
@@ -186,6 +183,8 @@ private:
     void createGrid();
     void createStatusBar();
     void placeOnScreen();
+    void createFindDialogs();     // in mainwindowfind.cpp
+    void createSettingsDialogs(); // in mainwindowsettings.cpp
 
     void FormShow();
     void FormResize();
