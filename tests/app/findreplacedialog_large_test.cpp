@@ -55,10 +55,10 @@ TEST_F(MainWindowLargeTest, FindAndReplaceAllOverAMillionStrings)
     EXPECT_EQ(model().text(Million - 1), "String number 999999 of the game, axe and shield DRAGON");
     EXPECT_EQ(currentRow(), Million - 1);
 
-    EXPECT_LT(find, 1000);
-    EXPECT_LT(findNone, 1000);
-    EXPECT_LT(replaceNone, 1000);
-    EXPECT_LT(replaceEvery, 3000);
+    EXPECT_LT(find, limit(1000));
+    EXPECT_LT(findNone, limit(1000));
+    EXPECT_LT(replaceNone, limit(1000));
+    EXPECT_LT(replaceEvery, limit(3000));
 }
 
 } // namespace

@@ -150,6 +150,18 @@ protected:
 // The tests over a million strings, run apart under the performance label.
 class MainWindowLargeTest : public MainWindowTest
 {
+protected:
+    // A time limit in milliseconds for this build. The sanitizers' checks (the fake stacks
+    // that catch a use after return most of all) make each call many times slower; the limits
+    // only catch work that grows out of proportion, which a tenfold allowance still shows.
+    static qint64 limit(qint64 ms)
+    {
+#ifdef MHS_SANITIZED
+        return 10 * ms;
+#else
+        return ms;
+#endif
+    }
 };
 
 } // namespace mhs::test

@@ -51,11 +51,11 @@ TEST_F(MainWindowLargeTest, AMillionStringsOpenScrollInsertAndDeleteQuickly)
     EXPECT_EQ(model().text(500'000), "String number 500001");
     EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("500000"));
 
-    EXPECT_LT(open, 5000);
-    EXPECT_LT(jump, 500);
-    EXPECT_LT(scroll, 500);
-    EXPECT_LT(insert, 500);
-    EXPECT_LT(remove, 1000);
+    EXPECT_LT(open, limit(5000));
+    EXPECT_LT(jump, limit(500));
+    EXPECT_LT(scroll, limit(500));
+    EXPECT_LT(insert, limit(500));
+    EXPECT_LT(remove, limit(1000));
 }
 
 } // namespace
