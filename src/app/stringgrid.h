@@ -25,7 +25,6 @@ public:
     explicit StringGrid(QWidget *parent = nullptr);
 
     void setStringModel(StringTableModel *model);
-    StringTableModel *stringModel() const { return m_model; }
 
     // The open cell editor, or nullptr.
     QLineEdit *cellEditor() const;
