@@ -5,9 +5,34 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaObject>
+#include <QMouseEvent>
 
 namespace mhs {
+
+namespace {
+
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 StringGrid::StringGrid(QWidget *parent) : QTableView(parent)
 {
@@ -29,13 +54,23 @@ StringGrid::StringGrid(QWidget *parent) : QTableView(parent)
     numbers->setSectionsMovable(true);
     numbers->setHighlightSections(true);
     connect(numbers, &QHeaderView::sectionMoved, this, &StringGrid::headerSectionMoved);
+    // A press on a number makes its string current (see eventFilter()).
+    numbers->viewport()->installEventFilter(this);
 
     QHeaderView *titles = horizontalHeader();
     titles->setStretchLastSection(true);
     titles->setSectionsMovable(false);
     titles->setHighlightSections(false);
     updateRowHeight();
-    connect(this, &QAbstractItemView::doubleClicked, this, &StringGrid::cellDoubleClicked);
+    connect(this, &QAbstractItemView::doubleClicked, this, &StringGrid::reportDoubleClick);
+}
+
+void StringGrid::reportDoubleClick()
+{
+    // What answers a double-click opens a modal box, whose event loop closes and deletes the
+    // cell editor that is still handling the click: answer once the click has been handled.
+    QMetaObject::invokeMethod(
+        this, [this] { Q_EMIT cellDoubleClicked(); }, Qt::QueuedConnection);
 }
 
 void StringGrid::setStringModel(StringTableModel *model)
@@ -81,6 +116,7 @@ void StringGrid::beginEdit(QLineEdit *editor, const QModelIndex &index)
     m_originalText = m_model->text(index.row());
     m_originalDisplay = QString::fromUtf8(m_originalText);
     m_editedText = m_originalText;
+    m_placeCursor = true;
 }
 
 void StringGrid::storeEditorText(QWidget *editor)
@@ -132,11 +168,20 @@ void StringGrid::openCurrentEditor()
     if (state() == QAbstractItemView::EditingState || !currentIndex().isValid())
         return;
     edit(currentIndex(), QAbstractItemView::CurrentChanged, nullptr);
-    // The view selects the whole text of a new editor. With the editor open on every cell
-    // and no undo, a key pressed while moving through the table would then wipe a string:
-    // start with the cursor at the end instead.
-    if (m_editor)
-        m_editor->end(false);
+}
+
+void StringGrid::endEdit()
+{
+    if (!m_editor || !m_editIndex.isValid())
+        return;
+    storeEditorText(m_editor);
+    const int row = m_editIndex.row();
+    if (m_model->text(row) != m_originalText)
+        Q_EMIT editingDone(row);
+    // What the edit has made is now the text that Esc goes back to.
+    if (m_editIndex.isValid())
+        beginEdit(m_editor, m_editIndex);
+    m_placeCursor = false;
 }
 
 void StringGrid::finishEditing()
@@ -198,9 +243,47 @@ bool StringGrid::event(QEvent *event)
 
 bool StringGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    // The editor covers the current cell, so a double-click on it is one on the cell.
-    if (event->type() == QEvent::MouseButtonDblClick && watched == m_editor)
-        Q_EMIT cellDoubleClicked();
+    if (watched == verticalHeader()->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // The view would select the whole row, which this grid has not, and only away from
+        // the lines between the numbers: the string itself becomes current, wherever its
+        // number is pressed. The header goes on to drag it.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const int row = verticalHeader()->logicalIndexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && m_model && row >= 0)
+            setCurrentIndex(m_model->index(row, 0));
+    }
+    if (watched != m_editor || !m_editor)
+        return QTableView::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Show:
+        // The view selects the whole text of every new editor, however the cell was reached.
+        // With the editor open on every cell and no undo, the next key would wipe the
+        // string: the cursor waits after the text instead.
+        if (m_placeCursor) {
+            m_placeCursor = false;
+            m_editor->end(false);
+        }
+        break;
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Alt chords are the menus' access keys, never text; AltGr may come as Ctrl+Alt.
+        const Qt::KeyboardModifiers chord =
+            key->modifiers() & (Qt::AltModifier | Qt::ControlModifier);
+        if (chord == Qt::AltModifier)
+            return true;
+        // The wheel scrolls without moving the current cell; the string a key is about to
+        // change comes back into view first.
+        if (!isModifierKey(key->key()))
+            scrollTo(m_editIndex.isValid() ? QModelIndex(m_editIndex) : currentIndex());
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        // The editor covers the current cell, so a double-click on it is one on the cell.
+        reportDoubleClick();
+        break;
+    default:
+        break;
+    }
     return QTableView::eventFilter(watched, event);
 }
 

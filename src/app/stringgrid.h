@@ -31,6 +31,9 @@ public:
     QLineEdit *cellEditor() const;
     // Ends the edit in progress, keeping its text, and closes the editor.
     void finishEditing();
+    // Ends the edit in progress as Enter does, the editor staying open: for a command that
+    // takes the editor's text, after which Esc has nothing to take back.
+    void endEdit();
     // Opens the editor on the current cell, unless the keyboard focus is elsewhere in the
     // window (it then opens when the grid gets the focus back).
     void openCurrentEditor();
@@ -57,6 +60,7 @@ protected:
 
 private:
     bool focusIsHere() const;
+    void reportDoubleClick();
     void forgetEdit();
     void headerSectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
     void updateRowHeight();
@@ -71,6 +75,7 @@ private:
     bool m_closing = false;
     bool m_storing = false; // the change comes from the editor
     bool m_keepClosed = false;
+    bool m_placeCursor = false; // a new editor still has the whole text selected
     bool m_undoingHeaderMove = false;
 };
 

@@ -203,6 +203,7 @@ void TStringsForm::ActionOpenExecute()
 
 void TStringsForm::ActionSaveExecute()
 {
+    m_grid->endEdit();
     const QString path = currentFile();
     if (path.isEmpty()) {
         SaveAsMenuItemClick();
@@ -213,6 +214,7 @@ void TStringsForm::ActionSaveExecute()
 
 void TStringsForm::SaveAsMenuItemClick()
 {
+    m_grid->endEdit();
     runGuarded([this] {
         const QString path =
             m_dialogs->saveFileName(this, QLatin1String(SaveFilter), QStringLiteral("dat"));

@@ -34,6 +34,7 @@ void TStringsForm::ActionNewExecute()
 
 void TStringsForm::ActionInsertExecute()
 {
+    m_grid->endEdit();
     runGuarded([this] {
         const QModelIndex current = m_grid->currentIndex();
         // Below the current string, which stays current; in a table without strings the

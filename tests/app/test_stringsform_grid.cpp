@@ -264,8 +264,10 @@ TEST_F(StringsFormTest, DoubleClickShowsTheWholeText)
     setTexts({longText, ""});
     ASSERT_NE(editor(), nullptr);
     QTest::mouseDClick(editor(), Qt::LeftButton);
+    QCoreApplication::processEvents(); // the box opens once the click has been handled
     form->JumpTo(1);
     QTest::mouseDClick(editor(), Qt::LeftButton);
+    QCoreApplication::processEvents();
     EXPECT_EQ(dialogs->shownTexts, (QStringList{QString::fromStdString(longText), QString()}));
     EXPECT_EQ(texts(), (Texts{longText, ""}));
 }

@@ -9,6 +9,7 @@ mhs_add_window_test(test_stringsform SOURCES
   test_stringsform_grid.cpp
   test_stringsform_files.cpp
   test_stringsform_helpers.cpp
+  grid_editing_test.cpp
 )
 
 # A million strings: open, scroll, insert and delete without a noticeable pause.
