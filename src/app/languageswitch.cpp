@@ -5,7 +5,9 @@
 #include "gotounit.h"
 #include "languagesearch.h"
 #include "replacedialog.h"
+#include "stringgrid.h"
 #include "stringsunit.h"
+#include "stringtextdialog.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -46,6 +48,8 @@ QList<WindowText> translateWindows(TStringsForm &form, const Catalogue *catalogu
     if (form.m_replaceDialog)
         texts += translateWindow(form.m_replaceDialog, QStringLiteral("treplacedialog"), catalogue,
                                  QStringLiteral("tstringsform.replacedialog.title"));
+    texts += translateWindow(form.stringGrid()->textDialog(), QStringLiteral("ttexteditform"),
+                             catalogue);
     if (form.m_goToForm)
         texts += translateWindow(form.m_goToForm, QStringLiteral("tgotoform"), catalogue);
     if (form.m_aboutForm) {

@@ -2,13 +2,18 @@
 
 #include "stringgriddelegate.h"
 #include "stringtablemodel.h"
+#include "stringtextdialog.h"
+#include "visiblecontrols.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QTextCharFormat>
 
 namespace mhs {
 
@@ -62,6 +67,7 @@ StringGrid::StringGrid(QWidget *parent) : QTableView(parent)
     titles->setSectionsMovable(false);
     titles->setHighlightSections(false);
     updateRowHeight();
+    m_textDialog = new StringTextDialog(this);
     connect(this, &QAbstractItemView::doubleClicked, this, &StringGrid::reportDoubleClick);
 }
 
@@ -94,9 +100,7 @@ void StringGrid::setStringModel(StringTableModel *model)
                     m_editIndex.row() > bottomRight.row() ||
                     m_model->text(m_editIndex.row()) == m_editedText)
                     return;
-                m_originalText = m_model->text(m_editIndex.row());
-                m_originalDisplay = QString::fromUtf8(m_originalText);
-                m_editedText = m_originalText;
+                restartEdit();
             });
     connect(model, &QAbstractItemModel::rowsRemoved, this, [this] {
         if (!m_editIndex.isValid())
@@ -113,17 +117,135 @@ void StringGrid::beginEdit(QLineEdit *editor, const QModelIndex &index)
 {
     m_editor = editor;
     m_editIndex = index;
-    m_originalText = m_model->text(index.row());
+    restartEdit();
+    m_shownText.clear();
+    m_shownSymbols.clear();
+    m_seenSymbols.clear();
+    m_placeCursor = true;
+}
+
+void StringGrid::restartEdit()
+{
+    m_originalText = m_model->text(m_editIndex.row());
     m_originalDisplay = QString::fromUtf8(m_originalText);
     m_editedText = m_originalText;
-    m_placeCursor = true;
+}
+
+void StringGrid::showInEditor(QLineEdit *editor, const QString &text)
+{
+    if (editor != m_editor) {
+        if (editor->text() != text)
+            editor->setText(text);
+        return;
+    }
+    // Only a text that differs from the editor's replaces it, so the cursor stays put.
+    if (editor->text() == m_shownText && fromVisibleText(m_shownText, m_shownSymbols) == text)
+        return;
+    VisibleText visible = toVisibleText(text);
+    m_seenSymbols.clear();
+    editor->setText(visible.text);
+    m_shownText = std::move(visible.text);
+    m_shownSymbols = std::move(visible.symbols);
+    m_seenSymbols.insert(m_shownText, m_shownSymbols);
+    markSymbols();
+}
+
+void StringGrid::followEditorText()
+{
+    QString now = m_editor->text();
+    if (now == m_shownText)
+        return;
+    std::vector<bool> symbols;
+    if (const auto seen = m_seenSymbols.constFind(now); seen != m_seenSymbols.constEnd()) {
+        // Undo and redo come back to a text met before, symbols and all.
+        symbols = *seen;
+    } else {
+        // What lies before and after the change keeps its marks; what came in is text, or a
+        // line break typed with Shift+Enter.
+        const qsizetype shortest = std::min(now.size(), m_shownText.size());
+        qsizetype head = 0;
+        while (head < shortest && now.at(head) == m_shownText.at(head))
+            ++head;
+        qsizetype tail = 0;
+        while (tail < shortest - head &&
+               now.at(now.size() - 1 - tail) == m_shownText.at(m_shownText.size() - 1 - tail))
+            ++tail;
+        const auto kept = m_shownSymbols.begin();
+        symbols.assign(kept, kept + head);
+        symbols.insert(symbols.end(), std::size_t(now.size() - head - tail), m_typingSymbol);
+        symbols.insert(symbols.end(), m_shownSymbols.end() - tail, m_shownSymbols.end());
+    }
+    // Control characters that came in as they are (pasted) show as their symbols.
+    bool raw = false;
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        if (const QChar symbol = controlSymbol(now.at(i)); !symbol.isNull()) {
+            now[i] = symbol;
+            symbols[std::size_t(i)] = true;
+            raw = true;
+        }
+    }
+    if (raw) {
+        const int cursor = m_editor->cursorPosition();
+        m_editor->setText(now);
+        m_editor->setCursorPosition(cursor);
+    }
+    m_shownText = now;
+    m_shownSymbols = symbols;
+    m_seenSymbols.insert(m_shownText, m_shownSymbols);
+    markSymbols();
+}
+
+void StringGrid::markSymbols()
+{
+    // A line edit colours parts of its text only through the formats of an input method
+    // event; they stay until the next one.
+    QTextCharFormat muted;
+    muted.setForeground(m_editor->palette().color(QPalette::PlaceholderText));
+    QList<QInputMethodEvent::Attribute> attributes;
+    const int cursor = m_editor->cursorPosition();
+    for (std::size_t i = 0; i < m_shownSymbols.size(); ++i) {
+        if (m_shownSymbols[i])
+            attributes.append({QInputMethodEvent::TextFormat, int(i) - cursor, 1, muted});
+    }
+    QInputMethodEvent event(QString(), attributes);
+    QCoreApplication::sendEvent(m_editor, &event);
+}
+
+void StringGrid::typeLineBreak(QLineEdit *editor)
+{
+    if (editor != m_editor)
+        return;
+    scrollTo(currentIndex());
+    m_typingSymbol = true;
+    editor->insert(QString(controlSymbol(QLatin1Char('\n'))));
+    m_typingSymbol = false;
+}
+
+void StringGrid::editInDialog()
+{
+    const QPersistentModelIndex cell(currentIndex());
+    if (!m_model || !cell.isValid())
+        return;
+    // The text typed so far is the text the dialog shows.
+    endEdit();
+    const QString before = QString::fromUtf8(m_model->text(cell.row()));
+    m_textDialog->setText(before);
+    if (m_textDialog->exec() != QDialog::Accepted || !cell.isValid())
+        return;
+    const QString after = m_textDialog->text();
+    if (after == before)
+        return;
+    // One edit, ended as soon as made.
+    m_model->setData(cell, after);
+    Q_EMIT editingDone(cell.row());
 }
 
 void StringGrid::storeEditorText(QWidget *editor)
 {
     if (!m_editor || editor != m_editor || !m_editIndex.isValid())
         return;
-    const QString text = m_editor->text();
+    followEditorText();
+    const QString text = fromVisibleText(m_shownText, m_shownSymbols);
     const int row = m_editIndex.row();
     m_storing = true;
     // Typing back what the cell showed restores its bytes exactly.
@@ -142,6 +264,9 @@ void StringGrid::forgetEdit()
     m_originalText.clear();
     m_originalDisplay.clear();
     m_editedText.clear();
+    m_shownText.clear();
+    m_shownSymbols.clear();
+    m_seenSymbols.clear();
 }
 
 bool StringGrid::focusIsHere() const
@@ -180,8 +305,7 @@ void StringGrid::endEdit()
         Q_EMIT editingDone(row);
     // What the edit has made is now the text that Esc goes back to.
     if (m_editIndex.isValid())
-        beginEdit(m_editor, m_editIndex);
-    m_placeCursor = false;
+        restartEdit();
 }
 
 void StringGrid::finishEditing()

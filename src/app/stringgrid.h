@@ -1,16 +1,19 @@
 #pragma once
 
+#include <QHash>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
 
 #include <string>
+#include <vector>
 
 class QLineEdit;
 
 namespace mhs {
 
 class StringTableModel;
+class StringTextDialog;
 
 // The string grid: a table view whose current cell is always open for editing, whose rows
 // are moved by dragging their number, and whose rows all have the height of one line of its
@@ -38,9 +41,18 @@ public:
     // window (it then opens when the grid gets the focus back).
     void openCurrentEditor();
 
+    // Opens the current string's whole text in the multi-line editor; OK stores the edited
+    // text as one finished edit.
+    void editInDialog();
+    StringTextDialog *textDialog() const { return m_textDialog; }
+
     // Used by the delegate.
     void beginEdit(QLineEdit *editor, const QModelIndex &index);
     void storeEditorText(QWidget *editor);
+    // Puts a cell's text into its editor, control characters shown as symbols.
+    void showInEditor(QLineEdit *editor, const QString &text);
+    // Shift+Enter: a line break at the cursor.
+    void typeLineBreak(QLineEdit *editor);
 
 Q_SIGNALS:
     // An edit that changed the text of string `row` has ended.
@@ -62,6 +74,9 @@ private:
     bool focusIsHere() const;
     void reportDoubleClick();
     void forgetEdit();
+    void restartEdit();
+    void followEditorText();
+    void markSymbols();
     void headerSectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
     void updateRowHeight();
 
@@ -72,6 +87,13 @@ private:
     std::string m_originalText;
     QString m_originalDisplay;
     std::string m_editedText; // what the editor last stored
+    // The editor's text as last seen, which of its characters are symbols of control
+    // characters, and the same for every text the edit has passed through (for undo).
+    QString m_shownText;
+    std::vector<bool> m_shownSymbols;
+    QHash<QString, std::vector<bool>> m_seenSymbols;
+    bool m_typingSymbol = false;
+    StringTextDialog *m_textDialog = nullptr;
     bool m_closing = false;
     bool m_storing = false; // the change comes from the editor
     bool m_keepClosed = false;

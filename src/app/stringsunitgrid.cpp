@@ -99,12 +99,7 @@ void TStringsForm::StringGridColRowMoved()
 
 void TStringsForm::StringGridDblClick()
 {
-    runGuarded([this] {
-        const QModelIndex current = m_grid->currentIndex();
-        const QString text =
-            current.isValid() ? QString::fromUtf8(m_model->text(current.row())) : QString();
-        m_dialogs->showText(this, text);
-    });
+    runGuarded([this] { m_grid->editInDialog(); });
 }
 
 void TStringsForm::StringGridEditingDone(int row)

@@ -20,6 +20,10 @@ target_sources(mhs_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/stringsunitsettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stringtablemodel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stringtablemodel.h
+  ${CMAKE_CURRENT_LIST_DIR}/stringtextdialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stringtextdialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/visiblecontrols.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/visiblecontrols.h
   ${CMAKE_SOURCE_DIR}/resources/icons/icons.qrc
 )
 

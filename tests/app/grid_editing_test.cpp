@@ -4,9 +4,13 @@
 #include "test_stringsform_fixture.h"
 
 #include "qtdialogs.h"
+#include "stringtextdialog.h"
 
+#include <QClipboard>
 #include <QDialog>
 #include <QHeaderView>
+#include <QImage>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -250,6 +254,236 @@ TEST_F(StringsFormTest, ClickingARowNumberSelectsItsString)
     QTest::mouseRelease(numbers->viewport(), Qt::LeftButton, {}, QPoint(x, middle(1) + shake));
     EXPECT_EQ(texts(), strings);
     EXPECT_EQ(currentRow(), 1);
+}
+
+// The columns of dark pixels in a row of the grid, as drawn.
+std::pair<int, int> inkColumns(TStringsForm &form, int row)
+{
+    QTableView *grid = form.grid();
+    QCoreApplication::processEvents();
+    const QImage image = grid->viewport()->grab().toImage();
+    const QRect cell = grid->visualRect(grid->model()->index(row, 0)).adjusted(0, 3, 0, -3);
+    int left = image.width();
+    int right = -1;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 110) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return {left, right};
+}
+
+// Right-to-left text sits at the right of its cell, and stays there when the cell is opened.
+TEST_F(StringsFormTest, RightToLeftTextKeepsItsPlaceWhenItsCellBecomesCurrent)
+{
+    start();
+    setTexts({"left", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "x"}); // Hebrew "shalom"
+    form->JumpTo(2);
+    const auto [left, right] = inkColumns(*form, 1);
+    ASSERT_LT(left, right);
+    const int width = form->grid()->viewport()->width();
+    EXPECT_GT(left, width / 2);
+    form->JumpTo(1);
+    ASSERT_NE(editor(), nullptr);
+    const auto [editLeft, editRight] = inkColumns(*form, 1);
+    EXPECT_NEAR(editLeft, left, 6);
+    EXPECT_NEAR(editRight, right, 6);
+}
+
+// Line breaks, tabs and other control characters show as symbols in the cell and in its
+// editor, and go back into the string as the characters they were. The same symbols typed
+// as text stay text.
+TEST_F(StringsFormTest, ControlCharactersShowAsSymbolsAndComeBackByteForByte)
+{
+    start();
+    const struct
+    {
+        const char *stored;
+        const char *shown;
+    } cases[] = {
+        {"line1\nline2", "line1\u21B5line2"},
+        {"name\tvalue", "name\u2192value"},
+        {"dos\r\n", "dos\u240D\u21B5"},
+        {"go \u2192 east \u21B5", "go \u2192 east \u21B5"},
+        {"\u2192\t\u21B5\n", "\u2192\u2192\u21B5\u21B5"},
+        {"bell\x07", "bell\u2407"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        setTexts({c.stored, "x"});
+        const QString shown = QString::fromUtf8(c.shown);
+        EXPECT_EQ(model().index(0, 0).data(Qt::DisplayRole).toString(), shown);
+        ASSERT_NE(editor(), nullptr);
+        EXPECT_EQ(editor()->text(), shown);
+        append(QStringLiteral("!"));
+        EXPECT_EQ(texts()[0], std::string(c.stored) + "!");
+        press(Qt::Key_Return);
+        EXPECT_EQ(texts()[0], std::string(c.stored) + "!");
+        press(Qt::Key_Backspace);
+        press(Qt::Key_Tab);
+        EXPECT_EQ(texts()[0], c.stored);
+    }
+    // Bytes that are not UTF-8 next to a line break survive an edit that changed nothing.
+    const std::string invalid = "\xFF\n\xC3";
+    setTexts({invalid, "x"});
+    append(QStringLiteral("z"));
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Return);
+    EXPECT_EQ(texts()[0], invalid);
+}
+
+TEST_F(StringsFormTest, LineBreaksAreTypedDeletedAndPastedInTheCellEditor)
+{
+    start();
+    setTexts({"ab", "x"});
+    press(Qt::Key_Return, Qt::ShiftModifier);
+    type(QStringLiteral("c"));
+    EXPECT_EQ(texts()[0], "ab\nc");
+    EXPECT_EQ(currentRow(), 0); // the edit goes on
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), QStringLiteral("ab\u21B5c"));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(texts()[0], "ab");
+
+    // Backspace takes the line break away; undo brings it back as a line break.
+    setTexts({"a\nb", "x"});
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(texts()[0], "a");
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor()->text(), QStringLiteral("a\u21B5b"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(texts()[0], "a\nb");
+
+    // Pasted tabs and line breaks are those characters, shown as symbols.
+    setTexts({"ab", "x"});
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\ty\nz"));
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor()->text(), QStringLiteral("abx\u2192y\u21B5z"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(texts()[0], "abx\ty\nz");
+}
+
+// The darkest grey within columns [left, right] of a strip of the viewport.
+int darkest(const QImage &image, int top, int bottom, int left, int right)
+{
+    int value = 255;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x)
+            value = std::min(value, qGray(image.pixel(x, y)));
+    }
+    return value;
+}
+
+// The darkest grey of the second character of "W?W" in the row, found from the first ink.
+int darknessOfTheMiddleCharacter(TStringsForm &form, int row)
+{
+    QTableView *grid = form.grid();
+    QCoreApplication::processEvents();
+    const QImage image = grid->viewport()->grab().toImage();
+    const QRect cell = grid->visualRect(grid->model()->index(row, 0)).adjusted(0, 2, 0, -2);
+    const auto [left, right] = inkColumns(form, row);
+    const QFontMetrics metrics(grid->font());
+    const int from = left + metrics.horizontalAdvance(QLatin1Char('W')) + 2;
+    const int to = left + metrics.horizontalAdvance(QStringLiteral("W\u21B5")) - 2;
+    return darkest(image, cell.top(), cell.bottom(), from, to);
+}
+
+TEST_F(StringsFormTest, SymbolsOfControlCharactersAreMuted)
+{
+    start();
+    setTexts({"W\nW", "W\u21B5W", "x"});
+    form->JumpTo(2);
+    const int symbol = darknessOfTheMiddleCharacter(*form, 0);
+    const int literal = darknessOfTheMiddleCharacter(*form, 1);
+    EXPECT_GT(symbol, literal + 40) << symbol << " " << literal;
+    // And in the editor.
+    form->JumpTo(0);
+    const int editedSymbol = darknessOfTheMiddleCharacter(*form, 0);
+    form->JumpTo(1);
+    const int editedLiteral = darknessOfTheMiddleCharacter(*form, 1);
+    EXPECT_GT(editedSymbol, editedLiteral + 40) << editedSymbol << " " << editedLiteral;
+}
+
+// Answers the multi-line editor once it is up, as the user does.
+void whenTheTextDialogOpens(const std::function<void(StringTextDialog &)> &answer, bool &done)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer, &done] {
+        if (auto *dialog = qobject_cast<StringTextDialog *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            answer(*dialog);
+            done = true;
+        }
+    });
+    timer->start();
+}
+
+QPushButton *button(StringTextDialog &dialog, const char *name)
+{
+    return dialog.findChild<QPushButton *>(QLatin1String(name));
+}
+
+// A double-click opens the whole string in a multi-line editor. OK stores what was edited as
+// one finished edit; Cancel, or OK with nothing changed, leaves the bytes as they were.
+TEST_F(StringsFormTest, DoubleClickOpensTheWholeTextForEditing)
+{
+    start();
+    const std::string longText(500, 'w');
+    const struct
+    {
+        const char *name;
+        std::string stored;
+        const char *button;
+        std::function<void(QPlainTextEdit *)> typing;
+        std::string after;
+    } cases[] = {
+        {"long text, Cancel", longText, "CancelButton", nullptr, longText},
+        {"empty, OK", "", "OKButton", nullptr, ""},
+        {"unchanged carriage returns", "a\r\nb\xFF", "OKButton", nullptr, "a\r\nb\xFF"},
+        {"new line, ligature split", "one\ntwo", "OKButton",
+         [](QPlainTextEdit *memo) {
+             QTest::keyClick(memo, Qt::Key_Return);
+             QTest::keyClicks(memo, QStringLiteral("c"));
+             QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QStringLiteral("\u0153"), {});
+             QTest::keyClicks(memo, QStringLiteral("ur"));
+         },
+         "one\ntwo\ncoeur"},
+        {"carriage return kept", "a\r\nb", "OKButton",
+         [](QPlainTextEdit *memo) { QTest::keyClicks(memo, QStringLiteral("c")); }, "a\r\nbc"},
+        {"typed, Cancel", "keep", "CancelButton",
+         [](QPlainTextEdit *memo) { QTest::keyClicks(memo, QStringLiteral("lost")); }, "keep"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        setTexts({c.stored, "x"});
+        bool done = false;
+        QString shown;
+        whenTheTextDialogOpens(
+            [&](StringTextDialog &dialog) {
+                shown = dialog.textEdit()->toPlainText();
+                if (c.typing)
+                    c.typing(dialog.textEdit());
+                QTest::mouseClick(button(dialog, c.button), Qt::LeftButton);
+            },
+            done);
+        QTest::mouseDClick(editor(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done && !QApplication::activeModalWidget(); }));
+        if (c.stored.find('\r') == std::string::npos) { // a carriage return shows as a symbol
+            EXPECT_EQ(shown, QString::fromStdString(c.stored));
+        }
+        EXPECT_EQ(texts()[0], c.after);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_NE(editor(), nullptr);
+        press(Qt::Key_Escape); // nothing left to take back
+        EXPECT_EQ(texts()[0], c.after);
+    }
 }
 
 } // namespace
