@@ -121,6 +121,11 @@ TEST_F(StringsFormTest, AltChordsNeverReachTheCellEditor)
     QTest::sendKeyEvent(QTest::Press, editor(), Qt::Key_At, QStringLiteral("@"),
                         Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(texts()[0], "text@");
+    // Nor through the grid while its editor is closed.
+    form->stringGrid()->finishEditing();
+    ASSERT_EQ(editor(), nullptr);
+    QTest::keyClick(form->grid(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(texts()[0], "text@");
 }
 
 // Whatever way leads into a cell, the cursor waits after its text: with the text selected, the
