@@ -18,8 +18,9 @@ class StringTextDialog;
 // The string grid: a table view whose current cell is always open for editing, whose rows
 // are moved by dragging their number, and whose rows all have the height of one line of its
 // font. Typing stores the text at once, so every command sees what the editor shows; an edit
-// ends when the editor closes (Enter, Tab, leaving the cell), and Esc brings back the text
-// the cell had when the editor opened.
+// ends when the editor closes (Enter, Tab, leaving the cell) or a command takes its text, and
+// Esc brings back the text the cell had when the edit began. Line breaks, tabs and other
+// control characters show as muted symbols and are stored as the characters they stand for.
 class StringGrid : public QTableView
 {
     Q_OBJECT
