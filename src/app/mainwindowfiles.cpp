@@ -203,6 +203,7 @@ void MainWindow::ActionOpenExecute()
 
 void MainWindow::ActionSaveExecute()
 {
+    m_ui.grid->endEdit();
     const QString path = currentFile();
     if (path.isEmpty()) {
         SaveAsMenuItemClick();
@@ -213,6 +214,7 @@ void MainWindow::ActionSaveExecute()
 
 void MainWindow::SaveAsMenuItemClick()
 {
+    m_ui.grid->endEdit();
     runGuarded([this] {
         const QString path =
             m_dialogs->saveFileName(this, QLatin1String(SaveFilter), QStringLiteral("dat"));

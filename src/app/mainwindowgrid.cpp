@@ -35,6 +35,7 @@ void MainWindow::ActionNewExecute()
 
 void MainWindow::ActionInsertExecute()
 {
+    m_ui.grid->endEdit();
     runGuarded([this] {
         const QModelIndex current = m_ui.grid->currentIndex();
         // Below the current string, which stays current; in a table without strings the
@@ -100,12 +101,7 @@ void MainWindow::StringGridColRowMoved()
 
 void MainWindow::StringGridDblClick()
 {
-    runGuarded([this] {
-        const QModelIndex current = m_ui.grid->currentIndex();
-        const QString text =
-            current.isValid() ? QString::fromUtf8(m_model->text(current.row())) : QString();
-        m_dialogs->showText(this, text);
-    });
+    runGuarded([this] { m_ui.grid->editInDialog(); });
 }
 
 void MainWindow::StringGridEditingDone(int row)

@@ -7,6 +7,7 @@
 #include "languageswitch.h"
 #include "settings.h"
 #include "stringgrid.h"
+#include "stringtextdialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,6 +82,7 @@ InterfaceTexts MainWindow::interfaceTexts()
     if (m_ui.findReplaceDialog)
         interface.windows.append({m_ui.findReplaceDialog, QStringLiteral("treplacedialog"),
                                   QStringLiteral("tstringsform.replacedialog.title")});
+    interface.windows.append({m_ui.grid->textDialog(), QStringLiteral("ttexteditform"), {}});
     if (m_ui.goToDialog)
         interface.windows.append({m_ui.goToDialog, QStringLiteral("tgotoform"), {}});
     if (AboutDialog *const about = m_ui.aboutDialog) {

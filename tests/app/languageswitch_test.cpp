@@ -393,10 +393,10 @@ TEST_F(LanguageSwitchTest, CataloguesTranslateEveryTemplateEntry)
     const std::map<QString, QSet<QString>> same = {
         {QStringLiteral("mhstrings.fr.po"),
          {QStringLiteral("tgotoform.oflabel.caption"), QStringLiteral("tgotoform.okbutton.caption"),
-          QStringLiteral("aboutunit.rsversion")}},
+          QStringLiteral("ttexteditform.okbutton.caption"), QStringLiteral("aboutunit.rsversion")}},
         {QStringLiteral("mhstrings.ja.po"),
-         {QStringLiteral("tgotoform.oflabel.caption"),
-          QStringLiteral("tgotoform.okbutton.caption")}},
+         {QStringLiteral("tgotoform.oflabel.caption"), QStringLiteral("tgotoform.okbutton.caption"),
+          QStringLiteral("ttexteditform.okbutton.caption")}},
     };
     for (const auto &[name, unchanged] : same) {
         const std::optional<Catalogue> catalogue = Catalogue::load(shipped(name));

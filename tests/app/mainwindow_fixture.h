@@ -39,7 +39,6 @@ public:
     QString saveFilter;
     QString saveSuffix;
     QStringList errors;
-    QStringList shownTexts;
 
     QString openFileName(QWidget *, const QString &directory, const QString &filter) override
     {
@@ -65,7 +64,6 @@ public:
         errors.append(message);
         return goOnAfterError;
     }
-    void showText(QWidget *, const QString &text) override { shownTexts.append(text); }
 };
 
 // A shown main window with fake dialogs, and a temporary directory for its files.

@@ -1,4 +1,4 @@
-// The grid: row commands, jumping, editing in place, ligatures, double-click, row dragging
+// The grid: row commands, jumping, editing in place, ligatures, row dragging
 // and the selection's status panel.
 #include "mainwindow_fixture.h"
 
@@ -255,19 +255,6 @@ TEST_F(MainWindowTest, OtherControlsKeepTheFocus)
     EXPECT_TRUE(form->ui().codePageSpinEdit->hasFocus());
     EXPECT_EQ(texts(), (Texts{"a", "b"}));
     EXPECT_EQ(currentRow(), 1);
-}
-
-TEST_F(MainWindowTest, DoubleClickShowsTheWholeText)
-{
-    start();
-    const std::string longText(500, 'w');
-    setTexts({longText, ""});
-    ASSERT_NE(editor(), nullptr);
-    QTest::mouseDClick(editor(), Qt::LeftButton);
-    form->JumpTo(1);
-    QTest::mouseDClick(editor(), Qt::LeftButton);
-    EXPECT_EQ(dialogs->shownTexts, (QStringList{QString::fromStdString(longText), QString()}));
-    EXPECT_EQ(texts(), (Texts{longText, ""}));
 }
 
 TEST_F(MainWindowTest, DraggingARowNumberMovesTheString)
