@@ -1,3 +1,5 @@
+#include "codepageconverter.h"
+
 #include "codepage.h"
 
 #include "utf8.h"
