@@ -1,7 +1,8 @@
-// Splitting the two ligatures the game fonts lack.
 #include "ligatures.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace mhs {
 namespace {
