@@ -15,7 +15,9 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char **environ;
 
@@ -320,8 +322,7 @@ TEST(CommandLine, FailuresLeaveOutputAlone)
          {"convert", "{dir}/in.txt", "{dir}/out.txt"},
          1,
          "",
-         "mhstrings-cli: Unable to create file \"{dir}/out.txt\": Filename refers to a "
-         "directory\n"},
+         "mhstrings-cli: Unable to create file \"{dir}/out.txt\": Is a directory\n"},
         {"output directory missing",
          {{inTxt, "a"}},
          {"convert", "{dir}/in.txt", "{dir}/none/out.txt"},
@@ -375,6 +376,54 @@ TEST(CommandLine, FailuresLeaveOutputAlone)
     };
     for (const Case &c : cases)
         check(c);
+}
+
+// Devices and FIFOs are neither read (they may never end) nor replaced by a regular file.
+TEST(CommandLine, RefusesWhatIsNotARegularFile)
+{
+    QTemporaryDir temporary;
+    const std::string dir = temporary.path().toStdString();
+    writeFile(dir + "/in.txt", "a\r\n");
+    ASSERT_EQ(mkfifo((dir + "/fifo.txt").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir + "/zero.dat").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/null", (dir + "/null.dat").c_str()), 0);
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"info", dir + "/zero.dat"}, "Unable to open file \"" + dir + "/zero.dat\""},
+        {{"convert", dir + "/zero.dat", dir + "/out.txt"},
+         "Unable to open file \"" + dir + "/zero.dat\""},
+        {{"convert", dir + "/fifo.txt", dir + "/out.dat"},
+         "Unable to open file \"" + dir + "/fifo.txt\""},
+        {{"convert", dir + "/in.txt", dir + "/fifo.txt"},
+         "Unable to create file \"" + dir + "/fifo.txt\""},
+        {{"convert", dir + "/in.txt", dir + "/null.dat"},
+         "Unable to create file \"" + dir + "/null.dat\""},
+    };
+    for (const auto &[arguments, message] : cases) {
+        const CliRun run = runCli(arguments, dir);
+        EXPECT_EQ(run.exitCode, 1) << message;
+        EXPECT_EQ(run.err, "mhstrings-cli: " + message + ": Not a regular file\n");
+        EXPECT_FALSE(exists(dir + "/out.txt"));
+        EXPECT_FALSE(exists(dir + "/out.dat"));
+    }
+    struct stat status;
+    ASSERT_EQ(stat((dir + "/fifo.txt").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    ASSERT_EQ(stat("/dev/null", &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+}
+
+// A file name is the bytes given, UTF-8 or not, for INPUT and OUTPUT alike.
+TEST(CommandLine, NamesThatAreNotUtf8AreTheBytesGiven)
+{
+    QTemporaryDir temporary;
+    const std::string dir = temporary.path().toStdString();
+    writeFile(dir + "/lat\xE9.dat", "A\0"s);
+    const CliRun run = runCli({"convert", dir + "/lat\xE9.dat", dir + "/out\xFF.txt"}, dir);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readFile(dir + "/out\xFF.txt"), "A\r\n");
+    struct stat status;
+    EXPECT_NE(stat((dir + "/out\xEF\xBF\xBD.txt").c_str(), &status), 0);
 }
 
 TEST(CommandLine, UsageErrorsExitWithTwo)
