@@ -95,6 +95,10 @@ TEST(CsvFormat, ReadDetectsUtf16AndDropsMarks)
     };
     for (const std::string &bytes : cases)
         expectContent(readCsv(bytes), true, "", "T", {"\xD0\x96"}, bytes);
+    // A file cut after an odd number of bytes ends in U+FFFD, not in one byte fewer.
+    for (const std::string &bytes :
+         {",\0T\0\r\0\n\0\x30\0,\0\x16\x04\x41"s, "\xFE\xFF\0,\0T\0\r\0\n\0\x30\0,\x04\x16\x41"s})
+        expectContent(readCsv(bytes), true, "", "T", {"\xD0\x96\uFFFD"}, bytes);
 }
 
 // A table keeps two columns whatever the records hold, and no text of a previous table stays.
