@@ -129,7 +129,7 @@ struct CodePageConverter::Impl
     bool ibmControls = false;
     // A table code page without shift sequences, in which a control byte in the output can
     // only be a control of the text or a close equivalent to undo.
-    bool controlsMean = false;
+    bool withoutShifts = false;
 
     // Single-byte code pages decode through a table by byte and encode through its
     // reverse, sorted by code point; ICU is asked only for characters outside the table.
@@ -356,7 +356,7 @@ std::string CodePageConverter::Impl::convertToCodePage(std::string_view text,
         return std::count_if(s.begin(), s.end(),
                              [](char c) { return isControlByte(static_cast<unsigned char>(c)); });
     };
-    if (controlsMean && controls(bytes) != controls(text)) {
+    if (withoutShifts && controls(bytes) != controls(text)) {
         // A close equivalent that is a control byte: the text again, one character at a time.
         bytes.clear();
         substituted.clear();
@@ -445,7 +445,7 @@ CodePageConverter::CodePageConverter(int codePage) : m_codePage(codePage), d(new
         (decoded == ascii && d->convert(d->codePage.get(), d->utf8.get(), ascii) == ascii);
 
     const UConverterType type = ucnv_getType(d->codePage.get());
-    d->controlsMean = type == UCNV_SBCS || type == UCNV_DBCS || type == UCNV_MBCS;
+    d->withoutShifts = type == UCNV_SBCS || type == UCNV_DBCS || type == UCNV_MBCS;
     if (ucnv_getMaxCharSize(d->codePage.get()) == 1)
         d->buildByteTable(codePage);
 }
