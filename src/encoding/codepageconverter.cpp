@@ -1,6 +1,7 @@
 #include "codepage.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
@@ -154,15 +155,19 @@ struct CodePageConverter::Impl
 
 namespace {
 
-// ICU's substitution, noting the character in the list that `context` points to.
-void recordAndSubstitute(const void *context, UConverterFromUnicodeArgs *args,
-                         const UChar *codeUnits, int32_t length, UChar32 codePoint,
-                         UConverterCallbackReason reason, UErrorCode *status)
+// Writes "?" for a character without an equivalent and notes it in the list that `context`
+// points to. ICU's own substitution would drop default-ignorable characters (the soft
+// hyphen) without a trace, where the single-byte code pages write "?".
+void recordAndSubstitute(const void *context, UConverterFromUnicodeArgs *args, const UChar *,
+                         int32_t, UChar32 codePoint, UConverterCallbackReason reason,
+                         UErrorCode *status)
 {
-    if (reason == UCNV_UNASSIGNED || reason == UCNV_ILLEGAL || reason == UCNV_IRREGULAR)
-        static_cast<Unencodable *>(const_cast<void *>(context))
-            ->push_back(static_cast<char32_t>(codePoint));
-    UCNV_FROM_U_CALLBACK_SUBSTITUTE(nullptr, args, codeUnits, length, codePoint, reason, status);
+    if (reason != UCNV_UNASSIGNED && reason != UCNV_ILLEGAL && reason != UCNV_IRREGULAR)
+        return;
+    static_cast<Unencodable *>(const_cast<void *>(context))
+        ->push_back(static_cast<char32_t>(codePoint));
+    *status = U_ZERO_ERROR;
+    ucnv_cbFromUWriteSub(args, 0, status);
 }
 
 } // namespace

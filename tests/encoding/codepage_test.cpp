@@ -163,6 +163,10 @@ TEST(CodePageConverter, ListsTheCharactersWithoutAnEquivalent)
         {932, "日ก", "93 FA 3F", {0x0E01}},
         {936, "中Жก", "D6 D0 A7 A8 3F", {0x0E01}},
         {50220, "ก", "3F", {0x0E01}},
+        // A default-ignorable character (the soft hyphen) is no exception: "?", as in the
+        // single-byte code pages, not dropped without a trace.
+        {932, "a\u00ADb", "61 3F 62", {0x00AD}},
+        {437, "a\u00ADb", "61 3F 62", {0x00AD}},
         // Bytes that are not UTF-8 stand for no character: listed as U+FFFD.
         {850, "a\x80", "61 3F", {0xFFFD}},
         {932, "\xFF", "3F", {0xFFFD}},
