@@ -17,8 +17,8 @@
 
 #include "csvformat.h"
 
+#include "exchangedecoding.h"
 #include "stringtable.h"
-#include "textencoding.h"
 #include "textformat.h"
 
 namespace mhs {

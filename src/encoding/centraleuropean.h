@@ -1,6 +1,6 @@
 #pragma once
 
-#include "codepage.h"
+#include "codepageconverter.h"
 
 #include <string>
 #include <string_view>
