@@ -7,11 +7,10 @@
 #include "stringcodec.h"
 #include "stringtable.h"
 #include "textformat.h"
+#include "utf8.h"
 
 #include <QDateTime>
 #include <QLocale>
-
-#include <unicode/utf8.h>
 
 #include <array>
 #include <cstdio>
@@ -180,14 +179,6 @@ std::string stringNumbers(const std::vector<std::size_t> &rows)
     return list;
 }
 
-void appendUtf8(std::string &out, char32_t c)
-{
-    char bytes[U8_MAX_LENGTH];
-    int32_t length = 0;
-    U8_APPEND_UNSAFE(bytes, length, static_cast<UChar32>(c));
-    out.append(bytes, static_cast<std::size_t>(length));
-}
-
 } // namespace
 
 std::vector<std::string> noteMessages(const FileNotes &notes, const std::string &path)
@@ -231,7 +222,7 @@ std::vector<std::string> unencodableLines(const std::vector<UnencodableString> &
                 line += ", ";
             first = false;
             line += '\'';
-            appendUtf8(line, c);
+            appendCodePoint(static_cast<UChar32>(c), line);
             line += "' (";
             line += code;
             line += ')';
