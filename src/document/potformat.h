@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,5 +18,29 @@ std::string potCreationDate(const QDateTime &when, const QLocale &locale);
 // A gettext template with one entry per distinct text, in the order of first occurrence,
 // each listing the numbers of the strings that carry it.
 std::string writePot(const std::vector<std::string> &texts, std::string_view creationDate);
+
+// The strings of a table grouped by equal keys: the first string of each group, in order,
+// and for every string the next one of its group (NoNextString for the last).
+inline constexpr std::size_t NoNextString = static_cast<std::size_t>(-1);
+struct StringGroups
+{
+    std::vector<std::size_t> firsts;
+    std::vector<std::size_t> next;
+};
+// `hash(i)` hashes the key of string i, `equal(i, j)` compares two keys. Linear time.
+StringGroups groupStrings(std::size_t count, const std::function<std::size_t(std::size_t)> &hash,
+                          const std::function<bool(std::size_t, std::size_t)> &equal);
+// Strings grouped by equal texts, byte for byte.
+StringGroups groupEqualTexts(const std::vector<std::string> &texts);
+
+// The pieces of the template that a catalogue with translations shares. The header names
+// `language` in a "Language:" field unless it is empty.
+void appendPoHeader(std::string &out, std::string_view creationDate, std::string_view language);
+// One entry for the group that starts at string `first`: its references, the context, the
+// text and the translation, escaped.
+void appendPoEntry(std::string &out, const StringGroups &groups, std::size_t first,
+                   std::string_view context, std::string_view msgid, std::string_view msgstr);
+// The bytes a catalogue of these texts takes roughly, for one reservation.
+std::size_t poSizeEstimate(const std::vector<std::string> &texts);
 
 } // namespace mhs
