@@ -4,6 +4,7 @@
 #include "directconversion.h"
 #include "documentfiles.h"
 #include "fileio.h"
+#include "pocommands.h"
 #include "stringcodec.h"
 #include "stringtable.h"
 
@@ -20,11 +21,15 @@ namespace {
 constexpr const char *Usage =
     "Usage: mhstrings-cli convert [--codepage N] [--output-codepage M] INPUT OUTPUT\n"
     "       mhstrings-cli info [--codepage N] INPUT\n"
+    "       mhstrings-cli po-import [--codepage N] [--output-codepage M] [--fuzzy]\n"
+    "                     [--onto TABLE] SOURCE PO OUTPUT\n"
+    "       mhstrings-cli po-export [--codepage N] [--translation-codepage M]\n"
+    "                     [--language CODE] SOURCE TRANSLATION OUTPUT.po\n"
     "       mhstrings-cli --help | --version\n"
     "\n"
     "Converts the string tables of Murkhold strings files. The format of each file is\n"
     "chosen by its extension: INPUT may be .dat, .txt or .csv; OUTPUT may be .dat, .txt,\n"
-    ".pot or .csv.\n"
+    ".pot, .po (the template under that name) or .csv.\n"
     "\n"
     "  --codepage N          read a .dat INPUT with code page N (-1 Russian, 852 Central\n"
     "                        European, 949 Korean, 0 or 65001 UTF-8, others Windows code\n"
@@ -168,10 +173,10 @@ int convert(const std::vector<std::string> &arguments)
     const std::string &output = options.files[1];
 
     const FileKind kind = inputKind(input);
-    const FileKind outputKind = fileKindForPath(output);
+    const FileKind outputKind = isPoPath(output) ? FileKind::Template : fileKindForPath(output);
     if (outputKind == FileKind::Unknown)
         throw Failure{ExitUsageError,
-                      "\"" + output + "\": OUTPUT must end in .dat, .txt, .pot or .csv"};
+                      "\"" + output + "\": OUTPUT must end in .dat, .txt, .pot, .po or .csv"};
 
     const int codePage = codePageInForce(options, input, kind);
     const int outputCodePage = options.outputCodePage.value_or(codePage);
@@ -211,7 +216,10 @@ int convert(const std::vector<std::string> &arguments)
     }
 
     const StringTable table = readInput(input, kind, codePage);
-    saveFile(output, table, outputCodePage);
+    if (isPoPath(output))
+        saveTemplateAsPo(output, table);
+    else
+        saveFile(output, table, outputCodePage);
     return ExitSuccess;
 }
 
@@ -240,7 +248,7 @@ int runCommandLine(const std::vector<std::string> &arguments, std::ostream &out,
             throw Failure{ExitUsageError, "no command given (see --help)"};
         const std::string &command = arguments[0];
         if (command == "--help" || command == "-h") {
-            out << Usage;
+            out << Usage << PoCommandsUsage;
             return ExitSuccess;
         }
         if (command == "--version") {
@@ -251,6 +259,8 @@ int runCommandLine(const std::vector<std::string> &arguments, std::ostream &out,
             return convert(arguments);
         if (command == "info")
             return info(arguments, out);
+        if (isPoCommand(command))
+            return runPoCommand(arguments, out, err);
         throw Failure{ExitUsageError, "unknown command \"" + command + "\" (see --help)"};
     } catch (const Failure &failure) {
         err << "mhstrings-cli: " << failure.message << '\n';

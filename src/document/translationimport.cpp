@@ -153,9 +153,13 @@ TranslationExport writeTranslation(const std::vector<std::string> &source,
                                    const std::vector<std::string> &translation,
                                    std::string_view creationDate, std::string_view language)
 {
+    // A string that the translation holds as the source does is written untranslated: an
+    // import keeps the source's text where the catalogue has none, so after a round trip the
+    // untranslated strings hold the source's texts, and the translator's tool must show them
+    // as untranslated again. The import gives such a string back unchanged.
     static const std::string empty;
     const auto translated = [&](std::size_t i) -> const std::string & {
-        return i < translation.size() ? translation[i] : empty;
+        return i < translation.size() && translation[i] != source[i] ? translation[i] : empty;
     };
     const std::hash<std::string_view> hashOf;
     const StringGroups groups = groupStrings(

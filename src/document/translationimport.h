@@ -66,7 +66,8 @@ struct TranslationExport
 
 // A catalogue of `source` with the translations of `translation` (same numbering): the
 // template's header (with "Language:" unless `language` is empty) and its grouping, strings
-// grouped when they share both texts. Groups that share a source text but not the
+// grouped when they share both texts. A translation that is empty or equal to its source
+// text gives an empty msgstr. Groups that share a source text but not the
 // translation get the context "guitext:N" after the first, N their first string.
 TranslationExport writeTranslation(const std::vector<std::string> &source,
                                    const std::vector<std::string> &translation,
