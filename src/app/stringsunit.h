@@ -85,8 +85,6 @@ public:
 
     // File commands; errors propagate to the caller's runGuarded.
     bool LoadFile(const QString &path);
-    bool LoadDatFile(const QString &path);
-    bool LoadTextFile(const QString &path);
     void SaveFile(const QString &path);
 
     // Command handlers, public so that other windows and tests can run them.
@@ -185,7 +183,6 @@ private:
 
     // Puts a whole new set of texts into the table (one model reset), with string 0 current
     // and the view at the top.
-    void showLoadedTexts(std::vector<std::string> texts);
     void showLoadedTable(StringTable table);
     void setCurrentFile(const QString &path);
     void showCodePageSupport(int number);

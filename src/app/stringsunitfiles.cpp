@@ -129,48 +129,27 @@ void TStringsForm::setCurrentFile(const QString &path)
 
 bool TStringsForm::LoadFile(const QString &path)
 {
-    bool loaded = false;
-    const std::string extension = fileExtension(pathBytes(path));
-    if (extension == ".dat") {
-        // The name's language code sets the number before the file is read, and it stays
-        // set whatever the read gives.
+    // Open, dropped files and the command line read strings data and text files only; a CSV
+    // file is read back by Reload.
+    const FileKind kind = fileKindForPath(pathBytes(path));
+    if (kind != FileKind::StringsData && kind != FileKind::Text)
+        return false;
+    // The name's language code sets the number before the file is read, and it stays
+    // set whatever the read gives.
+    if (kind == FileKind::StringsData) {
         if (const auto codePage = codePageForFileName(pathBytes(path)))
             m_codePageSpinEdit->setValue(*codePage);
-        loaded = LoadDatFile(path);
-    } else if (extension == ".txt") {
-        loaded = LoadTextFile(path);
     }
-    if (loaded) {
-        setCurrentFile(path);
-        RefreshIndices();
-        StringGridSelection();
-    }
-    return loaded;
-}
-
-bool TStringsForm::LoadDatFile(const QString &path)
-{
-    // The reader decodes the whole file before the table is touched, so a file that cannot
-    // be read, or an empty one, leaves the table as it was.
-    auto texts = loadDatFile(pathBytes(path), codePage());
-    if (!texts)
+    // The whole file is decoded before the table is touched, so a file that cannot be read,
+    // or an empty one, leaves the table as it was.
+    std::optional<StringTable> loaded = loadFile(pathBytes(path), codePage(), m_model->table());
+    if (!loaded)
         return false;
-    showLoadedTexts(std::move(*texts));
+    showLoadedTable(std::move(*loaded));
+    setCurrentFile(path);
+    RefreshIndices();
+    StringGridSelection();
     return true;
-}
-
-bool TStringsForm::LoadTextFile(const QString &path)
-{
-    showLoadedTexts(loadTextFile(pathBytes(path)));
-    return true;
-}
-
-void TStringsForm::showLoadedTexts(std::vector<std::string> texts)
-{
-    // Like New, a load clears the title row's number cell and keeps the column title.
-    StringTable loaded(std::move(texts));
-    loaded.setTextTitle(m_model->table().textTitle());
-    showLoadedTable(std::move(loaded));
 }
 
 void TStringsForm::showLoadedTable(StringTable table)
@@ -224,22 +203,12 @@ void TStringsForm::SaveAsMenuItemClick()
 void TStringsForm::ReloadButtonClick()
 {
     runGuarded([this] {
-        const QString path = currentFile();
-        const std::string extension = fileExtension(pathBytes(path));
         // Reload reads with the number in force: no file-name rule, so that a file can be
         // read again after the user changed the number.
-        if (extension == ".dat") {
-            LoadDatFile(path);
-        } else if (extension == ".txt") {
-            LoadTextFile(path);
-        } else if (extension == ".csv") {
-            CsvContent content = loadCsvFile(pathBytes(path));
-            StringTable loaded;
-            loaded.setNumberTitle(m_model->table().numberTitle());
-            loaded.setTextTitle(m_model->table().textTitle());
-            applyCsvContent(std::move(content), loaded);
-            showLoadedTable(std::move(loaded));
-        }
+        std::optional<StringTable> loaded =
+            loadFile(pathBytes(currentFile()), codePage(), m_model->table());
+        if (loaded)
+            showLoadedTable(std::move(*loaded));
         RefreshIndices();
         StringGridSelection();
     });

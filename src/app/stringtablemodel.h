@@ -1,6 +1,5 @@
 #pragma once
 
-#include "findreplace.h"
 #include "stringtable.h"
 
 #include <QAbstractTableModel>

@@ -140,28 +140,13 @@ std::string noStringsMessage(const std::string &path)
     return "\"" + path + "\" holds no strings";
 }
 
-StringTable readInput(const std::string &path, FileKind kind, int codePage)
+StringTable readInput(const std::string &path, int codePage)
 {
-    StringTable table;
-    switch (kind) {
-    case FileKind::StringsData: {
-        std::optional<std::vector<std::string>> texts = loadDatFile(path, codePage);
-        if (!texts)
-            throw Failure{ExitFileError, noStringsMessage(path)};
-        table.setTexts(std::move(*texts));
-        break;
-    }
-    case FileKind::Text:
-        table.setTexts(loadTextFile(path));
-        break;
-    case FileKind::Csv:
-        applyCsvContent(loadCsvFile(path), table);
-        break;
-    case FileKind::Template:
-    case FileKind::Unknown:
-        break;
-    }
-    return table;
+    std::optional<StringTable> table = loadFile(path, codePage, StringTable());
+    // INPUT's kind was checked before, so nothing means a strings data file without strings.
+    if (!table)
+        throw Failure{ExitFileError, noStringsMessage(path)};
+    return std::move(*table);
 }
 
 int convert(const std::vector<std::string> &arguments)
@@ -215,7 +200,7 @@ int convert(const std::vector<std::string> &arguments)
         return ExitSuccess;
     }
 
-    const StringTable table = readInput(input, kind, codePage);
+    const StringTable table = readInput(input, codePage);
     if (isPoPath(output))
         saveTemplateAsPo(output, table);
     else
@@ -234,7 +219,7 @@ int info(const std::vector<std::string> &arguments, std::ostream &out)
     if (options.codePage || kind == FileKind::StringsData)
         checkCodePage(codePage);
 
-    const StringTable table = readInput(input, kind, codePage);
+    const StringTable table = readInput(input, codePage);
     out << "codepage: " << codePage << '\n' << "strings: " << table.size() << '\n';
     return ExitSuccess;
 }

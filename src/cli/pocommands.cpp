@@ -147,23 +147,11 @@ int codePageFor(const std::optional<int> &option, const std::string &path, int f
 
 std::vector<std::string> readTable(const std::string &path, int codePage)
 {
-    switch (fileKindForPath(path)) {
-    case FileKind::StringsData:
-        if (std::optional<std::vector<std::string>> texts = loadDatFile(path, codePage))
-            return std::move(*texts);
+    std::optional<StringTable> table = loadFile(path, codePage, StringTable());
+    // The kind was checked before, so nothing means a strings data file without strings.
+    if (!table)
         throw FileError("\"" + path + "\" holds no strings");
-    case FileKind::Text:
-        return loadTextFile(path);
-    case FileKind::Csv: {
-        StringTable table;
-        applyCsvContent(loadCsvFile(path), table);
-        return table.texts();
-    }
-    case FileKind::Template:
-    case FileKind::Unknown:
-        break;
-    }
-    return {};
+    return table->texts();
 }
 
 // String numbers for a warning: the first few, then how many more.

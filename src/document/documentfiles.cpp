@@ -1,5 +1,6 @@
 #include "documentfiles.h"
 
+#include "csvformat.h"
 #include "datformat.h"
 #include "fileio.h"
 #include "potformat.h"
@@ -89,22 +90,33 @@ FileKind fileKindForPath(std::string_view path)
     return FileKind::Unknown;
 }
 
-std::optional<std::vector<std::string>> loadDatFile(const std::string &path, int codePage)
+std::optional<StringTable> loadFile(const std::string &path, int codePage,
+                                    const StringTable &current)
 {
-    // Built first, so that an unsupported number is refused before the file is read.
-    const StringCodec codec(codePage);
-    const std::string image = readWholeFile(path);
-    return readDat(image, codec);
-}
-
-std::vector<std::string> loadTextFile(const std::string &path)
-{
-    return readText(readWholeFile(path));
-}
-
-CsvContent loadCsvFile(const std::string &path)
-{
-    return readCsv(readWholeFile(path));
+    StringTable table;
+    table.setTextTitle(current.textTitle());
+    switch (fileKindForPath(path)) {
+    case FileKind::StringsData: {
+        // Built first, so that an unsupported number is refused before the file is read.
+        const StringCodec codec(codePage);
+        std::optional<std::vector<std::string>> texts = readDat(readWholeFile(path), codec);
+        if (!texts)
+            return std::nullopt;
+        table.setTexts(std::move(*texts));
+        return table;
+    }
+    case FileKind::Text:
+        table.setTexts(readText(readWholeFile(path)));
+        return table;
+    case FileKind::Csv:
+        table.setNumberTitle(current.numberTitle());
+        applyCsvContent(readCsv(readWholeFile(path)), table);
+        return table;
+    case FileKind::Template:
+    case FileKind::Unknown:
+        break;
+    }
+    return std::nullopt;
 }
 
 FileKind saveFile(const std::string &path, const StringTable &table, int codePage)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "csvformat.h"
+#include "stringtable.h"
 
 #include <optional>
 #include <string>
@@ -8,8 +8,6 @@
 #include <vector>
 
 namespace mhs {
-
-class StringTable;
 
 // The extension of a path's file name from its last ".", dot included, A-Z made small;
 // empty when there is none (a leading dot does not start one: ".dat" has none).
@@ -21,12 +19,14 @@ std::optional<int> codePageForFileName(std::string_view path);
 enum class FileKind { StringsData, Text, Template, Csv, Unknown };
 FileKind fileKindForPath(std::string_view path);
 
-// Readers: read the whole file, then decode. Nothing is returned for an empty strings data
-// file. Throw FileError when the file cannot be read and UnsupportedCodePageError (before
-// reading) for a number that no conversion supports.
-std::optional<std::vector<std::string>> loadDatFile(const std::string &path, int codePage);
-std::vector<std::string> loadTextFile(const std::string &path);
-CsvContent loadCsvFile(const std::string &path);
+// Reads the file in the format its extension names (.dat decoded with `codePage`, .txt,
+// .csv) into a table, reading the whole file first. The titles are those of `current`, the
+// table the result replaces, except that a strings data or text file clears the number cell
+// (as New does) and a CSV file's title record sets both. Nothing for an empty strings data
+// file or an extension of no readable kind. Throws FileError when the file cannot be read and
+// UnsupportedCodePageError (before reading) for a number that no conversion supports.
+std::optional<StringTable> loadFile(const std::string &path, int codePage,
+                                    const StringTable &current);
 
 // Writes the table in the format the extension names, atomically. Returns the kind written;
 // Unknown means nothing was written. Throws FileError or UnsupportedCodePageError; a failed

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stringtable.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -7,8 +9,6 @@
 #include <vector>
 
 namespace mhs {
-
-class StringTable;
 
 // Matching and replacing text in the string table.
 //
@@ -32,12 +32,6 @@ std::string replaceOccurrences(std::string_view text, std::string_view findText,
 // the last row: forward finds nothing, backward examines the last row first.
 std::optional<std::size_t> findString(const StringTable &table, std::size_t fromRow, bool forward,
                                       std::string_view findText, bool matchCase);
-
-struct StringChange
-{
-    std::size_t index; // string number
-    std::string text;  // the new text
-};
 
 // The strings that Replace all changes, in table order, with their new texts. Strings without
 // an occurrence are not listed.

@@ -6,6 +6,13 @@
 
 namespace mhs {
 
+// One string's new text, as Replace all gives it.
+struct StringChange
+{
+    std::size_t index; // string number
+    std::string text;  // the new text
+};
+
 // The one document: the ordered strings of a strings file as byte strings (UTF-8 by
 // convention, but kept exactly as loaded), plus the title row's two texts that a CSV file
 // can set. A string's number is its position; nothing stores it.

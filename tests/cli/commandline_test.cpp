@@ -370,7 +370,7 @@ TEST(CommandLine, FailuresLeaveOutputAlone)
          {"convert", "{dir}/in.txt", "{dir}/out.bin"},
          2,
          "",
-         "mhstrings-cli: \"{dir}/out.bin\": OUTPUT must end in .dat, .txt, .pot or .csv\n",
+         "mhstrings-cli: \"{dir}/out.bin\": OUTPUT must end in .dat, .txt, .pot, .po or .csv\n",
          "out.bin"},
     };
     for (const Case &c : cases)

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <functional>
+#include <optional>
 
 namespace mhs {
 namespace {
@@ -125,28 +125,67 @@ TEST_F(DocumentFilesOnDisk, SaveChoosesTheWriterByExtension)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path("f.bin"))));
 }
 
-TEST_F(DocumentFilesOnDisk, LoadersReadWhatTheWritersWrote)
+TEST_F(DocumentFilesOnDisk, LoadReadsWhatSaveWroteInEachFormat)
 {
     StringTable table({"caf\xC3\xA9", "", "two words", "x"});
+    table.setNumberTitle("No.");
     table.setTextTitle("Translation");
-    saveFile(path("t.dat"), table, 1252);
-    saveFile(path("t.txt"), table, 1252);
-    saveFile(path("t.csv"), table, 1252);
-
-    EXPECT_EQ(loadDatFile(path("t.dat"), 1252), table.texts());
-    EXPECT_EQ(loadTextFile(path("t.txt")), table.texts());
-    const CsvContent csv = loadCsvFile(path("t.csv"));
-    EXPECT_EQ(csv.texts, table.texts());
-    EXPECT_EQ(csv.textTitle, "Translation");
+    for (const char *name : {"t.dat", "t.txt", "t.csv"}) {
+        saveFile(path(name), table, 1252);
+        const std::optional<StringTable> loaded = loadFile(path(name), 1252, StringTable());
+        ASSERT_TRUE(loaded) << name;
+        EXPECT_EQ(loaded->texts(), table.texts()) << name;
+    }
 
     saveFile(path("empty.dat"), StringTable(), 850);
-    EXPECT_EQ(loadDatFile(path("empty.dat"), 850), std::nullopt);
+    EXPECT_FALSE(loadFile(path("empty.dat"), 850, table));
+    // Template and unknown names are written, never read.
+    saveFile(path("t.pot"), table, 850);
+    EXPECT_FALSE(loadFile(path("t.pot"), 850, table));
+    EXPECT_FALSE(loadFile(path("missing.bin"), 850, table));
+}
+
+TEST_F(DocumentFilesOnDisk, LoadedTitlesFollowTheFileKind)
+{
+    StringTable current({"old"});
+    current.setNumberTitle("Nr");
+    current.setTextTitle("Old title");
+    writeWholeFile(path("a.dat"), "A\0"s);
+    writeWholeFile(path("a.txt"), "A\r\n");
+    writeWholeFile(path("titled.csv"), "No.,Texte\r\n0,A\r\n");
+    writeWholeFile(path("blank.csv"), "\r\n\r\n");
+
+    struct Case
+    {
+        const char *name;
+        Texts texts;
+        std::string numberTitle;
+        std::string textTitle;
+    };
+    const Case cases[] = {
+        // As New: the number cell is cleared, the column title stays.
+        {"a.dat", {"A"}, "", "Old title"},
+        {"a.txt", {"A"}, "", "Old title"},
+        // A title record sets both; a file without records keeps both.
+        {"titled.csv", {"A"}, "No.", "Texte"},
+        {"blank.csv", {}, "Nr", "Old title"},
+    };
+    for (const Case &c : cases) {
+        const std::optional<StringTable> loaded = loadFile(path(c.name), 850, current);
+        ASSERT_TRUE(loaded) << c.name;
+        EXPECT_EQ(loaded->texts(), c.texts) << c.name;
+        EXPECT_EQ(loaded->numberTitle(), c.numberTitle) << c.name;
+        EXPECT_EQ(loaded->textTitle(), c.textTitle) << c.name;
+    }
 }
 
 TEST_F(DocumentFilesOnDisk, UnsupportedCodePageIsRefusedBeforeAnyFileIsTouched)
 {
     // Refused before reading: the missing file is never reported.
-    EXPECT_THROW(loadDatFile(path("missing.dat"), 12345), UnsupportedCodePageError);
+    EXPECT_THROW(loadFile(path("missing.dat"), 12345, StringTable()), UnsupportedCodePageError);
+    // Only a strings data file is decoded with the number.
+    writeWholeFile(path("a.txt"), "A");
+    EXPECT_TRUE(loadFile(path("a.txt"), 12345, StringTable()));
 
     const StringTable old({"old"});
     saveFile(path("keep.dat"), old, 850);
@@ -161,17 +200,14 @@ TEST_F(DocumentFilesOnDisk, UnsupportedCodePageIsRefusedBeforeAnyFileIsTouched)
 
 TEST_F(DocumentFilesOnDisk, ReadErrorsNameThePath)
 {
-    const std::string missing = path("missing.txt");
-    const std::string expected =
-        "Unable to open file \"" + missing + "\": No such file or directory";
-    for (const auto &load : std::initializer_list<std::function<void()>>{
-             [&] { loadTextFile(missing); }, [&] { loadCsvFile(missing); },
-             [&] { loadDatFile(missing, 850); }}) {
+    for (const char *name : {"missing.txt", "missing.csv", "missing.dat"}) {
+        const std::string missing = path(name);
         try {
-            load();
-            ADD_FAILURE() << "no error";
+            loadFile(missing, 850, StringTable());
+            ADD_FAILURE() << "no error for " << name;
         } catch (const FileError &error) {
-            EXPECT_EQ(error.what(), expected);
+            EXPECT_EQ(error.what(),
+                      "Unable to open file \"" + missing + "\": No such file or directory");
         }
     }
 }
