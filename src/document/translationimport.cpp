@@ -119,9 +119,15 @@ TranslationImport applyTranslation(const std::vector<std::string> &source,
     std::sort(result.conflictStrings.begin(), result.conflictStrings.end());
     counts.conflicts = result.conflictStrings.size();
 
-    result.texts = onto ? *onto : source;
-    for (std::size_t i = result.texts.size(); i < source.size(); ++i)
-        result.texts.push_back(source[i]);
+    // Each string is copied once: its translation, else the text it starts from.
+    const std::vector<std::string> &base = onto ? *onto : source;
+    result.texts.reserve(std::max(base.size(), source.size()));
+    for (std::size_t i = 0; i < std::max(base.size(), source.size()); ++i) {
+        if (i < source.size() && given[i])
+            result.texts.push_back(*given[i]);
+        else
+            result.texts.push_back(i < base.size() ? base[i] : source[i]);
+    }
     std::optional<StringCodec> codec;
     if (options.codePage && !isUtf8CodePage(*options.codePage))
         codec.emplace(*options.codePage);
@@ -129,7 +135,6 @@ TranslationImport applyTranslation(const std::vector<std::string> &source,
         if (!given[i])
             continue;
         ++counts.translated;
-        result.texts[i] = *given[i];
         // What the code page cannot hold does not come back from it unchanged.
         if (codec && codec->decode(codec->encode(result.texts[i])) != result.texts[i])
             result.unencodableStrings.push_back(i);
