@@ -2,6 +2,8 @@
 
 #include <QTemporaryDir>
 
+#include "lineends.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -35,18 +37,6 @@ const std::string Header = "msgid \"\"\n"
 const PoEntry HeaderEntry{
     std::nullopt, "", "Content-Type: text/plain; charset=UTF-8\nLanguage: fr\n", false, false,
     false,        {}};
-
-// LF line ends as written; CR LF when asked.
-std::string crlf(const std::string &text)
-{
-    std::string out;
-    for (const char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 TEST(PoFormat, ReadsEntriesAsGettextDoesWithEitherLineEnd)
 {

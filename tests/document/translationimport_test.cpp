@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "lineends.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -17,17 +19,6 @@ using Texts = std::vector<std::string>;
 
 const std::string Header = "msgid \"\"\nmsgstr \"\"\n"
                            "\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
-
-std::string crlf(const std::string &text)
-{
-    std::string out;
-    for (const char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 // translated, untranslated, fuzzy, moved, stale, conflicts, unencodable, plural
 using Counts = std::array<std::size_t, 8>;
