@@ -1,8 +1,7 @@
+#include "lineends.h"
 #include "poformat.h"
 
 #include <QTemporaryDir>
-
-#include "lineends.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,10 @@
+#include "lineends.h"
 #include "potformat.h"
 #include "translationimport.h"
 
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
-
-#include "lineends.h"
 
 #include <gtest/gtest.h>
 
