@@ -93,6 +93,7 @@ TEST(PoFormat, RefusesWhatGettextRefusesWithFileAndLine)
         {Header + "msgid \"a\nmsgstr \"b\"\n", "fr.po:7: end-of-line within string"},
         {Header + "msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"a\"\nmsgstr \"c\"\n",
          "fr.po:9: duplicate message definition"},
+        {Header + "msgid \"a\"\nmsgstr \"\xC3(\"\n", "fr.po:7: invalid multibyte sequence"},
         {"msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n",
          "fr.po: the catalogue is in ISO-8859-1; only UTF-8 catalogues can be read"},
     };
