@@ -122,44 +122,6 @@ std::string potCreationDate(const QDateTime &when, const QLocale &locale)
     return result.toStdString();
 }
 
-StringGroups groupStrings(std::size_t count, const std::function<std::size_t(std::size_t)> &hash,
-                          const std::function<bool(std::size_t, std::size_t)> &equal)
-{
-    // One pass links every string to the next string with the same key, so the groups come
-    // out in the order of first occurrence with their numbers ascending, in linear time.
-    StringGroups groups;
-    groups.next.assign(count, NoNextString);
-    // An open-addressing table of the distinct keys, at most half full: a node-based map
-    // costs an allocation per distinct key, which a million strings feel.
-    std::size_t capacity = 16;
-    while (capacity < 2 * count)
-        capacity *= 2;
-    const std::size_t mask = capacity - 1;
-    struct Slot
-    {
-        std::size_t first = NoNextString; // the first string with the key; none: empty slot
-        std::size_t last = NoNextString;  // the latest string with it so far
-        std::size_t hash = 0;
-    };
-    std::vector<Slot> slots(capacity);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t h = hash(i);
-        std::size_t at = h & mask;
-        while (slots[at].first != NoNextString &&
-               (slots[at].hash != h || !equal(slots[at].first, i)))
-            at = (at + 1) & mask;
-        Slot &slot = slots[at];
-        if (slot.first == NoNextString) {
-            slot = {i, i, h};
-            groups.firsts.push_back(i);
-        } else {
-            groups.next[slot.last] = i;
-            slot.last = i;
-        }
-    }
-    return groups;
-}
-
 StringGroups groupEqualTexts(const std::vector<std::string> &texts)
 {
     const std::hash<std::string_view> hashOf;
