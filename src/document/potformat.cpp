@@ -82,8 +82,13 @@ void appendNumber(std::string &out, std::size_t number)
 
 void appendEscaped(std::string &out, std::string_view text)
 {
-    for (const char c : text) {
-        switch (c) {
+    // The runs between the characters that need an escape go in whole.
+    for (;;) {
+        const std::size_t special = text.find_first_of("\\\"\n\r");
+        out.append(text.substr(0, special));
+        if (special == std::string_view::npos)
+            return;
+        switch (text[special]) {
         case '\\':
             out += "\\\\";
             break;
@@ -93,12 +98,10 @@ void appendEscaped(std::string &out, std::string_view text)
         case '\n':
             out += "\\n";
             break;
-        case '\r':
-            out += "\\r";
-            break;
         default:
-            out += c;
+            out += "\\r";
         }
+        text.remove_prefix(special + 1);
     }
 }
 
