@@ -136,8 +136,9 @@ void BM_FindLastString(benchmark::State &state)
     const mhs::StringTable table(westernTexts());
     const std::string &last = table.text(table.size() - 1);
     for (auto _ : state) {
-        const std::optional<std::size_t> row = mhs::findString(table, 0, true, last, matchCase);
-        if (!row || *row != table.size())
+        const std::optional<std::size_t> found =
+            mhs::findString(table, std::nullopt, true, last, matchCase);
+        if (!found || *found != table.size() - 1)
             state.SkipWithError("the last string was not found");
     }
 }

@@ -6,7 +6,7 @@
 #include "stringgrid.h"
 #include "stringtablemodel.h"
 
-#include <algorithm>
+#include <optional>
 
 // Find and replace, and the Go-to dialog.
 
@@ -47,15 +47,16 @@ void TStringsForm::ReplaceDialogFind()
 {
     runGuarded([this] {
         const ReplaceDialog::Options options = m_replaceDialog->options();
-        const auto found =
-            findString(table(), static_cast<std::size_t>(std::max(SearchRow, 0)),
-                       options.testFlag(ReplaceDialog::frDown), utf8(m_replaceDialog->findText()),
-                       options.testFlag(ReplaceDialog::frMatchCase));
+        // SearchRow counts the title row: the current string's number + 1, 0 for none.
+        const auto from = SearchRow > 0 ? std::optional<std::size_t>(SearchRow - 1) : std::nullopt;
+        const auto found = findString(table(), from, options.testFlag(ReplaceDialog::frDown),
+                                      utf8(m_replaceDialog->findText()),
+                                      options.testFlag(ReplaceDialog::frMatchCase));
         if (!found)
             return;
-        const int row = static_cast<int>(*found);
-        JumpTo(row - 1);
-        SearchRow = row;
+        const int number = static_cast<int>(*found);
+        JumpTo(number);
+        SearchRow = number + 1;
     });
 }
 

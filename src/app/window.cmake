@@ -2,8 +2,6 @@
 target_sources(mhs_app PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs.h
-  ${CMAKE_CURRENT_LIST_DIR}/ligatures.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ligatures.h
   ${CMAKE_CURRENT_LIST_DIR}/qtdialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qtdialogs.h
   ${CMAKE_CURRENT_LIST_DIR}/startupfiles.cpp

@@ -14,8 +14,8 @@
 
 #include "csvformat.h"
 
+#include "exchangedecoding.h"
 #include "stringtable.h"
-#include "textencoding.h"
 
 namespace mhs {
 

@@ -1,8 +1,8 @@
 #include "directconversion.h"
 
 #include "datformat.h"
+#include "exchangedecoding.h"
 #include "stringcodec.h"
-#include "textencoding.h"
 #include "textformat.h"
 
 #include <string>

@@ -26,12 +26,13 @@ bool textMatches(std::string_view text, std::string_view findText, bool matchCas
 std::string replaceOccurrences(std::string_view text, std::string_view findText,
                                std::string_view replacement, bool matchCase);
 
-// The grid row (string number + 1) of the next matching string after `fromRow`, searching
-// towards the end (forward) or the start of the table; `fromRow` itself is not examined and
-// the search does not wrap. When `fromRow` lies past the last row, the search starts from
-// the last row: forward finds nothing, backward examines the last row first.
-std::optional<std::size_t> findString(const StringTable &table, std::size_t fromRow, bool forward,
-                                      std::string_view findText, bool matchCase);
+// The number of the next matching string after string `from` towards the end (forward), or
+// before it towards the start; string `from` itself is not examined and the search does not
+// wrap. Without `from` (no current string) a forward search starts at string 0 and a backward
+// one finds nothing. `from` may lie past the end: a backward search then starts at the last
+// string.
+std::optional<std::size_t> findString(const StringTable &table, std::optional<std::size_t> from,
+                                      bool forward, std::string_view findText, bool matchCase);
 
 // The strings that Replace all changes, in table order, with their new texts. Strings without
 // an occurrence are not listed.

@@ -1,6 +1,6 @@
 #include "textformat.h"
 
-#include "textencoding.h"
+#include "exchangedecoding.h"
 
 namespace mhs {
 

@@ -1,4 +1,8 @@
+#include "codepageconverter.h"
+
 #include "codepage.h"
+
+#include "utf8.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>
@@ -82,14 +86,6 @@ bool isAsciiText(std::string_view text)
     for (char c : text)
         bits |= static_cast<unsigned char>(c);
     return bits < 0x80;
-}
-
-void appendCodePoint(std::string &text, UChar32 codePoint)
-{
-    char bytes[U8_MAX_LENGTH];
-    int32_t length = 0;
-    U8_APPEND_UNSAFE(bytes, length, codePoint);
-    text.append(bytes, static_cast<std::size_t>(length));
 }
 
 // The only code point of a UTF-8 text, or -1 when it holds more or fewer.
@@ -193,7 +189,7 @@ void CodePageConverter::Impl::buildByteTable(int number)
         for (const ByteCorrection &correction : ByteCorrections) {
             if (correction.codePage == number && correction.byte == byte) {
                 text.clear();
-                appendCodePoint(text, correction.codePoint);
+                appendCodePoint(correction.codePoint, text);
                 corrected[static_cast<std::size_t>(byte)] = true;
             }
         }

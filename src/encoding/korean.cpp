@@ -1,6 +1,7 @@
 #include "korean.h"
 
 #include "codepage.h"
+#include "codepageconverter.h"
 
 namespace mhs {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codepage.h"
+#include "codepageconverter.h"
 
 #include <optional>
 #include <string>

@@ -1,33 +1,10 @@
-// The window's plain helpers: ligature splitting and the start-up parameters.
-#include "ligatures.h"
+// The window's plain helpers: the start-up parameters.
 #include "startupfiles.h"
 
 #include <gtest/gtest.h>
 
 namespace mhs {
 namespace {
-
-TEST(SplitLigaturesTest, ReplacesOnlyTheTwoLigatures)
-{
-    struct Case
-    {
-        std::string text;
-        std::string split;
-    } cases[] = {
-        {"Œuvre", "Oeuvre"},
-        {"cœur", "coeur"},
-        {"ŒœŒ", "OeoeOe"},
-        {"", ""},
-        {"no ligature: Ææ", "no ligature: Ææ"},
-        // Bytes around the ligature that are not valid UTF-8 stay exactly.
-        {"\xFF\xC5\x92\xC5", "\xFFOe\xC5"},
-    };
-    for (Case &c : cases) {
-        SCOPED_TRACE(c.text);
-        SplitLigatures(c.text);
-        EXPECT_EQ(c.text, c.split);
-    }
-}
 
 TEST(StartupFilesTest, LanguageOptionsAreNotFiles)
 {

@@ -1,6 +1,7 @@
 #include "centraleuropean.h"
 
 #include "codepage.h"
+#include "codepageconverter.h"
 #include "testbytes.h"
 
 #include <gtest/gtest.h>

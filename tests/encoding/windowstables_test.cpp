@@ -1,5 +1,6 @@
 // Checks every single-byte code page of the ICU table against the Windows tables.
 #include "codepage.h"
+#include "codepageconverter.h"
 
 #include "testbytes.h"
 

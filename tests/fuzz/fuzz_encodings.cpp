@@ -17,10 +17,11 @@
 
 #include "centraleuropean.h"
 #include "codepage.h"
+#include "codepageconverter.h"
 #include "korean.h"
 #include "russian.h"
 #include "stringcodec.h"
-#include "unicodetext.h"
+#include "utf16.h"
 
 #include <array>
 #include <map>

@@ -90,12 +90,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // The table operations agree with the single-text ones.
     const mhs::StringTable table(std::vector<std::string>{std::string(with), std::string(text)});
-    const std::optional<std::size_t> row = mhs::findString(table, 0, true, find, !ignoreCase);
+    const std::optional<std::size_t> found =
+        mhs::findString(table, std::nullopt, true, find, !ignoreCase);
     const bool inWith = mhs::textMatches(with, find, !ignoreCase);
     const bool inText = mhs::textMatches(text, find, !ignoreCase);
-    FUZZ_CHECK(row.has_value() == (inWith || inText));
-    if (row)
-        FUZZ_CHECK(*row == (inWith ? 1u : 2u));
+    FUZZ_CHECK(found.has_value() == (inWith || inText));
+    if (found)
+        FUZZ_CHECK(*found == (inWith ? 0u : 1u));
     const std::vector<mhs::StringChange> changes =
         mhs::replaceInTable(table, find, with, !ignoreCase);
     for (const mhs::StringChange &change : changes) {

@@ -160,49 +160,54 @@ TEST(FindReplace, FindsOccurrencesAtEveryPositionOfLongTexts)
 class FindStringTest : public ::testing::Test
 {
 protected:
-    // Grid rows 1 to 4.
+    // Strings 0 to 3.
     StringTable table{{"apple", "Banana", "apple pie", "grape"}};
 };
 
-TEST_F(FindStringTest, ExaminesRowsAfterOrBeforeTheStartRowWithoutWrapping)
+TEST_F(FindStringTest, ExaminesStringsAfterOrBeforeTheStartWithoutWrapping)
 {
+    constexpr std::optional<std::size_t> none;
     struct Case
     {
-        std::size_t fromRow;
+        std::optional<std::size_t> from;
         bool forward;
         const char *find;
         bool matchCase;
         std::optional<std::size_t> expected;
     };
     const Case cases[] = {
-        {1, true, "APPLE", false, 3}, // the start row itself is not examined
-        {3, true, "APPLE", false, std::nullopt},
-        {3, false, "APPLE", false, 1},
-        {1, false, "APPLE", false, std::nullopt},
-        {0, true, "apple", true, 1},
-        {0, true, "Apple", true, std::nullopt},
-        {4, false, "Banana", true, 2},
-        {4, false, "banana", true, std::nullopt},
-        {0, true, "", false, std::nullopt},
-        {2, false, "", true, std::nullopt},
-        // Past the last row, as after the table became shorter: only existing rows.
-        {10, true, "grape", false, std::nullopt},
-        {10, false, "grape", false, 4},
-        {5, false, "PIE", false, 3},
-        {std::numeric_limits<std::size_t>::max(), true, "apple", false, std::nullopt},
+        {0, true, "APPLE", false, 2}, // the start string itself is not examined
+        {2, true, "APPLE", false, none},
+        {2, false, "APPLE", false, 0},
+        {0, false, "APPLE", false, none},
+        // Without a current string: forward from the first, backward nothing.
+        {none, true, "apple", true, 0},
+        {none, false, "apple", false, none},
+        {none, true, "Apple", true, none},
+        {3, false, "Banana", true, 1},
+        {3, false, "banana", true, none},
+        {none, true, "", false, none},
+        {1, false, "", true, none},
+        // Past the last string, as after the table became shorter: only existing strings.
+        {9, true, "grape", false, none},
+        {9, false, "grape", false, 3},
+        {4, false, "PIE", false, 2},
+        {std::numeric_limits<std::size_t>::max(), true, "apple", false, none},
+        {std::numeric_limits<std::size_t>::max(), false, "apple", false, 2},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::to_string(c.fromRow) + (c.forward ? " forward " : " backward ") + c.find);
-        EXPECT_EQ(findString(table, c.fromRow, c.forward, c.find, c.matchCase), c.expected);
+        SCOPED_TRACE((c.from ? std::to_string(*c.from) : std::string("none")) +
+                     (c.forward ? " forward " : " backward ") + c.find);
+        EXPECT_EQ(findString(table, c.from, c.forward, c.find, c.matchCase), c.expected);
     }
 }
 
 TEST(FindString, CyrillicAndEmptyTable)
 {
     const StringTable cyrillic({"Меч", "ДРАКОН ПРОСНУЛСЯ", "дракон"});
-    EXPECT_EQ(findString(cyrillic, 1, true, "дракон", false), std::optional<std::size_t>(2));
-    EXPECT_EQ(findString(cyrillic, 1, true, "дракон", true), std::optional<std::size_t>(3));
-    EXPECT_EQ(findString(StringTable(), 0, true, "a", false), std::nullopt);
+    EXPECT_EQ(findString(cyrillic, 0, true, "дракон", false), std::optional<std::size_t>(1));
+    EXPECT_EQ(findString(cyrillic, 0, true, "дракон", true), std::optional<std::size_t>(2));
+    EXPECT_EQ(findString(StringTable(), std::nullopt, true, "a", false), std::nullopt);
     EXPECT_EQ(findString(StringTable(), 5, false, "a", false), std::nullopt);
 }
 

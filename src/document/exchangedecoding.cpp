@@ -1,6 +1,6 @@
-#include "textencoding.h"
+#include "exchangedecoding.h"
 
-#include "unicodetext.h"
+#include "utf16.h"
 
 namespace mhs {
 

@@ -1,4 +1,4 @@
-#include "unicodetext.h"
+#include "utf16.h"
 
 #include "testbytes.h"
 
