@@ -20,6 +20,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 
 namespace mhs {
 
@@ -119,7 +120,13 @@ std::string headerCharset(const char *header)
 std::vector<PoEntry> parse(const std::string &path, const std::string &name)
 {
     ReadProblem problem;
-    std::unique_ptr<struct po_file, PoFileFree> file(readWithLibrary(path.c_str(), problem));
+    std::unique_ptr<struct po_file, PoFileFree> file;
+    {
+        // The library's parser keeps its state in globals: one read at a time.
+        static std::mutex reading;
+        const std::lock_guard<std::mutex> lock(reading);
+        file.reset(readWithLibrary(path.c_str(), problem));
+    }
     // A catalogue with errors is refused as msgfmt refuses it: what the library made of the
     // broken part cannot be trusted.
     if (!file || problem.found) {
