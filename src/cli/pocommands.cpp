@@ -264,6 +264,10 @@ int poExport(const std::vector<std::string> &arguments, std::ostream &out, std::
         err << "mhstrings-cli: warning: translations that differ from their source in a "
                "leading or trailing line break, which msgfmt --check refuses: strings "
             << numberList(result.lineBreakMismatches) << '\n';
+    if (!result.invalidUtf8.empty())
+        err << "mhstrings-cli: warning: texts that are not valid UTF-8, which gettext's tools "
+               "refuse: strings "
+            << numberList(result.invalidUtf8) << '\n';
     return ExitSuccess;
 }
 

@@ -4,6 +4,7 @@
 #include "fileio.h"
 #include "potformat.h"
 #include "stringcodec.h"
+#include "utf8.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -55,6 +56,16 @@ private:
     std::size_t m_mask = 0;
     std::hash<std::string_view> m_hash;
 };
+
+bool isValidUtf8(std::string_view text)
+{
+    std::size_t length = 0;
+    for (std::size_t pos = 0; pos < text.size(); pos += length) {
+        if (codePointAt(text, pos, length) < 0)
+            return false;
+    }
+    return true;
+}
 
 bool holdsText(const std::vector<std::string> &source, std::size_t number, const std::string &text)
 {
@@ -213,6 +224,10 @@ TranslationExport writeTranslation(const std::vector<std::string> &source,
         }
     }
     std::sort(result.lineBreakMismatches.begin(), result.lineBreakMismatches.end());
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        if (!isValidUtf8(source[i]) || !isValidUtf8(translated(i)))
+            result.invalidUtf8.push_back(i);
+    }
     return result;
 }
 

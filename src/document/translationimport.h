@@ -62,6 +62,9 @@ struct TranslationExport
     // Strings whose source and translation differ in a leading or trailing line break, which
     // msgfmt --check-format refuses; they are written all the same, ascending.
     std::vector<std::size_t> lineBreakMismatches;
+    // Strings whose source or translation is not valid UTF-8, which gettext's tools (and the
+    // import) refuse; written as they are all the same, ascending.
+    std::vector<std::size_t> invalidUtf8;
 };
 
 // A catalogue of `source` with the translations of `translation` (same numbering): the

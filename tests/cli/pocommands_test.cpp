@@ -249,6 +249,25 @@ TEST(PoCommands, ExportThenImportIsTheRoundTrip)
     EXPECT_EQ(readFile(dir + "/back.dat"), "\xC4\xE0\0\xCD\xE5\xF2\0\xC4\xE0\0Quit\0Load\0\0"s);
 }
 
+TEST(PoCommands, ExportWarnsOfWhatGettextRefuses)
+{
+    QTemporaryDir temporary;
+    const std::string dir = temporary.path().toStdString();
+    writeFile(dir + "/eng.csv", ",Text\r\n0,\"Two\nlines\n\"\r\n1,Caf\xC3\xA9\r\n2,ok\r\n");
+    writeFile(dir + "/fra.csv", ",Text\r\n0,Deux lignes\r\n1,Caf\xE9\r\n2,d'accord\r\n");
+    const CliRun run =
+        runCli({"po-export", dir + "/eng.csv", dir + "/fra.csv", dir + "/fr.po"}, dir);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "entries: 3\n");
+    EXPECT_EQ(run.err,
+              "mhstrings-cli: warning: translations that differ from their source in a leading or "
+              "trailing line break, which msgfmt --check refuses: strings 0\n"
+              "mhstrings-cli: warning: texts that are not valid UTF-8, which gettext's tools "
+              "refuse: strings 1\n");
+    EXPECT_NE(readFile(dir + "/fr.po").find("msgid \"Two\\nlines\\n\"\r\nmsgstr \"Deux lignes\"\n"),
+              std::string::npos);
+}
+
 TEST(PoCommands, ConvertWritesTheTemplateUnderAPoName)
 {
     QTemporaryDir temporary;

@@ -196,6 +196,15 @@ TEST(TranslationExport, GroupsLikeTheTemplateAndSplitsByTranslation)
     const TranslationExport breaks =
         writeTranslation({"a\n", "\nb", "c\n", "d", "e"}, {"A", "B", "C\n", "\nD", ""}, date, "");
     EXPECT_EQ(breaks.lineBreakMismatches, (std::vector<std::size_t>{0, 1, 3}));
+    EXPECT_TRUE(breaks.invalidUtf8.empty());
+
+    // Bytes that are no UTF-8 are written as they are, and listed: gettext refuses them.
+    const TranslationExport invalid =
+        writeTranslation({"ok", "\xE9t\xE9", "\xC3\xA9", "x", "\xED\xA0\x80"},
+                         {"", "", "\xFF", "\xC3\xA9"}, date, "");
+    EXPECT_EQ(invalid.invalidUtf8, (std::vector<std::size_t>{1, 2, 4}));
+    EXPECT_NE(invalid.bytes.find("msgid \"\xE9t\xE9\""), std::string::npos);
+    EXPECT_THROW(readPo(invalid.bytes, "fr.po"), PoSyntaxError);
 }
 
 TEST(TranslationExport, LanguageFromTheFileName)
