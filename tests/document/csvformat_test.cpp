@@ -131,9 +131,12 @@ TEST(CsvFormat, ApplyingReplacesEveryStringAndKeepsTitlesOfAFileWithoutRecords)
     EXPECT_EQ(table.numberTitle(), "");
     EXPECT_EQ(table.textTitle(), "Text");
 
+    // Both titles stay, the number cell too.
+    table.setNumberTitle("Nr");
     table.setTextTitle("Kept");
     applyCsvContent(readCsv("\r\n"), table);
     EXPECT_TRUE(table.empty());
+    EXPECT_EQ(table.numberTitle(), "Nr");
     EXPECT_EQ(table.textTitle(), "Kept");
 }
 

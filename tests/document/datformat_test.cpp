@@ -70,6 +70,22 @@ TEST(DatFormat, WriteEncodesWithTheCodec)
     EXPECT_EQ(writeDat({"\xD0\x90"}, StringCodec(1251)), "\xC0\0\0"s);
 }
 
+TEST(DatFormat, WriteCutsATextAtAZeroByteSoLaterNumbersStay)
+{
+    // A zero is the terminator: written as it is, it would split the text in two and give
+    // every later string the next number.
+    // Digits, so that every encoding gives back the same text.
+    const Texts texts{"12\0 34"s, "56", "\0 78"s};
+    for (const int codePage : {-1, 0, 850, 852, 949, 1251, 65001}) {
+        SCOPED_TRACE(codePage);
+        const StringCodec codec(codePage);
+        const std::string image = writeDat(texts, codec);
+        EXPECT_EQ(image, "12\0"
+                         "56\0\0\0"s);
+        EXPECT_EQ(*readDat(image, codec), (Texts{"12", "56"}));
+    }
+}
+
 TEST(DatFormat, SavingWhatWasLoadedKeepsInnerEmptyStrings)
 {
     const StringCodec russian(-1);
