@@ -38,6 +38,8 @@ cd "$work"
 "$bench" generate --strings="$strings" western.dat
 "$bench" generate --strings="$strings" --russian russian.dat
 "$bench" generate --strings="$strings" --repeat=30 repeated.dat
+# A translation of western.dat for the translations round trip: other texts, 30% repeated.
+"$bench" generate --strings="$strings" --repeat=30 --seed=7 french.dat
 "$cli" convert --codepage 850 western.dat western.txt
 "$cli" convert western.txt western.csv
 # iconv gets the same bytes with the zero terminators turned into line ends.
@@ -70,6 +72,12 @@ t_iconv_rus_sync=$(time_of iconvruss \
 t_iconv_enc_sync=$(time_of iconvencs \
   "iconv -f UTF-8 -t CP850 western.txt -o iconv850.dat && sync --data iconv850.dat")
 t_pot=$(time_of pot -N "$cli convert --codepage 850 repeated.dat out.pot")
+# The catalogue of every string of western.dat with its translation (one entry per string),
+# then that catalogue applied back to western.dat.
+t_poexport=$(time_of poexport -N \
+  "$cli po-export --codepage 850 --translation-codepage 850 western.dat french.dat fr.po")
+t_poimport=$(time_of poimport -N "$cli po-import --codepage 850 western.dat fr.po fr-out.dat")
+t_msgfmt=$(time_of msgfmt -N "msgfmt -o /dev/null fr.po")
 t_csvw=$(time_of csvw -N "$cli convert western.txt out.csv")
 t_pycsvw=$(time_of pycsvw -N "python3 $root/bench/csv_python.py write western.txt py.csv")
 t_csvr=$(time_of csvr -N "$cli convert western.csv outcsv.txt")
@@ -78,6 +86,10 @@ t_pycsvr=$(time_of pycsvr -N "python3 $root/bench/csv_python.py read western.csv
 # The converters must have done the same work: the same text from both sides.
 cmp -s out850.txt <(sed 's/$/\r/' iconv850.txt) || echo "warning: the 850 texts differ" >&2
 cmp -s outcsv.txt pycsv.txt || echo "warning: the CSV readers' texts differ" >&2
+# Every string of the catalogue is translated, so the import gives the translation back.
+"$cli" convert --codepage 850 french.dat french.txt
+"$cli" convert --codepage 850 fr-out.dat fr-out.txt
+cmp -s french.txt fr-out.txt || echo "warning: the imported translation differs" >&2
 
 # The window: Google Benchmark figures, and the peak memory of opening the file once.
 QT_QPA_PLATFORM=offscreen "$window" western.dat --benchmark_format=json \
@@ -120,6 +132,12 @@ for work, ours, ref, theirs, limit in rows:
 pot = $t_pot
 print("| Template export (.dat -> .pot, 30%% repeated) | %.3f s | | | | < 2 s | %s |"
       % (pot, "yes" if pot < 2.0 else "NO"))
+entries = sum(1 for line in open("fr.po", "rb") if line.startswith(b"msgid "))
+print("| Translation export (po-export, %d entries, %d bytes) | %.3f s | | | | | |"
+      % (entries - 1, os.path.getsize("fr.po"), $t_poexport))
+print("| Translation import (po-import of that catalogue) | %.3f s | msgfmt -o /dev/null | %.3f s"
+      " | %.2f | < 5 s | %s |" % ($t_poimport, $t_msgfmt, $t_poimport / $t_msgfmt,
+                                 "yes" if $t_poimport < 5.0 else "NO"))
 print()
 print("Window (offscreen, %s):" % "western.dat")
 print()
