@@ -130,8 +130,7 @@ TEST(PoCommands, FailuresLeaveOutputAlone)
          {"po-import", "{dir}/eng.txt", "{dir}/fr.po", "{dir}/fra.txt"},
          1,
          "",
-         "mhstrings-cli: Unable to create file \"{dir}/fra.txt\": Filename refers to a "
-         "directory\n"},
+         "mhstrings-cli: Unable to create file \"{dir}/fra.txt\": Is a directory\n"},
         {"export: missing translation",
          {{"eng.txt", Source}},
          {"po-export", "{dir}/eng.txt", "{dir}/fra.txt", "{dir}/fr.po"},
