@@ -44,7 +44,6 @@ public:
         std::cerr << "mhstrings-window-bench: " << message.toStdString() << '\n';
         std::exit(1);
     }
-    void showText(QWidget *, const QString &) override {}
 };
 
 // Notes when the grid's viewport has been painted.
