@@ -6,8 +6,9 @@
 
 #include "dialogs.h"
 #include "findreplace.h"
-#include "replacedialog.h"
-#include "stringsunit.h"
+#include "findreplacedialog.h"
+#include "mainwindow.h"
+#include "stringgrid.h"
 #include "stringtablemodel.h"
 
 #include <benchmark/benchmark.h>
@@ -25,7 +26,7 @@
 namespace {
 
 QString filePath;
-mhs::TStringsForm *window = nullptr;
+mhs::MainWindow *window = nullptr;
 
 // Answers every dialog as cancelled; an error would end the measurement.
 class NoDialogs : public mhs::Dialogs
@@ -43,7 +44,6 @@ public:
         std::cerr << "mhstrings-window-bench: " << message.toStdString() << '\n';
         std::exit(1);
     }
-    void showText(QWidget *, const QString &) override {}
 };
 
 // Notes when the grid's viewport has been painted.
@@ -78,10 +78,10 @@ bool processUntilPainted(PaintWatcher &watcher)
 template <typename Operation> bool timedUntilPainted(Operation operation)
 {
     PaintWatcher watcher;
-    window->grid()->viewport()->installEventFilter(&watcher);
+    window->ui().grid->viewport()->installEventFilter(&watcher);
     operation();
     const bool painted = processUntilPainted(watcher);
-    window->grid()->viewport()->removeEventFilter(&watcher);
+    window->ui().grid->viewport()->removeEventFilter(&watcher);
     return painted;
 }
 
@@ -97,7 +97,7 @@ bool openFile()
 
 void selectFirstString()
 {
-    window->grid()->setCurrentIndex(window->model()->index(0, 0));
+    window->ui().grid->setCurrentIndex(window->model()->index(0, 0));
     QCoreApplication::processEvents();
 }
 
@@ -150,24 +150,25 @@ std::string longestWord(const std::string &text)
 void BM_FindLastRow(benchmark::State &state)
 {
     const bool matchCase = state.range(0) != 0;
-    mhs::ReplaceDialog *dialog = window->m_replaceDialog;
+    mhs::FindReplaceDialog *dialog = window->ui().findReplaceDialog;
     const int last = window->model()->stringCount() - 1;
     const std::string &text = window->model()->text(last);
     const std::string findText = state.range(1) == 1 ? text : longestWord(text);
     dialog->setFindText(QString::fromStdString(findText));
     dialog->setOptions(
-        mhs::ReplaceDialog::frDown | mhs::ReplaceDialog::frFindNext |
-        (matchCase ? mhs::ReplaceDialog::frMatchCase : mhs::ReplaceDialog::Options()));
+        mhs::FindReplaceDialog::frDown | mhs::FindReplaceDialog::frFindNext |
+        (matchCase ? mhs::FindReplaceDialog::frMatchCase : mhs::FindReplaceDialog::Options()));
     for (auto _ : state) {
         state.PauseTiming();
+        // Selecting string 0 afresh starts the search at the top.
+        window->ui().grid->setCurrentIndex({});
         selectFirstString();
-        window->SearchRow = 1;
         state.ResumeTiming();
         if (!timedUntilPainted([dialog] { Q_EMIT dialog->find(); }))
             state.SkipWithError("the grid was not painted");
-        if (window->grid()->currentIndex().row() > last ||
-            !mhs::textMatches(window->model()->text(window->grid()->currentIndex().row()), findText,
-                              matchCase))
+        if (window->ui().grid->currentIndex().row() > last ||
+            !mhs::textMatches(window->model()->text(window->ui().grid->currentIndex().row()),
+                              findText, matchCase))
             state.SkipWithError("the find text was not found");
     }
 }
@@ -184,12 +185,12 @@ BENCHMARK(BM_FindLastRow)
 void BM_ReplaceAll(benchmark::State &state)
 {
     const bool matchCase = state.range(0) != 0;
-    mhs::ReplaceDialog *dialog = window->m_replaceDialog;
+    mhs::FindReplaceDialog *dialog = window->ui().findReplaceDialog;
     dialog->setFindText(QStringLiteral("ab"));
     dialog->setReplaceText(QStringLiteral("XYZ"));
     dialog->setOptions(
-        mhs::ReplaceDialog::frDown | mhs::ReplaceDialog::frReplaceAll |
-        (matchCase ? mhs::ReplaceDialog::frMatchCase : mhs::ReplaceDialog::Options()));
+        mhs::FindReplaceDialog::frDown | mhs::FindReplaceDialog::frReplaceAll |
+        (matchCase ? mhs::FindReplaceDialog::frMatchCase : mhs::FindReplaceDialog::Options()));
     for (auto _ : state) {
         state.PauseTiming();
         openFile();
@@ -225,7 +226,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    auto form = std::make_unique<mhs::TStringsForm>();
+    auto form = std::make_unique<mhs::MainWindow>();
     window = form.get();
     window->setArguments({}); // the file is opened by the benchmarks, not at start-up
     window->setDialogs(std::make_unique<NoDialogs>());

@@ -31,8 +31,6 @@ public:
                             const std::function<void(const QFont &)> &onApply) = 0;
     // The general error message box: true to go on, false to end the program.
     virtual bool showError(QWidget *parent, const QString &message) = 0;
-    // A string's whole text, with the information icon and one OK button.
-    virtual void showText(QWidget *parent, const QString &text) = 0;
 };
 
 } // namespace mhs

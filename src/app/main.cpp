@@ -1,4 +1,4 @@
-#include "stringsunit.h"
+#include "mainwindow.h"
 
 #include <QApplication>
 
@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Murkhold String Editor"));
     QApplication::setApplicationVersion(QStringLiteral(MHSTRINGS_VERSION));
 
-    mhs::TStringsForm window;
+    mhs::MainWindow window;
     window.show();
     return QApplication::exec();
 }

@@ -78,10 +78,4 @@ bool QtDialogs::showError(QWidget *parent, const QString &message)
     return box.clickedButton() != quit;
 }
 
-void QtDialogs::showText(QWidget *parent, const QString &text)
-{
-    QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok, parent);
-    box.exec();
-}
-
 } // namespace mhs

@@ -15,7 +15,6 @@ public:
     bool chooseFont(QWidget *parent, QFont &font,
                     const std::function<void(const QFont &)> &onApply) override;
     bool showError(QWidget *parent, const QString &message) override;
-    void showText(QWidget *parent, const QString &text) override;
 };
 
 } // namespace mhs

@@ -128,16 +128,6 @@ void Settings::writeString(const QString &key, const QString &value)
     doc.save(m_path);
 }
 
-void Settings::writeInteger(const QString &key, int value)
-{
-    writeString(key, QString::number(value));
-}
-
-void Settings::writeBool(const QString &key, bool value)
-{
-    writeString(key, boolText(value));
-}
-
 QString Settings::directory(const QString &defaultValue) const
 {
     return readString(QStringLiteral("Directory"), defaultValue);

@@ -19,7 +19,6 @@ struct FontSettings
     bool bold = false;
 
     bool operator==(const FontSettings &other) const;
-    bool operator!=(const FontSettings &other) const { return !(*this == other); }
 };
 
 // The settings file MHStrings.ini, section "MHStrings". Holds only the file's path: every
@@ -41,8 +40,6 @@ public:
     bool readBool(const QString &key, bool defaultValue) const;
 
     void writeString(const QString &key, const QString &value);
-    void writeInteger(const QString &key, int value);
-    void writeBool(const QString &key, bool value);
 
     // "Directory", the game directory.
     QString directory(const QString &defaultValue) const;

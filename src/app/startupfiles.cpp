@@ -1,23 +1,14 @@
 #include "startupfiles.h"
 
+#include "languagesearch.h"
+
 #include <algorithm>
 
 namespace mhs {
 
 QStringList startupFileCandidates(const QStringList &parameters)
 {
-    QStringList files;
-    for (qsizetype i = 0; i < parameters.size(); ++i) {
-        const QString &parameter = parameters.at(i);
-        if (parameter == QLatin1String("-l") || parameter == QLatin1String("--lang")) {
-            ++i; // the code
-            continue;
-        }
-        if (parameter.startsWith(QLatin1String("--lang=")))
-            continue;
-        files.append(parameter);
-    }
-    return files;
+    return splitLanguageOptions(parameters).otherArguments;
 }
 
 QString directoryPart(const QString &path)

@@ -2,12 +2,42 @@
 
 #include "stringgriddelegate.h"
 #include "stringtablemodel.h"
+#include "stringtextdialog.h"
+#include "visiblecontrols.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QTextCharFormat>
 
 namespace mhs {
+
+namespace {
+
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 StringGrid::StringGrid(QWidget *parent) : QTableView(parent)
 {
@@ -29,13 +59,24 @@ StringGrid::StringGrid(QWidget *parent) : QTableView(parent)
     numbers->setSectionsMovable(true);
     numbers->setHighlightSections(true);
     connect(numbers, &QHeaderView::sectionMoved, this, &StringGrid::headerSectionMoved);
+    // A press on a number makes its string current (see eventFilter()).
+    numbers->viewport()->installEventFilter(this);
 
     QHeaderView *titles = horizontalHeader();
     titles->setStretchLastSection(true);
     titles->setSectionsMovable(false);
     titles->setHighlightSections(false);
     updateRowHeight();
-    connect(this, &QAbstractItemView::doubleClicked, this, &StringGrid::cellDoubleClicked);
+    m_textDialog = new StringTextDialog(this);
+    connect(this, &QAbstractItemView::doubleClicked, this, &StringGrid::reportDoubleClick);
+}
+
+void StringGrid::reportDoubleClick()
+{
+    // What answers a double-click opens a modal box, whose event loop closes and deletes the
+    // cell editor that is still handling the click: answer once the click has been handled.
+    QMetaObject::invokeMethod(
+        this, [this] { Q_EMIT cellDoubleClicked(); }, Qt::QueuedConnection);
 }
 
 void StringGrid::setStringModel(StringTableModel *model)
@@ -59,9 +100,7 @@ void StringGrid::setStringModel(StringTableModel *model)
                     m_editIndex.row() > bottomRight.row() ||
                     m_model->text(m_editIndex.row()) == m_editedText)
                     return;
-                m_originalText = m_model->text(m_editIndex.row());
-                m_originalDisplay = QString::fromUtf8(m_originalText);
-                m_editedText = m_originalText;
+                restartEdit();
             });
     connect(model, &QAbstractItemModel::rowsRemoved, this, [this] {
         if (!m_editIndex.isValid())
@@ -78,16 +117,135 @@ void StringGrid::beginEdit(QLineEdit *editor, const QModelIndex &index)
 {
     m_editor = editor;
     m_editIndex = index;
-    m_originalText = m_model->text(index.row());
+    restartEdit();
+    m_shownText.clear();
+    m_shownSymbols.clear();
+    m_seenSymbols.clear();
+    m_placeCursor = true;
+}
+
+void StringGrid::restartEdit()
+{
+    m_originalText = m_model->text(m_editIndex.row());
     m_originalDisplay = QString::fromUtf8(m_originalText);
     m_editedText = m_originalText;
+}
+
+void StringGrid::showInEditor(QLineEdit *editor, const QString &text)
+{
+    if (editor != m_editor) {
+        if (editor->text() != text)
+            editor->setText(text);
+        return;
+    }
+    // Only a text that differs from the editor's replaces it, so the cursor stays put.
+    if (editor->text() == m_shownText && fromVisibleText(m_shownText, m_shownSymbols) == text)
+        return;
+    VisibleText visible = toVisibleText(text);
+    m_seenSymbols.clear();
+    editor->setText(visible.text);
+    m_shownText = std::move(visible.text);
+    m_shownSymbols = std::move(visible.symbols);
+    m_seenSymbols.insert(m_shownText, m_shownSymbols);
+    markSymbols();
+}
+
+void StringGrid::followEditorText()
+{
+    QString now = m_editor->text();
+    if (now == m_shownText)
+        return;
+    std::vector<bool> symbols;
+    if (const auto seen = m_seenSymbols.constFind(now); seen != m_seenSymbols.constEnd()) {
+        // Undo and redo come back to a text met before, symbols and all.
+        symbols = *seen;
+    } else {
+        // What lies before and after the change keeps its marks; what came in is text, or a
+        // line break typed with Shift+Enter.
+        const qsizetype shortest = std::min(now.size(), m_shownText.size());
+        qsizetype head = 0;
+        while (head < shortest && now.at(head) == m_shownText.at(head))
+            ++head;
+        qsizetype tail = 0;
+        while (tail < shortest - head &&
+               now.at(now.size() - 1 - tail) == m_shownText.at(m_shownText.size() - 1 - tail))
+            ++tail;
+        const auto kept = m_shownSymbols.begin();
+        symbols.assign(kept, kept + head);
+        symbols.insert(symbols.end(), std::size_t(now.size() - head - tail), m_typingSymbol);
+        symbols.insert(symbols.end(), m_shownSymbols.end() - tail, m_shownSymbols.end());
+    }
+    // Control characters that came in as they are (pasted) show as their symbols.
+    bool raw = false;
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        if (const QChar symbol = controlSymbol(now.at(i)); !symbol.isNull()) {
+            now[i] = symbol;
+            symbols[std::size_t(i)] = true;
+            raw = true;
+        }
+    }
+    if (raw) {
+        const int cursor = m_editor->cursorPosition();
+        m_editor->setText(now);
+        m_editor->setCursorPosition(cursor);
+    }
+    m_shownText = now;
+    m_shownSymbols = symbols;
+    m_seenSymbols.insert(m_shownText, m_shownSymbols);
+    markSymbols();
+}
+
+void StringGrid::markSymbols()
+{
+    // A line edit colours parts of its text only through the formats of an input method
+    // event; they stay until the next one.
+    QTextCharFormat muted;
+    muted.setForeground(m_editor->palette().color(QPalette::PlaceholderText));
+    QList<QInputMethodEvent::Attribute> attributes;
+    const int cursor = m_editor->cursorPosition();
+    for (std::size_t i = 0; i < m_shownSymbols.size(); ++i) {
+        if (m_shownSymbols[i])
+            attributes.append({QInputMethodEvent::TextFormat, int(i) - cursor, 1, muted});
+    }
+    QInputMethodEvent event(QString(), attributes);
+    QCoreApplication::sendEvent(m_editor, &event);
+}
+
+void StringGrid::typeLineBreak(QLineEdit *editor)
+{
+    if (editor != m_editor)
+        return;
+    scrollTo(currentIndex());
+    m_typingSymbol = true;
+    editor->insert(QString(controlSymbol(QLatin1Char('\n'))));
+    m_typingSymbol = false;
+}
+
+void StringGrid::editInDialog()
+{
+    const QPersistentModelIndex cell(currentIndex());
+    if (!m_model || !cell.isValid())
+        return;
+    // The text typed so far is the text the dialog shows.
+    endEdit();
+    const QString before = QString::fromUtf8(m_model->text(cell.row()));
+    m_textDialog->setText(before);
+    if (m_textDialog->exec() != QDialog::Accepted || !cell.isValid())
+        return;
+    const QString after = m_textDialog->text();
+    if (after == before)
+        return;
+    // One edit, ended as soon as made.
+    m_model->setData(cell, after);
+    Q_EMIT editingDone(cell.row());
 }
 
 void StringGrid::storeEditorText(QWidget *editor)
 {
     if (!m_editor || editor != m_editor || !m_editIndex.isValid())
         return;
-    const QString text = m_editor->text();
+    followEditorText();
+    const QString text = fromVisibleText(m_shownText, m_shownSymbols);
     const int row = m_editIndex.row();
     m_storing = true;
     // Typing back what the cell showed restores its bytes exactly.
@@ -106,6 +264,9 @@ void StringGrid::forgetEdit()
     m_originalText.clear();
     m_originalDisplay.clear();
     m_editedText.clear();
+    m_shownText.clear();
+    m_shownSymbols.clear();
+    m_seenSymbols.clear();
 }
 
 bool StringGrid::focusIsHere() const
@@ -132,11 +293,19 @@ void StringGrid::openCurrentEditor()
     if (state() == QAbstractItemView::EditingState || !currentIndex().isValid())
         return;
     edit(currentIndex(), QAbstractItemView::CurrentChanged, nullptr);
-    // The view selects the whole text of a new editor. With the editor open on every cell
-    // and no undo, a key pressed while moving through the table would then wipe a string:
-    // start with the cursor at the end instead.
-    if (m_editor)
-        m_editor->end(false);
+}
+
+void StringGrid::endEdit()
+{
+    if (!m_editor || !m_editIndex.isValid())
+        return;
+    storeEditorText(m_editor);
+    const int row = m_editIndex.row();
+    if (m_model->text(row) != m_originalText)
+        Q_EMIT editingDone(row);
+    // What the edit has made is now the text that Esc goes back to.
+    if (m_editIndex.isValid())
+        restartEdit();
 }
 
 void StringGrid::finishEditing()
@@ -198,9 +367,47 @@ bool StringGrid::event(QEvent *event)
 
 bool StringGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    // The editor covers the current cell, so a double-click on it is one on the cell.
-    if (event->type() == QEvent::MouseButtonDblClick && watched == m_editor)
-        Q_EMIT cellDoubleClicked();
+    if (watched == verticalHeader()->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // The view would select the whole row, which this grid has not, and only away from
+        // the lines between the numbers: the string itself becomes current, wherever its
+        // number is pressed. The header goes on to drag it.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const int row = verticalHeader()->logicalIndexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && m_model && row >= 0)
+            setCurrentIndex(m_model->index(row, 0));
+    }
+    if (watched != m_editor || !m_editor)
+        return QTableView::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Show:
+        // The view selects the whole text of every new editor, however the cell was reached.
+        // With the editor open on every cell and no undo, the next key would wipe the
+        // string: the cursor waits after the text instead.
+        if (m_placeCursor) {
+            m_placeCursor = false;
+            m_editor->end(false);
+        }
+        break;
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Alt chords are the menus' access keys, never text; AltGr may come as Ctrl+Alt.
+        const Qt::KeyboardModifiers chord =
+            key->modifiers() & (Qt::AltModifier | Qt::ControlModifier);
+        if (chord == Qt::AltModifier)
+            return true;
+        // The wheel scrolls without moving the current cell; the string a key is about to
+        // change comes back into view first.
+        if (!isModifierKey(key->key()))
+            scrollTo(m_editIndex.isValid() ? QModelIndex(m_editIndex) : currentIndex());
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        // The editor covers the current cell, so a double-click on it is one on the cell.
+        reportDoubleClick();
+        break;
+    default:
+        break;
+    }
     return QTableView::eventFilter(watched, event);
 }
 

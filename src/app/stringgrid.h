@@ -1,22 +1,26 @@
 #pragma once
 
+#include <QHash>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
 
 #include <string>
+#include <vector>
 
 class QLineEdit;
 
 namespace mhs {
 
 class StringTableModel;
+class StringTextDialog;
 
 // The string grid: a table view whose current cell is always open for editing, whose rows
 // are moved by dragging their number, and whose rows all have the height of one line of its
 // font. Typing stores the text at once, so every command sees what the editor shows; an edit
-// ends when the editor closes (Enter, Tab, leaving the cell), and Esc brings back the text
-// the cell had when the editor opened.
+// ends when the editor closes (Enter, Tab, leaving the cell) or a command takes its text, and
+// Esc brings back the text the cell had when the edit began. Line breaks, tabs and other
+// control characters show as muted symbols and are stored as the characters they stand for.
 class StringGrid : public QTableView
 {
     Q_OBJECT
@@ -25,19 +29,30 @@ public:
     explicit StringGrid(QWidget *parent = nullptr);
 
     void setStringModel(StringTableModel *model);
-    StringTableModel *stringModel() const { return m_model; }
 
     // The open cell editor, or nullptr.
     QLineEdit *cellEditor() const;
     // Ends the edit in progress, keeping its text, and closes the editor.
     void finishEditing();
+    // Ends the edit in progress as Enter does, the editor staying open: for a command that
+    // takes the editor's text, after which Esc has nothing to take back.
+    void endEdit();
     // Opens the editor on the current cell, unless the keyboard focus is elsewhere in the
     // window (it then opens when the grid gets the focus back).
     void openCurrentEditor();
 
+    // Opens the current string's whole text in the multi-line editor; OK stores the edited
+    // text as one finished edit.
+    void editInDialog();
+    StringTextDialog *textDialog() const { return m_textDialog; }
+
     // Used by the delegate.
     void beginEdit(QLineEdit *editor, const QModelIndex &index);
     void storeEditorText(QWidget *editor);
+    // Puts a cell's text into its editor, control characters shown as symbols.
+    void showInEditor(QLineEdit *editor, const QString &text);
+    // Shift+Enter: a line break at the cursor.
+    void typeLineBreak(QLineEdit *editor);
 
 Q_SIGNALS:
     // An edit that changed the text of string `row` has ended.
@@ -57,7 +72,11 @@ protected:
 
 private:
     bool focusIsHere() const;
+    void reportDoubleClick();
     void forgetEdit();
+    void restartEdit();
+    void followEditorText();
+    void markSymbols();
     void headerSectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
     void updateRowHeight();
 
@@ -68,9 +87,17 @@ private:
     std::string m_originalText;
     QString m_originalDisplay;
     std::string m_editedText; // what the editor last stored
+    // The editor's text as last seen, which of its characters are symbols of control
+    // characters, and the same for every text the edit has passed through (for undo).
+    QString m_shownText;
+    std::vector<bool> m_shownSymbols;
+    QHash<QString, std::vector<bool>> m_seenSymbols;
+    bool m_typingSymbol = false;
+    StringTextDialog *m_textDialog = nullptr;
     bool m_closing = false;
     bool m_storing = false; // the change comes from the editor
     bool m_keepClosed = false;
+    bool m_placeCursor = false; // a new editor still has the whole text selected
     bool m_undoingHeaderMove = false;
 };
 

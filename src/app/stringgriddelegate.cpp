@@ -1,14 +1,70 @@
 #include "stringgriddelegate.h"
 
 #include "stringgrid.h"
+#include "visiblecontrols.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
+#include <QTextLayout>
 
 namespace mhs {
 
 StringGridDelegate::StringGridDelegate(StringGrid *grid) : QStyledItemDelegate(grid), m_grid(grid)
 {
+}
+
+void StringGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
+{
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const VisibleText visible = toVisibleText(index.data(Qt::EditRole).toString());
+    // The style draws the background and the focus; the text is drawn here.
+    cell.text.clear();
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget)
+                           .adjusted(margin, 0, -margin, 0);
+    const QString shown =
+        cell.fontMetrics.elidedText(visible.text, Qt::ElideRight, std::max(area.width(), 0));
+    const bool rightToLeft = visible.text.isRightToLeft();
+    const bool selected = cell.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group =
+        cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    QTextCharFormat muted;
+    muted.setForeground(cell.palette.color(group, selected ? QPalette::HighlightedText
+                                                           : QPalette::PlaceholderText));
+    // Elided at the end, the shown text keeps the start of the symbols' places.
+    const qsizetype kept = shown == visible.text ? shown.size() : shown.size() - 1;
+    QList<QTextLayout::FormatRange> formats;
+    for (qsizetype i = 0; i < kept; ++i) {
+        if (visible.symbols[std::size_t(i)])
+            formats.append({int(i), 1, muted});
+    }
+    QTextOption layoutOption(Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    layoutOption.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    layoutOption.setWrapMode(QTextOption::NoWrap);
+    QTextLayout layout(shown, cell.font);
+    layout.setTextOption(layoutOption);
+    layout.setFormats(formats);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(area.width());
+    layout.endLayout();
+    painter->save();
+    painter->setPen(
+        cell.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setClipRect(area);
+    const qreal top = area.top() + (area.height() - layout.boundingRect().height()) / 2;
+    layout.draw(painter, QPointF(area.left(), top));
+    painter->restore();
 }
 
 QWidget *StringGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
@@ -37,16 +93,29 @@ QWidget *StringGridDelegate::createEditor(QWidget *parent, const QStyleOptionVie
 
 void StringGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
-    auto *line = qobject_cast<QLineEdit *>(editor);
-    const QString text = index.data(Qt::EditRole).toString();
-    if (line && line->text() != text)
-        line->setText(text);
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        m_grid->showInEditor(line, index.data(Qt::EditRole).toString());
 }
 
 void StringGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *,
                                       const QModelIndex &) const
 {
     m_grid->storeEditorText(editor);
+}
+
+bool StringGridDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    // Enter ends the edit; Shift+Enter types a line break.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *line = qobject_cast<QLineEdit *>(object);
+        if (line && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::ShiftModifier) {
+            m_grid->typeLineBreak(line);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 } // namespace mhs

@@ -6,9 +6,9 @@ namespace mhs {
 
 class StringGrid;
 
-// Creates the grid's line editors and hands their text to the grid, which decides what is
-// stored. An editor's text is only replaced when the cell's text differs from it, so that a
-// change stored while typing does not move the cursor.
+// Draws the cells, with control characters as muted symbols and right-to-left text at the
+// right, as its editor shows it. Creates the grid's line editors and hands their text to the
+// grid, which decides what is shown and stored.
 class StringGridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -16,11 +16,16 @@ class StringGridDelegate : public QStyledItemDelegate
 public:
     explicit StringGridDelegate(StringGrid *grid);
 
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
 
 private:
     StringGrid *m_grid;

@@ -1,5 +1,7 @@
 #include "stringtablemodel.h"
 
+#include "visiblecontrols.h"
+
 #include <algorithm>
 
 namespace mhs {
@@ -57,7 +59,10 @@ QVariant StringTableModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
+    // The cells show control characters as symbols; an editor gets the text itself.
+    if (role == Qt::DisplayRole)
+        return toVisibleText(QString::fromUtf8(text(index.row()))).text;
+    if (role == Qt::EditRole)
         return QString::fromUtf8(text(index.row()));
     return {};
 }

@@ -1,0 +1,366 @@
+#include "mainwindow.h"
+
+#include "codepage.h"
+#include "dialogs.h"
+#include "languagesearch.h"
+#include "qtdialogs.h"
+#include "stringgrid.h"
+#include "stringtablemodel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+
+// Construction of the main window: actions, menus, tool bar, grid and status bar.
+
+// The icons live in the static app library; this keeps the linker from dropping them.
+static void initIconResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace mhs {
+
+namespace {
+
+// The desktop theme's icon where it has one, else the project's own drawing.
+QIcon themedIcon(const char *themeName, const char *ownName)
+{
+    return QIcon::fromTheme(
+        QLatin1String(themeName),
+        QIcon(QStringLiteral(":/icons/") + QLatin1String(ownName) + QStringLiteral(".png")));
+}
+
+QAction *newAction(QObject *parent, const char *name)
+{
+    auto *action = new QAction(parent);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+// A menu entry that runs an action: the entry has its own caption and shows the action's
+// shortcut, which only the action itself takes (the entry's shortcut works only while its
+// menu is open, so the two never compete).
+QAction *menuEntryFor(QMenu *menu, const char *name, const QString &caption, QAction *action)
+{
+    QAction *entry = newAction(menu, name);
+    entry->setText(caption);
+    entry->setIcon(action->icon());
+    entry->setShortcut(action->shortcut());
+    entry->setShortcutContext(Qt::WidgetShortcut);
+    QObject::connect(entry, &QAction::triggered, action, &QAction::trigger);
+    menu->addAction(entry);
+    return entry;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent), m_dialogs(std::make_unique<QtDialogs>()),
+      m_arguments(QCoreApplication::arguments().mid(1))
+{
+    initIconResources();
+    setObjectName(QStringLiteral("StringsForm"));
+    setWindowTitle(QStringLiteral("Murkhold String Editor"));
+    setAcceptDrops(true);
+
+    createActions();
+    createMenus();
+    createToolBar();
+    createGrid();
+    createStatusBar();
+
+    // Designed for a client area of 800 by 620 below the menu bar.
+    resize(800, 620 + menuBar()->sizeHint().height());
+    placeOnScreen();
+    m_fontDialogFont = m_ui.grid->font();
+    m_ui.grid->setCurrentIndex(m_model->index(0, 0));
+
+    createFindDialogs();
+    createSettingsDialogs();
+}
+
+MainWindow::~MainWindow()
+{
+    // The grid outlives this part of the window: an editor it closes while being destroyed
+    // must not call back into handlers of a half-destroyed window.
+    disconnect(m_ui.grid, nullptr, this, nullptr);
+}
+
+void MainWindow::placeOnScreen()
+{
+    // The designed place, moved up and left where a smaller screen would cut the window off.
+    QRect frame(QPoint(456, 232), size());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        frame.moveRight(std::min(frame.right(), available.right()));
+        frame.moveBottom(std::min(frame.bottom(), available.bottom()));
+        frame.moveLeft(std::max(frame.left(), available.left()));
+        frame.moveTop(std::max(frame.top(), available.top()));
+    }
+    move(frame.topLeft());
+}
+
+void MainWindow::setDialogs(std::unique_ptr<Dialogs> dialogs)
+{
+    m_dialogs = std::move(dialogs);
+}
+
+const StringTable &MainWindow::table() const
+{
+    return m_model->table();
+}
+
+void MainWindow::createActions()
+{
+    struct ActionSetup
+    {
+        QAction *&action;
+        const char *name;
+        const char *hint;
+        const char *themeIcon;
+        const char *ownIcon;
+        QKeySequence shortcut;
+        void (MainWindow::*handler)();
+    };
+    const ActionSetup setups[] = {
+        {m_ui.ActionOpen, "ActionOpen", "Open", "document-open", "open",
+         QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::ActionOpenExecute},
+        {m_ui.ActionNew, "ActionNew", "New file", "document-new", "new",
+         QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::ActionNewExecute},
+        {m_ui.ActionSave, "ActionSave", "Save", "document-save", "save",
+         QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::ActionSaveExecute},
+        {m_ui.ActionInsert, "ActionInsert", "Insert", "list-add", "insert", QKeySequence(),
+         &MainWindow::ActionInsertExecute},
+        {m_ui.ActionDelete, "ActionDelete", "Delete", "list-remove", "delete", QKeySequence(),
+         &MainWindow::ActionDeleteExecute},
+        {m_ui.ActionFindReplace, "ActionFindReplace", "Find and replace", "edit-find-replace",
+         "find", QKeySequence(Qt::CTRL | Qt::Key_F), &MainWindow::ActionFindReplaceExecute},
+        {m_ui.ActionFont, "ActionFont", "Font", "preferences-desktop-font", "font", QKeySequence(),
+         &MainWindow::ActionFontExecute},
+    };
+    for (const ActionSetup &setup : setups) {
+        QAction *action = newAction(this, setup.name);
+        action->setToolTip(QLatin1String(setup.hint));
+        action->setStatusTip(QString());
+        action->setIcon(themedIcon(setup.themeIcon, setup.ownIcon));
+        action->setShortcut(setup.shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        const auto handler = setup.handler;
+        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        // Added to the window so that the shortcut works wherever the focus is in it.
+        addAction(action);
+        setup.action = action;
+    }
+}
+
+void MainWindow::createMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu"));
+
+    m_ui.FileMenuItem = bar->addMenu(QStringLiteral("File"));
+    m_ui.FileMenuItem->setObjectName(QStringLiteral("FileMenuItem"));
+    m_ui.GameDirectoryMenuItem = newAction(m_ui.FileMenuItem, "GameDirectoryMenuItem");
+    m_ui.GameDirectoryMenuItem->setText(QStringLiteral("Set game directory"));
+    m_ui.GameDirectoryMenuItem->setIcon(themedIcon("folder", "directory"));
+    connect(m_ui.GameDirectoryMenuItem, &QAction::triggered, this,
+            &MainWindow::GameDirectoryMenuItemClick);
+    m_ui.FileMenuItem->addAction(m_ui.GameDirectoryMenuItem);
+    m_ui.FileMenuItem->addSeparator()->setObjectName(QStringLiteral("Separator1"));
+    m_ui.NewMenuItem =
+        menuEntryFor(m_ui.FileMenuItem, "NewMenuItem", QStringLiteral("New"), m_ui.ActionNew);
+    m_ui.OpenMenuItem =
+        menuEntryFor(m_ui.FileMenuItem, "OpenMenuItem", QStringLiteral("Open"), m_ui.ActionOpen);
+    m_ui.SaveMenuItem =
+        menuEntryFor(m_ui.FileMenuItem, "SaveMenuItem", QStringLiteral("Save"), m_ui.ActionSave);
+    m_ui.SaveAsMenuItem = newAction(m_ui.FileMenuItem, "SaveAsMenuItem");
+    m_ui.SaveAsMenuItem->setText(QStringLiteral("Save As ..."));
+    m_ui.SaveAsMenuItem->setIcon(themedIcon("document-save-as", "saveas"));
+    connect(m_ui.SaveAsMenuItem, &QAction::triggered, this, &MainWindow::SaveAsMenuItemClick);
+    m_ui.FileMenuItem->addAction(m_ui.SaveAsMenuItem);
+
+    m_ui.EditMenuItem = bar->addMenu(QStringLiteral("Edit"));
+    m_ui.EditMenuItem->setObjectName(QStringLiteral("EditMenuItem"));
+    m_ui.GoToItem = newAction(m_ui.EditMenuItem, "GoToItem");
+    m_ui.GoToItem->setText(QStringLiteral("Go to..."));
+    m_ui.GoToItem->setIcon(themedIcon("go-jump", "goto"));
+    m_ui.GoToItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(m_ui.GoToItem, &QAction::triggered, this, &MainWindow::GoToItemClick);
+    m_ui.EditMenuItem->addAction(m_ui.GoToItem);
+    m_ui.InsertItem =
+        menuEntryFor(m_ui.EditMenuItem, "InsertItem", QStringLiteral("Insert"), m_ui.ActionInsert);
+    m_ui.DeleteItem =
+        menuEntryFor(m_ui.EditMenuItem, "DeleteItem", QStringLiteral("Delete"), m_ui.ActionDelete);
+    m_ui.FontItem =
+        menuEntryFor(m_ui.EditMenuItem, "FontItem", QStringLiteral("Font"), m_ui.ActionFont);
+    m_ui.ReplaceMenuItem = menuEntryFor(m_ui.EditMenuItem, "ReplaceMenuItem",
+                                        QStringLiteral("Find and replace"), m_ui.ActionFindReplace);
+
+    m_ui.LanguageMenu = bar->addMenu(QStringLiteral("Language"));
+    m_ui.LanguageMenu->setObjectName(QStringLiteral("LanguageMenu"));
+    const struct
+    {
+        QAction *&item;
+        const char *name;
+        const char *caption;
+        void (MainWindow::*handler)();
+    } languages[] = {
+        // In the order of interfaceLanguageCodes().
+        {m_ui.EnglishMenuItem, "EnglishMenuItem", "English", &MainWindow::EnglishMenuItemClick},
+        {m_ui.JapaneseMenuItem, "JapaneseMenuItem", "Japanese", &MainWindow::JapaneseMenuItemClick},
+        {m_ui.FrenchMenuItem, "FrenchMenuItem", "French", &MainWindow::FrenchMenuItemClick},
+    };
+    const QStringList &codes = interfaceLanguageCodes();
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const auto &language = languages[i];
+        QAction *item = newAction(m_ui.LanguageMenu, language.name);
+        item->setText(QLatin1String(language.caption));
+        item->setData(codes.at(i)); // the language the item switches to
+        item->setCheckable(true);
+        item->setIcon(themedIcon("preferences-desktop-locale", "language"));
+        const auto handler = language.handler;
+        connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        m_ui.LanguageMenu->addAction(item);
+        language.item = item;
+    }
+
+    m_ui.AboutMenuItem = newAction(bar, "AboutMenuItem");
+    m_ui.AboutMenuItem->setText(QStringLiteral("About"));
+    connect(m_ui.AboutMenuItem, &QAction::triggered, this, &MainWindow::AboutMenuItemClick);
+    bar->addAction(m_ui.AboutMenuItem);
+}
+
+void MainWindow::createToolBar()
+{
+    m_ui.ToolBar = new QToolBar(this);
+    m_ui.ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_ui.ToolBar->setMovable(false);
+    m_ui.ToolBar->setFloatable(false);
+    m_ui.ToolBar->setIconSize(QSize(44, 44));
+    m_ui.ToolBar->toggleViewAction()->setEnabled(false);
+    addToolBar(Qt::TopToolBarArea, m_ui.ToolBar);
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    const auto button = [this](const char *name, QAction *action) {
+        auto *b = new QToolButton(m_ui.ToolBar);
+        b->setObjectName(QLatin1String(name));
+        b->setDefaultAction(action);
+        b->setAutoRaise(true);
+        b->setFixedSize(48, 48);
+        b->setIconSize(QSize(44, 44));
+        m_ui.ToolBar->addWidget(b);
+        return b;
+    };
+    const auto divider = [this](const char *name) {
+        m_ui.ToolBar->addSeparator()->setObjectName(QLatin1String(name));
+    };
+
+    divider("ToolButton4");
+    m_ui.NewButton = button("NewButton", m_ui.ActionNew);
+    m_ui.OpenButton = button("OpenButton", m_ui.ActionOpen);
+    m_ui.SaveButton = button("SaveButton", m_ui.ActionSave);
+    // Reload has no action of its own; the button carries its hint and handler.
+    auto *reload = newAction(this, "ReloadButtonAction");
+    reload->setToolTip(QStringLiteral("Reload"));
+    reload->setIcon(themedIcon("view-refresh", "reload"));
+    connect(reload, &QAction::triggered, this, &MainWindow::ReloadButtonClick);
+    m_ui.ReloadButton = button("ReloadButton", reload);
+    divider("ToolButton5");
+    m_ui.InsertButton = button("InsertButton", m_ui.ActionInsert);
+    m_ui.DeleteButton = button("DeleteButton", m_ui.ActionDelete);
+    divider("ToolButton3");
+    m_ui.FindButton = button("FindButton", m_ui.ActionFindReplace);
+    m_ui.FontButton = button("FontButton", m_ui.ActionFont);
+    divider("ToolButton2");
+
+    QFont controlFont(QStringLiteral("Segoe UI"));
+    m_ui.codePageSpinEdit = new QSpinBox(m_ui.ToolBar);
+    m_ui.codePageSpinEdit->setObjectName(QStringLiteral("CodePageSpinEdit"));
+    m_ui.codePageSpinEdit->setRange(MinCodePage, MaxCodePage);
+    m_ui.codePageSpinEdit->setValue(InitialCodePage);
+    m_ui.codePageSpinEdit->setToolTip(QStringLiteral("Code page number"));
+    controlFont.setPixelSize(29);
+    m_ui.codePageSpinEdit->setFont(controlFont);
+    m_ui.codePageSpinEdit->setFixedWidth(151);
+    connect(m_ui.codePageSpinEdit, &QSpinBox::valueChanged, this,
+            &MainWindow::CodePageSpinEditChange);
+
+    m_ui.codePageComboBox = new QComboBox(m_ui.ToolBar);
+    m_ui.codePageComboBox->setObjectName(QStringLiteral("CodePageComboBox"));
+    m_ui.codePageComboBox->setToolTip(QStringLiteral("Code page"));
+    for (const CodePageName &name : CodePageNames)
+        m_ui.codePageComboBox->addItem(QString::fromUtf8(name.caption));
+    m_ui.codePageComboBox->setCurrentIndex(0);
+    m_ui.codePageComboBox->setMaxVisibleItems(static_cast<int>(CodePageNames.size()));
+    controlFont.setPixelSize(16);
+    m_ui.codePageComboBox->setFont(controlFont);
+    m_ui.codePageComboBox->setFixedWidth(197);
+    // Only the user's pick sets the number; the program's changes of the item do not.
+    connect(m_ui.codePageComboBox, &QComboBox::activated, this,
+            &MainWindow::CodePageComboBoxSelect);
+
+    // A little air between the two code page controls.
+    const auto gap = [this] {
+        auto *space = new QWidget(m_ui.ToolBar);
+        space->setFixedWidth(6);
+        m_ui.ToolBar->addWidget(space);
+    };
+    m_ui.ToolBar->addWidget(m_ui.codePageSpinEdit);
+    gap();
+    m_ui.ToolBar->addWidget(m_ui.codePageComboBox);
+}
+
+void MainWindow::createGrid()
+{
+    m_model = new StringTableModel(this);
+    m_ui.grid = new StringGrid(this);
+    m_ui.grid->setObjectName(QStringLiteral("StringGrid"));
+    m_ui.grid->setStringModel(m_model);
+    // The column title keeps its own font when the grid's font changes.
+    QFont titleFont(QStringLiteral("Segoe UI"));
+    titleFont.setPixelSize(19);
+    m_ui.grid->horizontalHeader()->setFont(titleFont);
+    m_ui.grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    setCentralWidget(m_ui.grid);
+
+    connect(m_ui.grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { StringGridSelection(); });
+    connect(m_ui.grid, &StringGrid::rowDragged, this, [this] { StringGridColRowMoved(); });
+    connect(m_ui.grid, &StringGrid::cellDoubleClicked, this, [this] { StringGridDblClick(); });
+    connect(m_ui.grid, &StringGrid::editingDone, this,
+            [this](int row) { StringGridEditingDone(row); });
+}
+
+void MainWindow::createStatusBar()
+{
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusBar->setSizeGripEnabled(false);
+    setStatusBar(m_statusBar);
+
+    m_ui.filePanel = new QLabel(m_statusBar);
+    m_ui.filePanel->setObjectName(QStringLiteral("FilePanel"));
+    // Panel 0 never holds the window wider than it is, however long the path.
+    m_ui.filePanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_ui.filePanel->setTextFormat(Qt::PlainText);
+    m_statusBar->addWidget(m_ui.filePanel, 1);
+
+    m_ui.numberPanel = new QLabel(m_statusBar);
+    m_ui.numberPanel->setObjectName(QStringLiteral("NumberPanel"));
+    m_ui.numberPanel->setTextFormat(Qt::PlainText);
+    m_ui.numberPanel->setFixedWidth(100);
+    m_statusBar->addPermanentWidget(m_ui.numberPanel);
+}
+
+} // namespace mhs

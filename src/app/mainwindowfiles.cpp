@@ -1,0 +1,219 @@
+#include "mainwindow.h"
+
+#include "dialogs.h"
+#include "documentfiles.h"
+#include "startupfiles.h"
+#include "stringgrid.h"
+#include "stringtable.h"
+#include "stringtablemodel.h"
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMetaObject>
+#include <QMimeData>
+#include <QSpinBox>
+#include <QUrl>
+
+#include <cstdlib>
+#include <exception>
+
+// Start-up, errors, and the commands that read and write files.
+
+namespace mhs {
+
+namespace {
+
+const char *const OpenFilter = "gtext_*.dat (gtext_*.dat);;text.dat (text.dat);;"
+                               "xq1text.dat (xq1text.dat);;text_*.dat (text_*.dat);;"
+                               "*.txt (*.txt);;*.dat (*.dat)";
+const char *const SaveFilter = "MH strings file (*.dat);;Text file (*.txt);;"
+                               "POT Translation Template (*.pot);;CSV file (*.csv)";
+
+std::string pathBytes(const QString &path)
+{
+    return path.toUtf8().toStdString();
+}
+
+} // namespace
+
+void MainWindow::runGuarded(const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const std::exception &error) {
+        if (!m_dialogs->showError(this, QString::fromUtf8(error.what())))
+            endProgram();
+    }
+}
+
+void MainWindow::endProgram()
+{
+    close();
+    QCoreApplication::exit(EXIT_FAILURE);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // Run from the event loop, so that ending the program from an error box works.
+    QMetaObject::invokeMethod(
+        this, [this] { FormShow(); }, Qt::QueuedConnection);
+}
+
+void MainWindow::FormShow()
+{
+    runGuarded([this] {
+        bool loaded = false;
+        SwitchLanguage(QString());
+        for (const QString &parameter : startupFileCandidates(m_arguments)) {
+            if (!QFileInfo(parameter).isFile())
+                continue;
+            loaded = LoadFile(parameter);
+            if (loaded) {
+                setOpenDialogDirectory(directoryPart(parameter));
+                break;
+            }
+        }
+        ReadStartupSettings();
+        if (!loaded)
+            RefreshIndices();
+        activateWindow();
+        m_ui.grid->setFocus();
+    });
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    FormDropFiles(paths);
+}
+
+void MainWindow::FormDropFiles(const QStringList &paths)
+{
+    runGuarded([&] {
+        for (const QString &path : paths) {
+            if (LoadFile(path))
+                break;
+        }
+    });
+}
+
+QString MainWindow::currentFile() const
+{
+    return m_ui.filePanel->text();
+}
+
+void MainWindow::setCurrentFile(const QString &path)
+{
+    m_ui.filePanel->setText(path);
+}
+
+bool MainWindow::LoadFile(const QString &path)
+{
+    // Open, dropped files and the command line read strings data and text files only; a CSV
+    // file is read back by Reload.
+    const FileKind kind = fileKindForPath(pathBytes(path));
+    if (kind != FileKind::StringsData && kind != FileKind::Text)
+        return false;
+    // The name's language code sets the number before the file is read, and it stays
+    // set whatever the read gives.
+    if (kind == FileKind::StringsData) {
+        if (const auto codePage = codePageForFileName(pathBytes(path)))
+            m_ui.codePageSpinEdit->setValue(*codePage);
+    }
+    // The whole file is decoded before the table is touched, so a file that cannot be read,
+    // or an empty one, leaves the table as it was.
+    std::optional<StringTable> loaded = loadFile(pathBytes(path), codePage(), m_model->table());
+    if (!loaded)
+        return false;
+    showLoadedTable(std::move(*loaded));
+    setCurrentFile(path);
+    RefreshIndices();
+    StringGridSelection();
+    return true;
+}
+
+void MainWindow::showLoadedTable(StringTable table)
+{
+    m_model->replaceTable(std::move(table));
+    if (m_model->stringCount() > 0)
+        m_ui.grid->setCurrentIndex(m_model->index(0, 0));
+    m_ui.grid->scrollToTop();
+}
+
+void MainWindow::SaveFile(const QString &path)
+{
+    const FileKind kind = saveFile(pathBytes(path), m_model->table(), codePage()).kind;
+    // A template export or a name of no known kind leaves the table without a current file,
+    // so that the next Save asks for a name.
+    const bool keepsName =
+        kind == FileKind::StringsData || kind == FileKind::Text || kind == FileKind::Csv;
+    setCurrentFile(keepsName ? path : QString());
+}
+
+void MainWindow::ActionOpenExecute()
+{
+    runGuarded([this] {
+        const QString path =
+            m_dialogs->openFileName(this, openDialogDirectory(), QLatin1String(OpenFilter));
+        if (!path.isEmpty())
+            LoadFile(path);
+    });
+}
+
+void MainWindow::ActionSaveExecute()
+{
+    m_ui.grid->endEdit();
+    const QString path = currentFile();
+    if (path.isEmpty()) {
+        SaveAsMenuItemClick();
+        return;
+    }
+    runGuarded([&] { SaveFile(path); });
+}
+
+void MainWindow::SaveAsMenuItemClick()
+{
+    m_ui.grid->endEdit();
+    runGuarded([this] {
+        const QString path =
+            m_dialogs->saveFileName(this, QLatin1String(SaveFilter), QStringLiteral("dat"));
+        if (!path.isEmpty())
+            SaveFile(path);
+    });
+}
+
+void MainWindow::ReloadButtonClick()
+{
+    runGuarded([this] {
+        // Reload reads with the number in force: no file-name rule, so that a file can be
+        // read again after the user changed the number.
+        std::optional<StringTable> loaded =
+            loadFile(pathBytes(currentFile()), codePage(), m_model->table());
+        if (loaded)
+            showLoadedTable(std::move(*loaded));
+        RefreshIndices();
+        StringGridSelection();
+    });
+}
+
+} // namespace mhs

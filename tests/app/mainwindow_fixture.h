@@ -1,0 +1,165 @@
+#pragma once
+
+#include "dialogs.h"
+#include "mainwindow.h"
+#include "stringgrid.h"
+#include "stringtable.h"
+#include "stringtablemodel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mhs::test {
+
+// Answers the window's dialogs as a test tells it to and records what was asked.
+class FakeDialogs : public Dialogs
+{
+public:
+    QString openAnswer;
+    QString saveAnswer;
+    bool goOnAfterError = true;
+
+    int openCount = 0;
+    QString openDirectory;
+    QString openFilter;
+    int saveCount = 0;
+    QString saveFilter;
+    QString saveSuffix;
+    QStringList errors;
+
+    QString openFileName(QWidget *, const QString &directory, const QString &filter) override
+    {
+        ++openCount;
+        openDirectory = directory;
+        openFilter = filter;
+        return openAnswer;
+    }
+    QString saveFileName(QWidget *, const QString &filter, const QString &suffix) override
+    {
+        ++saveCount;
+        saveFilter = filter;
+        saveSuffix = suffix;
+        return saveAnswer;
+    }
+    QString existingDirectory(QWidget *, const QString &) override { return {}; }
+    bool chooseFont(QWidget *, QFont &, const std::function<void(const QFont &)> &) override
+    {
+        return false;
+    }
+    bool showError(QWidget *, const QString &message) override
+    {
+        errors.append(message);
+        return goOnAfterError;
+    }
+};
+
+// A shown main window with fake dialogs, and a temporary directory for its files.
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> form;
+    FakeDialogs *dialogs = nullptr;
+
+    // Creates the window; start() shows it and runs its start-up sequence.
+    MainWindow &create(const QStringList &arguments = {})
+    {
+        form = std::make_unique<MainWindow>();
+        auto fake = std::make_unique<FakeDialogs>();
+        dialogs = fake.get();
+        form->setDialogs(std::move(fake));
+        form->setArguments(arguments);
+        return *form;
+    }
+    MainWindow &start(const QStringList &arguments = {})
+    {
+        if (!form)
+            create(arguments);
+        form->show();
+        form->activateWindow();
+        QCoreApplication::processEvents(); // the start-up sequence runs from the event loop
+        if (form->isVisible()) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        }
+        return *form;
+    }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QString writeFile(const QString &name, const std::string &bytes) const
+    {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return file.fileName();
+    }
+    static std::string readFile(const QString &name)
+    {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly))
+            return "<missing>";
+        return file.readAll().toStdString();
+    }
+
+    StringTableModel &model() const { return *form->model(); }
+    std::vector<std::string> texts() const { return model().table().texts(); }
+    int currentRow() const { return form->ui().grid->currentIndex().row(); }
+    QLineEdit *editor() const { return form->ui().grid->cellEditor(); }
+    void setTexts(std::vector<std::string> strings)
+    {
+        model().replaceTable(StringTable(std::move(strings)));
+        form->JumpTo(0);
+    }
+    // Types into the open cell editor of the current string, any characters.
+    void type(const QString &text)
+    {
+        ASSERT_NE(editor(), nullptr);
+        for (const QChar c : text) {
+            QTest::sendKeyEvent(QTest::Press, editor(), Qt::Key_unknown, QString(c), {});
+            QTest::sendKeyEvent(QTest::Release, editor(), Qt::Key_unknown, QString(c), {});
+        }
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+        QTest::keyClick(target, key, modifiers);
+        QCoreApplication::processEvents(); // the editor ends an edit from the event loop
+    }
+    // Types at the end of the editor's text.
+    void append(const QString &text)
+    {
+        press(Qt::Key_End);
+        type(text);
+    }
+};
+
+// The tests over a million strings, run apart under the performance label.
+class MainWindowLargeTest : public MainWindowTest
+{
+protected:
+    // A time limit in milliseconds for this build. The sanitizers' checks (the fake stacks
+    // that catch a use after return most of all) make each call many times slower; the limits
+    // only catch work that grows out of proportion, which a tenfold allowance still shows.
+    static qint64 limit(qint64 ms)
+    {
+#ifdef MHS_SANITIZED
+        return 10 * ms;
+#else
+        return ms;
+#endif
+    }
+};
+
+} // namespace mhs::test

@@ -1,0 +1,351 @@
+// The main window as a whole: start-up, commands, shortcuts, texts, status bar, drops and the
+// code page controls.
+#include "mainwindow_fixture.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+namespace mhs::test {
+namespace {
+
+const std::string TwoStrings = std::string("one\0two\0", 8);
+
+TEST_F(MainWindowTest, StartsWithTheDefaultTableNumberedAndNoFile)
+{
+    start();
+    EXPECT_EQ(model().stringCount(), 886);
+    EXPECT_EQ(model().headerData(0, Qt::Vertical).toString(), QStringLiteral("0"));
+    EXPECT_EQ(model().headerData(885, Qt::Vertical).toString(), QStringLiteral("885"));
+    EXPECT_EQ(model().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Text"));
+    EXPECT_TRUE(form->currentFile().isEmpty());
+    EXPECT_EQ(currentRow(), 0);
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->searchRow(), 1);
+    EXPECT_EQ(form->codePage(), 850);
+    EXPECT_EQ(form->ui().codePageComboBox->currentText(), QStringLiteral("Western European"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Murkhold String Editor"));
+    // The current cell is open for typing at once.
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_TRUE(editor()->hasFocus());
+}
+
+// Which command-line parameters load: the first existing file that loads wins, and the open
+// dialog then starts in its directory.
+TEST_F(MainWindowTest, CommandLineLoadsTheFirstFileThatLoads)
+{
+    const QString first = writeFile(QStringLiteral("first.dat"), TwoStrings);
+    const QString second = writeFile(QStringLiteral("second.dat"), std::string("x\0", 2));
+    const QString csv = writeFile(QStringLiteral("table.csv"), ",Text\r\n0,a\r\n");
+    const QString missing = path(QStringLiteral("missing.dat"));
+    const QString directory = dir.path();
+    // Where the open dialog starts when no file sets it: the settings decide.
+    start();
+    const QString fromSettings = form->openDialogDirectory();
+    struct Case
+    {
+        QStringList arguments;
+        QString loaded; // empty: nothing loads
+    } cases[] = {
+        {{missing, first, second}, first},
+        {{csv, second}, second},
+        {{directory, first}, first},
+        {{QStringLiteral("-l"), first, second}, second},
+        {{QStringLiteral("--lang"), QStringLiteral("ja"), first}, first},
+        {{QStringLiteral("--lang=fr"), second}, second},
+        {{csv, missing}, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        form.reset();
+        start(c.arguments);
+        EXPECT_EQ(form->currentFile(), c.loaded);
+        EXPECT_EQ(form->openDialogDirectory(), c.loaded.isEmpty() ? fromSettings : directory);
+        EXPECT_EQ(model().stringCount(), c.loaded == first ? 2 : c.loaded.isEmpty() ? 886 : 1);
+        EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("0"));
+        EXPECT_TRUE(dialogs->errors.isEmpty());
+    }
+}
+
+TEST_F(MainWindowTest, CommandLineFileWithoutDirectoryLeavesTheOpenDirectoryToTheSettings)
+{
+    writeFile(QStringLiteral("bare.dat"), TwoStrings);
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    start();
+    const QString fromSettings = form->openDialogDirectory();
+    form.reset();
+    start({QStringLiteral("bare.dat")});
+    QDir::setCurrent(before);
+    EXPECT_EQ(form->currentFile(), QStringLiteral("bare.dat"));
+    // The name gives no directory, so the settings' one is used.
+    EXPECT_EQ(form->openDialogDirectory(), fromSettings);
+}
+
+// An error ends the start-up sequence: the later files are not tried.
+TEST_F(MainWindowTest, ErrorAtStartUpIsShownAndEndsTheSequence)
+{
+    const QString first = writeFile(QStringLiteral("first.dat"), TwoStrings);
+    const QString english = writeFile(QStringLiteral("gtext_eng.dat"), TwoStrings);
+    create({first, english});
+    form->ui().codePageSpinEdit->setValue(65535); // no conversion
+    start();
+    ASSERT_EQ(dialogs->errors.size(), 1);
+    EXPECT_TRUE(dialogs->errors.at(0).contains(QStringLiteral("65535")));
+    EXPECT_TRUE(form->currentFile().isEmpty());
+    EXPECT_EQ(model().stringCount(), 886);
+    EXPECT_TRUE(form->isVisible());
+
+    // Choosing to end the program closes the window.
+    form.reset();
+    create({first});
+    dialogs->goOnAfterError = false;
+    form->ui().codePageSpinEdit->setValue(65535);
+    start();
+    EXPECT_EQ(dialogs->errors.size(), 1);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(MainWindowTest, ShortcutsRunTheirCommandsOnce)
+{
+    start();
+    struct Case
+    {
+        Qt::Key key;
+        QAction *action;
+    } cases[] = {
+        {Qt::Key_O, form->ui().ActionOpen}, {Qt::Key_N, form->ui().ActionNew},
+        {Qt::Key_S, form->ui().ActionSave}, {Qt::Key_F, form->ui().ActionFindReplace},
+        {Qt::Key_G, form->ui().GoToItem},
+    };
+    // Find and Go to open their dialogs; close them and come back to the window.
+    const auto backToTheWindow = [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window != form.get())
+                window->hide();
+        }
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }));
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+        QSignalSpy triggered(c.action, &QAction::triggered);
+        // A modal dialog would wait for an answer: close it from the event loop.
+        QTimer::singleShot(100, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        // From the cell editor, where the focus usually is, and from the window itself.
+        press(c.key, Qt::ControlModifier);
+        backToTheWindow();
+        QTest::keyClick(form.get(), c.key, Qt::ControlModifier);
+        backToTheWindow();
+        EXPECT_EQ(triggered.count(), 2);
+    }
+    // Ctrl+O asked for a file, Ctrl+S (no current file) for a name.
+    EXPECT_EQ(dialogs->openCount, 2);
+    EXPECT_EQ(dialogs->saveCount, 2);
+}
+
+TEST_F(MainWindowTest, MenuEntriesAndButtonsRunTheirActions)
+{
+    start();
+    struct Case
+    {
+        QAction *action;
+        QAction *menuEntry;
+        QToolButton *button;
+    } cases[] = {
+        {form->ui().ActionNew, form->ui().NewMenuItem, form->ui().NewButton},
+        {form->ui().ActionOpen, form->ui().OpenMenuItem, form->ui().OpenButton},
+        {form->ui().ActionSave, form->ui().SaveMenuItem, form->ui().SaveButton},
+        {form->ui().ActionInsert, form->ui().InsertItem, form->ui().InsertButton},
+        {form->ui().ActionDelete, form->ui().DeleteItem, form->ui().DeleteButton},
+        {form->ui().ActionFindReplace, form->ui().ReplaceMenuItem, form->ui().FindButton},
+        {form->ui().ActionFont, form->ui().FontItem, form->ui().FontButton},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.action->objectName().toStdString());
+        QSignalSpy triggered(c.action, &QAction::triggered);
+        c.menuEntry->trigger();
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(triggered.count(), 2);
+        EXPECT_EQ(c.menuEntry->shortcut(), c.action->shortcut()); // shown in the menu
+        EXPECT_EQ(c.button->toolTip(), c.action->toolTip());
+        EXPECT_FALSE(c.button->icon().isNull());
+        EXPECT_FALSE(c.menuEntry->icon().isNull());
+    }
+}
+
+// The interface language finds every text by object name and property, so names and English
+// texts must be exact.
+TEST_F(MainWindowTest, ComponentsCarryTheirNamesAndTexts)
+{
+    start();
+    struct Case
+    {
+        const char *name;
+        const char *property;
+        const char *text;
+    } cases[] = {
+        {"ActionOpen", "toolTip", "Open"},
+        {"ActionNew", "toolTip", "New file"},
+        {"ActionSave", "toolTip", "Save"},
+        {"ActionInsert", "toolTip", "Insert"},
+        {"ActionDelete", "toolTip", "Delete"},
+        {"ActionFindReplace", "toolTip", "Find and replace"},
+        {"ActionFont", "toolTip", "Font"},
+        {"NewButton", "toolTip", "New file"},
+        {"OpenButton", "toolTip", "Open"},
+        {"SaveButton", "toolTip", "Save"},
+        {"ReloadButton", "toolTip", "Reload"},
+        {"InsertButton", "toolTip", "Insert"},
+        {"DeleteButton", "toolTip", "Delete"},
+        {"FindButton", "toolTip", "Find and replace"},
+        {"FontButton", "toolTip", "Font"},
+        {"CodePageSpinEdit", "toolTip", "Code page number"},
+        {"CodePageComboBox", "toolTip", "Code page"},
+        {"FileMenuItem", "title", "File"},
+        {"GameDirectoryMenuItem", "text", "Set game directory"},
+        {"NewMenuItem", "text", "New"},
+        {"OpenMenuItem", "text", "Open"},
+        {"SaveMenuItem", "text", "Save"},
+        {"SaveAsMenuItem", "text", "Save As ..."},
+        {"EditMenuItem", "title", "Edit"},
+        {"GoToItem", "text", "Go to..."},
+        {"InsertItem", "text", "Insert"},
+        {"DeleteItem", "text", "Delete"},
+        {"FontItem", "text", "Font"},
+        {"ReplaceMenuItem", "text", "Find and replace"},
+        {"LanguageMenu", "title", "Language"},
+        {"EnglishMenuItem", "text", "English"},
+        {"JapaneseMenuItem", "text", "Japanese"},
+        {"FrenchMenuItem", "text", "French"},
+        {"AboutMenuItem", "text", "About"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto found = form->findChildren<QObject *>(QLatin1String(c.name));
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found.at(0)->property(c.property).toString(), QString::fromUtf8(c.text));
+    }
+    for (const char *name : {"ToolBar", "StringGrid", "StatusBar1", "MainMenu"})
+        EXPECT_EQ(form->findChildren<QWidget *>(QLatin1String(name)).size(), 1) << name;
+    EXPECT_EQ(form->objectName(), QStringLiteral("StringsForm"));
+    EXPECT_EQ(form->ui().GoToItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+    for (QAction *item :
+         {form->ui().EnglishMenuItem, form->ui().JapaneseMenuItem, form->ui().FrenchMenuItem})
+        EXPECT_TRUE(item->isCheckable());
+    QStringList items;
+    for (int i = 0; i < form->ui().codePageComboBox->count(); ++i)
+        items.append(form->ui().codePageComboBox->itemText(i));
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Western European"), QStringLiteral("Japanese"),
+                                  QStringLiteral("Chinese"), QStringLiteral("Swedish"),
+                                  QStringLiteral("Central European"), QStringLiteral("Korean"),
+                                  QStringLiteral("Russian"), QStringLiteral("Other")}));
+}
+
+TEST_F(MainWindowTest, StatusPanelsFollowTheWindowWidth)
+{
+    start();
+    form->resize(1000, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->ui().numberPanel->width(), 100);
+    EXPECT_EQ(form->ui().filePanel->maximumWidth(), 900);
+    // The file panel takes what the number panel leaves, less the bar's small margins.
+    EXPECT_GT(form->ui().filePanel->width(), 870);
+    EXPECT_LE(form->ui().filePanel->width(), 900);
+    // A long path never holds the window wide.
+    form->ui().filePanel->setText(QString(400, QLatin1Char('x')));
+    form->resize(500, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->width(), 500);
+    EXPECT_EQ(form->ui().numberPanel->width(), 100);
+}
+
+TEST_F(MainWindowTest, DroppedFilesOpenTheFirstThatLoads)
+{
+    start();
+    form->setOpenDialogDirectory(QStringLiteral("/before"));
+    const QString csv = writeFile(QStringLiteral("a.csv"), ",Text\r\n0,a\r\n");
+    const QString dat = writeFile(QStringLiteral("b.dat"), TwoStrings);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(csv), QUrl::fromLocalFile(dat)});
+    const QPoint centre = form->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &drop);
+    EXPECT_EQ(form->currentFile(), dat);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(form->openDialogDirectory(), QStringLiteral("/before"));
+}
+
+TEST_F(MainWindowTest, CodePageControlsKeepInStep)
+{
+    start();
+    QSpinBox *number = form->ui().codePageSpinEdit;
+    QComboBox *names = form->ui().codePageComboBox;
+    const auto pick = [&](int item) {
+        names->setCurrentIndex(item);
+        Q_EMIT names->activated(item);
+    };
+    pick(6); // Russian
+    EXPECT_EQ(number->value(), -1);
+    number->setValue(949);
+    EXPECT_EQ(names->currentIndex(), 5);
+    pick(7); // Other leaves the number
+    EXPECT_EQ(number->value(), 949);
+    EXPECT_EQ(names->currentIndex(), 7);
+
+    struct Case
+    {
+        const char *typed;
+        int item;
+    } cases[] = {{"1252", 7}, {"865", 3}, {"932", 1}, {"850", 0}, {"-1", 6}, {"851", 7}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        number->selectAll();
+        QTest::keyClicks(number, QString::fromUtf8(c.typed));
+        EXPECT_EQ(number->value(), QString::fromUtf8(c.typed).toInt());
+        EXPECT_EQ(names->currentIndex(), c.item);
+    }
+    // Stepping from 850 to 851 leaves the named items.
+    number->setValue(850);
+    number->stepUp();
+    EXPECT_EQ(names->currentIndex(), 7);
+}
+
+TEST_F(MainWindowTest, UnsupportedCodePageIsShownAsSuch)
+{
+    start();
+    QSpinBox *number = form->ui().codePageSpinEdit;
+    const auto textColour = [&] {
+        return number->findChild<QLineEdit *>()->palette().color(QPalette::Text);
+    };
+    const QColor normal = textColour();
+    number->setValue(65535);
+    EXPECT_EQ(number->toolTip(), QStringLiteral("Code page 65535 is not supported"));
+    EXPECT_EQ(textColour(), QColor(Qt::red));
+    number->setValue(3);
+    EXPECT_EQ(number->toolTip(), QStringLiteral("Code page 3 is not supported"));
+    number->setValue(1251);
+    EXPECT_EQ(number->toolTip(), QStringLiteral("Code page number"));
+    EXPECT_EQ(textColour(), normal);
+    // A hint set by the interface language survives supported numbers and comes back.
+    number->setToolTip(QStringLiteral("Numéro de page de code"));
+    number->setValue(1252);
+    number->setValue(65535);
+    number->setValue(850);
+    EXPECT_EQ(number->toolTip(), QStringLiteral("Numéro de page de code"));
+}
+
+} // namespace
+} // namespace mhs::test

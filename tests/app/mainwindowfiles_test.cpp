@@ -1,0 +1,248 @@
+// Opening, saving and reloading files through the window's commands and dialogs.
+#include "mainwindow_fixture.h"
+
+#include "stringcodec.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace mhs::test {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+std::string datBytes(const Texts &texts, int codePage)
+{
+    const StringCodec codec(codePage);
+    std::string bytes;
+    for (const std::string &text : texts)
+        bytes += codec.encode(text) + '\0';
+    return bytes;
+}
+
+TEST_F(MainWindowTest, OpenUsesTheDialogAndTheNamesLanguageCode)
+{
+    start();
+    const Texts russian{"Привет", "", "мир"};
+    const QString file = writeFile(QStringLiteral("gtext_rus.dat"), datBytes(russian, -1));
+    form->setOpenDialogDirectory(dir.path());
+    dialogs->openAnswer = file;
+    press(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(dialogs->openDirectory, dir.path());
+    EXPECT_EQ(dialogs->openFilter,
+              QStringLiteral("gtext_*.dat (gtext_*.dat);;text.dat (text.dat);;"
+                             "xq1text.dat (xq1text.dat);;text_*.dat (text_*.dat);;"
+                             "*.txt (*.txt);;*.dat (*.dat)"));
+    EXPECT_EQ(form->codePage(), -1);
+    EXPECT_EQ(form->ui().codePageComboBox->currentText(), QStringLiteral("Russian"));
+    EXPECT_EQ(texts(), russian);
+    EXPECT_EQ(form->currentFile(), file);
+    EXPECT_EQ(currentRow(), 0);
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->ui().grid->verticalScrollBar()->value(), 0);
+
+    // Cancelling the dialog changes nothing.
+    dialogs->openAnswer.clear();
+    form->ActionOpenExecute();
+    EXPECT_EQ(form->currentFile(), file);
+    EXPECT_EQ(texts(), russian);
+}
+
+TEST_F(MainWindowTest, LoadFileChoosesByExtension)
+{
+    start();
+    const std::string ab = std::string("a\0b\0", 4);
+    struct Case
+    {
+        const char *name;
+        std::string bytes;
+        bool loads;
+        Texts texts;
+    } cases[] = {
+        {"GTEXT_ENG.DAT", ab, true, {"a", "b"}},
+        {"lines.TXT", "first\r\nsecond\n", true, {"first", "second"}},
+        {"table.csv", ",Text\r\n0,a\r\n", false, {}},
+        {"strings.pot", "msgid \"\"\r\n", false, {}},
+        {"noextension", ab, false, {}},
+        {".dat", ab, false, {}},
+        {"empty.dat", "", false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setTexts({"kept"});
+        form->ui().filePanel->setText(QStringLiteral("previous.dat"));
+        form->ui().codePageSpinEdit->setValue(865);
+        const QString file = writeFile(QString::fromUtf8(c.name), c.bytes);
+        EXPECT_EQ(form->LoadFile(file), c.loads);
+        EXPECT_EQ(texts(), c.loads ? c.texts : Texts{"kept"});
+        EXPECT_EQ(form->currentFile(), c.loads ? file : QStringLiteral("previous.dat"));
+        EXPECT_EQ(form->codePage(), 865); // ENG is not a language code
+    }
+}
+
+// A load that fails keeps the table and the current file; the core reads before it replaces.
+TEST_F(MainWindowTest, FailedLoadKeepsTableAndFile)
+{
+    start();
+    const QString good = writeFile(QStringLiteral("good.dat"), std::string("a\0b\0", 4));
+    ASSERT_TRUE(form->LoadFile(good));
+    const QString missing = path(QStringLiteral("gtext_kor.dat"));
+    dialogs->openAnswer = missing;
+    form->ActionOpenExecute();
+    ASSERT_EQ(dialogs->errors.size(), 1);
+    EXPECT_EQ(dialogs->errors.at(0).left(18), QStringLiteral("Unable to open fil"));
+    EXPECT_TRUE(dialogs->errors.at(0).contains(missing));
+    EXPECT_EQ(texts(), (Texts{"a", "b"}));
+    EXPECT_EQ(form->currentFile(), good);
+    // The name's code page was set before the read and stays set.
+    EXPECT_EQ(form->codePage(), 949);
+    EXPECT_EQ(form->ui().codePageComboBox->currentText(), QStringLiteral("Korean"));
+}
+
+TEST_F(MainWindowTest, SaveFileWritesByExtensionAndKeepsOrForgetsTheName)
+{
+    start();
+    struct Case
+    {
+        const char *name;
+        bool written;
+        bool keepsName;
+        std::string bytes; // empty: only checked for being written
+    } cases[] = {
+        {"out.dat", true, true, std::string("a\0\0b\0\0", 6)},
+        {"OUT2.DAT", true, true, std::string("a\0\0b\0\0", 6)},
+        {"out.txt", true, true, "a\r\n\r\nb\r\n"},
+        {"out.csv", true, true, ",Text\r\n0,a\r\n1,\r\n2,b\r\n"},
+        {"out.pot", true, false, ""},
+        {"out.bin", false, false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setTexts({"a", "", "b"});
+        form->ui().filePanel->setText(QStringLiteral("before.dat"));
+        const QString file = path(QString::fromUtf8(c.name));
+        dialogs->saveAnswer = file;
+        form->SaveAsMenuItemClick();
+        const std::string saved = readFile(file);
+        EXPECT_EQ(saved != "<missing>", c.written);
+        if (!c.bytes.empty()) {
+            EXPECT_EQ(saved, c.bytes);
+        }
+        EXPECT_EQ(form->currentFile(), c.keepsName ? file : QString());
+    }
+    EXPECT_EQ(dialogs->saveFilter,
+              QStringLiteral("MH strings file (*.dat);;Text file (*.txt);;"
+                             "POT Translation Template (*.pot);;CSV file (*.csv)"));
+    EXPECT_EQ(dialogs->saveSuffix, QStringLiteral("dat"));
+    EXPECT_TRUE(dialogs->errors.isEmpty());
+}
+
+TEST_F(MainWindowTest, SaveWritesTheCurrentFileOrAsksForAName)
+{
+    start();
+    const QString file = writeFile(QStringLiteral("strings.DAT"), std::string("a\0", 2));
+    ASSERT_TRUE(form->LoadFile(file));
+    // What is typed is saved, even while the editor is still open.
+    append(QStringLiteral("bc"));
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readFile(file), std::string("abc\0\0", 5));
+    EXPECT_EQ(form->currentFile(), file);
+    EXPECT_EQ(dialogs->saveCount, 0);
+
+    // Without a current file Save asks; cancelling writes nothing.
+    form->ActionNewExecute();
+    form->ActionSaveExecute();
+    EXPECT_EQ(dialogs->saveCount, 1);
+    EXPECT_TRUE(form->currentFile().isEmpty());
+    EXPECT_EQ(readFile(file), std::string("abc\0\0", 5));
+}
+
+TEST_F(MainWindowTest, SaveErrorsAreShownAndChangeNothing)
+{
+    start();
+    setTexts({"a"});
+    form->ui().filePanel->setText(QStringLiteral("current.dat"));
+    // A directory that does not exist.
+    const QString unwritable = path(QStringLiteral("no/such/dir/out.dat"));
+    // The file functions raise; the commands show.
+    EXPECT_THROW(form->SaveFile(unwritable), std::exception);
+    dialogs->saveAnswer = unwritable;
+    form->SaveAsMenuItemClick();
+    ASSERT_EQ(dialogs->errors.size(), 1);
+    EXPECT_TRUE(dialogs->errors.at(0).startsWith(QStringLiteral("Unable to create file")));
+    EXPECT_EQ(form->currentFile(), QStringLiteral("current.dat"));
+
+    // A number no conversion supports is refused before anything is written.
+    const QString existing = writeFile(QStringLiteral("keep.dat"), std::string("old\0", 4));
+    form->ui().codePageSpinEdit->setValue(65535);
+    dialogs->saveAnswer = existing;
+    form->SaveAsMenuItemClick();
+    ASSERT_EQ(dialogs->errors.size(), 2);
+    EXPECT_TRUE(dialogs->errors.at(1).contains(QStringLiteral("65535")));
+    EXPECT_EQ(readFile(existing), std::string("old\0", 4));
+    EXPECT_EQ(form->currentFile(), QStringLiteral("current.dat"));
+}
+
+TEST_F(MainWindowTest, ReloadReadsTheCurrentFileWithTheNumberInForce)
+{
+    start();
+    const QString file = writeFile(QStringLiteral("gtext_rus.dat"), datBytes({"Дом"}, -1));
+    ASSERT_TRUE(form->LoadFile(file));
+    EXPECT_EQ(texts(), (Texts{"Дом"}));
+    form->ui().codePageSpinEdit->setValue(65001);
+    writeFile(QStringLiteral("gtext_rus.dat"), std::string("new\0text\0", 9));
+    form->JumpTo(0);
+    QTest::mouseClick(form->ui().ReloadButton, Qt::LeftButton);
+    EXPECT_EQ(texts(), (Texts{"new", "text"}));
+    EXPECT_EQ(form->codePage(), 65001); // no file-name rule on reload
+    EXPECT_EQ(form->currentFile(), file);
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("0"));
+
+    // A reload that cannot read keeps what is shown.
+    QFile::remove(file);
+    form->ReloadButtonClick();
+    EXPECT_EQ(dialogs->errors.size(), 1);
+    EXPECT_EQ(texts(), (Texts{"new", "text"}));
+}
+
+TEST_F(MainWindowTest, ReloadOfACsvFileTakesItsTitlesAndRecords)
+{
+    start();
+    setTexts(Texts(886));
+    const QString csv = path(QStringLiteral("table.csv"));
+    form->SaveFile(csv);
+    ASSERT_EQ(form->currentFile(), csv);
+    std::string records = "Number,Translation\r\n\r\n";
+    for (int i = 0; i < 10; ++i)
+        records += std::to_string(i) + ",\"text " + std::to_string(i) + "\"\r\n";
+    writeFile(QStringLiteral("table.csv"), records);
+    form->ReloadButtonClick();
+    ASSERT_EQ(model().stringCount(), 10);
+    EXPECT_EQ(texts()[9], "text 9");
+    EXPECT_EQ(model().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Translation"));
+    EXPECT_EQ(model().table().numberTitle(), "Number");
+    // The next CSV save writes the titles back.
+    form->SaveFile(csv);
+    EXPECT_EQ(readFile(csv).substr(0, 20), "Number,Translation\r\n");
+    // Without a title record the titles stay.
+    writeFile(QStringLiteral("table.csv"), "");
+    form->ReloadButtonClick();
+    EXPECT_EQ(model().stringCount(), 0);
+    EXPECT_EQ(model().table().textTitle(), "Translation");
+}
+
+TEST_F(MainWindowTest, ReloadWithoutAFileOnlyRefreshesTheSelection)
+{
+    start();
+    setTexts({"a", "b"});
+    form->JumpTo(1);
+    form->ui().numberPanel->clear();
+    form->ReloadButtonClick();
+    EXPECT_EQ(texts(), (Texts{"a", "b"}));
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("1"));
+    EXPECT_TRUE(dialogs->errors.isEmpty());
+}
+
+} // namespace
+} // namespace mhs::test

@@ -1,0 +1,44 @@
+// The start-up parameters: which of them name files, and the open dialog's directory.
+#include "startupfiles.h"
+
+#include <gtest/gtest.h>
+
+namespace mhs {
+namespace {
+
+TEST(StartupFilesTest, LanguageOptionsAreNotFiles)
+{
+    const auto list = [](std::initializer_list<const char *> items) {
+        QStringList strings;
+        for (const char *item : items)
+            strings.append(QString::fromUtf8(item));
+        return strings;
+    };
+    EXPECT_EQ(startupFileCandidates(list({"a.dat", "-l", "ja", "b.dat"})),
+              list({"a.dat", "b.dat"}));
+    EXPECT_EQ(startupFileCandidates(list({"--lang", "fr", "--lang=en", "c.txt"})), list({"c.txt"}));
+    EXPECT_EQ(startupFileCandidates(list({"x.dat", "--lang"})), list({"x.dat"}));
+    EXPECT_EQ(startupFileCandidates(list({"--language.dat", "-lx"})),
+              list({"--language.dat", "-lx"}));
+}
+
+TEST(StartupFilesTest, DirectoryPartKeepsARootsSeparator)
+{
+    struct Case
+    {
+        const char *path;
+        const char *directory;
+    } cases[] = {
+        {"/games/mh/gtext.dat", "/games/mh"},
+        {"relative/gtext.dat", "relative"},
+        {"gtext.dat", ""},
+        {"/gtext.dat", "/"},
+        {"a//b.dat", "a/"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(directoryPart(QString::fromUtf8(c.path)), QString::fromUtf8(c.directory))
+            << c.path;
+}
+
+} // namespace
+} // namespace mhs
