@@ -162,7 +162,7 @@ void MainWindow::showLoadedTable(StringTable table)
 
 void MainWindow::SaveFile(const QString &path)
 {
-    const FileKind kind = saveFile(pathBytes(path), m_model->table(), codePage());
+    const FileKind kind = saveFile(pathBytes(path), m_model->table(), codePage()).kind;
     // A template export or a name of no known kind leaves the table without a current file,
     // so that the next Save asks for a name.
     const bool keepsName =

@@ -18,7 +18,7 @@ namespace mhs {
 namespace {
 
 constexpr const char *Usage =
-    "Usage: mhstrings-cli convert [--codepage N] [--output-codepage M] INPUT OUTPUT\n"
+    "Usage: mhstrings-cli convert [--codepage N] [--output-codepage M] [--replace] INPUT OUTPUT\n"
     "       mhstrings-cli info [--codepage N] INPUT\n"
     "       mhstrings-cli --help | --version\n"
     "\n"
@@ -30,14 +30,29 @@ constexpr const char *Usage =
     "                        European, 949 Korean, 0 or 65001 UTF-8, others Windows code\n"
     "                        pages); without it a language code in the file name such as\n"
     "                        gtext_rus.dat chooses it, else 850\n"
-    "  --output-codepage M   write a .dat OUTPUT with code page M (default: the code page\n"
-    "                        the input was read with)\n"
+    "  --output-codepage M   write a .dat OUTPUT with code page M; without it\n"
+    "                        a language code in a .dat OUTPUT's name chooses it\n"
+    "                        (gtext_rus.dat: the Russian encoding), else the code page\n"
+    "                        INPUT was read with\n"
+    "  --replace             write characters that the output code page cannot hold as \"?\"\n"
+    "                        (listed as a warning); without it such a conversion writes\n"
+    "                        nothing, lists the first ten strings affected and exits with 1\n"
     "\n"
-    "info prints the code page in force after reading and the number of strings.\n"
-    "Exit status: 0 success, 1 a file could not be read or written or a .dat INPUT holds\n"
-    "no strings, 2 a usage error, an unsupported extension or an unsupported code page.\n";
+    "INPUT must be a regular file, and an OUTPUT that exists too (not a device or a FIFO);\n"
+    "OUTPUT is replaced by a new file that keeps the old one's owner and permissions where\n"
+    "it may. Losses that the formats cannot avoid are done and given as a warning on stderr:\n"
+    "a line break inside a string saved to .txt, a zero byte inside a string saved to .dat,\n"
+    "a table without strings saved as an empty .dat, and a .csv INPUT read with \";\" or a\n"
+    "tab because its records had one field each with \",\".\n"
+    "\n"
+    "info prints the code page in force after reading, with the rule that chose it\n"
+    "(--codepage, the file name or the default), and the number of strings.\n"
+    "Exit status: 0 success, 1 a file could not be read or written, a .dat INPUT holds no\n"
+    "strings or characters have no equivalent in the output code page, 2 a usage error, an\n"
+    "unsupported extension or an unsupported code page.\n";
 
-// A failure with its exit code; the message is one line without the program prefix.
+// A failure with its exit code; the message is without the program prefix (one line, or a
+// line and a list).
 struct Failure
 {
     int code;
@@ -48,6 +63,7 @@ struct Options
 {
     std::optional<int> codePage;
     std::optional<int> outputCodePage;
+    bool replace = false;
     std::vector<std::string> files;
 };
 
@@ -77,6 +93,10 @@ Options parseOptions(const std::vector<std::string> &arguments, bool allowOutput
         }
         if (argument == "--") {
             optionsEnded = true;
+            continue;
+        }
+        if (argument == "--replace" && allowOutputCodePage) {
+            options.replace = true;
             continue;
         }
         // "--codepage N" and "--codepage=N" alike.
@@ -119,15 +139,66 @@ FileKind inputKind(const std::string &path)
     return kind;
 }
 
-int codePageInForce(const Options &options, const std::string &input, FileKind kind)
+struct CodePageRule
+{
+    int codePage;
+    const char *rule; // what chose it, for info
+};
+
+// --codepage, else a language code in a .dat INPUT's name, else 850.
+CodePageRule codePageInForce(const Options &options, const std::string &input, FileKind kind)
 {
     if (options.codePage)
-        return *options.codePage;
+        return {*options.codePage, "--codepage"};
     if (kind == FileKind::StringsData) {
         if (const std::optional<int> named = codePageForFileName(input))
+            return {*named, "the file name"};
+    }
+    return {InitialCodePage, "the default"};
+}
+
+// --output-codepage, else a language code in a .dat OUTPUT's name, else the input's: a
+// Russian table converted to gtext_rus.dat is written in the Russian encoding.
+int outputCodePageInForce(const Options &options, const std::string &output, FileKind kind,
+                          int inputCodePage)
+{
+    if (options.outputCodePage)
+        return *options.outputCodePage;
+    if (kind == FileKind::StringsData) {
+        if (const std::optional<int> named = codePageForFileName(output))
             return *named;
     }
-    return InitialCodePage;
+    return inputCodePage;
+}
+
+// Characters without an equivalent: a failure that writes nothing, or with --replace a
+// warning after the "?" were written.
+std::string unencodableMessage(const DatLosses &losses, int codePage, bool replaced)
+{
+    const std::size_t count = losses.unencodable.size();
+    std::string message = std::to_string(count) + (count == 1 ? " string holds" : " strings hold") +
+                          " characters that code page " + std::to_string(codePage) +
+                          " cannot hold" +
+                          (replaced ? ", written as \"?\":"
+                                    : "; nothing was written (--replace writes them as \"?\"):");
+    for (const std::string &line : unencodableLines(losses.unencodable))
+        message += "\n  " + line;
+    return message;
+}
+
+// Refuses the output when characters had no equivalent and --replace was not given.
+void checkUnencodable(const DatLosses &losses, int codePage, const Options &options)
+{
+    if (!losses.unencodable.empty() && !options.replace)
+        throw Failure{ExitFileError, unencodableMessage(losses, codePage, false)};
+}
+
+void warn(std::ostream &err, const FileNotes &notes, const std::string &path, int codePage)
+{
+    if (!notes.dat.unencodable.empty())
+        err << "mhstrings-cli: warning: " << unencodableMessage(notes.dat, codePage, true) << '\n';
+    for (const std::string &message : noteMessages(notes, path))
+        err << "mhstrings-cli: warning: " << message << '\n';
 }
 
 std::string noStringsMessage(const std::string &path)
@@ -135,16 +206,16 @@ std::string noStringsMessage(const std::string &path)
     return "\"" + path + "\" holds no strings";
 }
 
-StringTable readInput(const std::string &path, int codePage)
+StringTable readInput(const std::string &path, int codePage, FileNotes *notes = nullptr)
 {
-    std::optional<StringTable> table = loadFile(path, codePage, StringTable());
+    std::optional<StringTable> table = loadFile(path, codePage, StringTable(), notes);
     // INPUT's kind was checked before, so nothing means a strings data file without strings.
     if (!table)
         throw Failure{ExitFileError, noStringsMessage(path)};
     return std::move(*table);
 }
 
-int convert(const std::vector<std::string> &arguments)
+int convert(const std::vector<std::string> &arguments, std::ostream &err)
 {
     const Options options = parseOptions(arguments, true);
     if (options.files.size() != 2)
@@ -158,8 +229,8 @@ int convert(const std::vector<std::string> &arguments)
         throw Failure{ExitUsageError,
                       "\"" + output + "\": OUTPUT must end in .dat, .txt, .pot or .csv"};
 
-    const int codePage = codePageInForce(options, input, kind);
-    const int outputCodePage = options.outputCodePage.value_or(codePage);
+    const int codePage = codePageInForce(options, input, kind).codePage;
+    const int outputCodePage = outputCodePageInForce(options, output, outputKind, codePage);
     if (options.codePage || kind == FileKind::StringsData)
         checkCodePage(codePage);
     if (options.outputCodePage || outputKind == FileKind::StringsData)
@@ -184,19 +255,39 @@ int convert(const std::vector<std::string> &arguments)
         if (!file)
             file.emplace(output); // a file of empty strings only gives an empty text
         file->commit();
+        FileNotes notes;
+        notes.lineBreaks = converter.rowsWithLineBreaks();
+        warn(err, notes, output, outputCodePage);
         return ExitSuccess;
     }
     if (kind == FileKind::Text && outputKind == FileKind::StringsData) {
         const StringCodec codec(outputCodePage);
         const std::string text = readWholeFile(input);
         AtomicFile file(output);
-        textToDat(text, codec, [&file](std::string_view piece) { file.write(piece); });
+        FileNotes notes;
+        notes.emptyStringsData = true;
+        textToDat(
+            text, codec,
+            [&](std::string_view piece) {
+                notes.emptyStringsData = false;
+                file.write(piece);
+            },
+            &notes.dat);
+        // Refused before the commit: the file left behind is removed and OUTPUT stays.
+        checkUnencodable(notes.dat, outputCodePage, options);
         file.commit();
+        warn(err, notes, output, outputCodePage);
         return ExitSuccess;
     }
 
-    const StringTable table = readInput(input, codePage);
-    saveFile(output, table, outputCodePage);
+    FileNotes readNotes;
+    const StringTable table = readInput(input, codePage, &readNotes);
+    warn(err, readNotes, input, outputCodePage);
+    const SaveResult saved =
+        saveFile(output, table, outputCodePage,
+                 options.replace ? Unencodables::Replace : Unencodables::Refuse);
+    checkUnencodable(saved.notes.dat, outputCodePage, options);
+    warn(err, saved.notes, output, outputCodePage);
     return ExitSuccess;
 }
 
@@ -207,12 +298,13 @@ int info(const std::vector<std::string> &arguments, std::ostream &out)
         throw Failure{ExitUsageError, "info needs one INPUT (see --help)"};
     const std::string &input = options.files[0];
     const FileKind kind = inputKind(input);
-    const int codePage = codePageInForce(options, input, kind);
+    const CodePageRule inForce = codePageInForce(options, input, kind);
     if (options.codePage || kind == FileKind::StringsData)
-        checkCodePage(codePage);
+        checkCodePage(inForce.codePage);
 
-    const StringTable table = readInput(input, codePage);
-    out << "codepage: " << codePage << '\n' << "strings: " << table.size() << '\n';
+    const StringTable table = readInput(input, inForce.codePage);
+    out << "codepage: " << inForce.codePage << " (" << inForce.rule << ")\n"
+        << "strings: " << table.size() << '\n';
     return ExitSuccess;
 }
 
@@ -233,7 +325,7 @@ int runCommandLine(const std::vector<std::string> &arguments, std::ostream &out,
             return ExitSuccess;
         }
         if (command == "convert")
-            return convert(arguments);
+            return convert(arguments, err);
         if (command == "info")
             return info(arguments, out);
         throw Failure{ExitUsageError, "unknown command \"" + command + "\" (see --help)"};

@@ -11,11 +11,15 @@
 // A quote closes a quoted field only when spaces and then a comma, a line end or the end of
 // the file follow it; any other lone quote is text. An unclosed quote takes the rest of the
 // file. A comma right before the end of the file adds no field.
+//
+// A file whose every record has one field while its lines hold ";" or tabs was written with
+// that separator: it is read again with the one more lines hold (";" on a tie) in place of ",".
 
 #include "csvformat.h"
 
 #include "exchangedecoding.h"
 #include "stringtable.h"
+#include "textformat.h"
 
 namespace mhs {
 
@@ -29,7 +33,7 @@ bool isLineEnd(char c)
 class CsvParser
 {
 public:
-    explicit CsvParser(std::string_view text) : m_text(text) {}
+    CsvParser(std::string_view text, char separator) : m_text(text), m_separator(separator) {}
 
     bool atEnd() const { return m_pos >= m_text.size(); }
 
@@ -48,7 +52,7 @@ public:
             if (atEnd())
                 return count;
             const char c = m_text[m_pos++];
-            if (c == ',') {
+            if (c == m_separator) {
                 if (atEnd())
                     return count; // a comma before the end of the file adds no field
                 continue;
@@ -73,7 +77,7 @@ private:
             return;
         }
         std::size_t stop = m_pos;
-        while (stop < m_text.size() && m_text[stop] != ',' && !isLineEnd(m_text[stop]))
+        while (stop < m_text.size() && m_text[stop] != m_separator && !isLineEnd(m_text[stop]))
             ++stop;
         field.assign(m_text.substr(m_pos, stop - m_pos));
         m_pos = stop;
@@ -97,7 +101,8 @@ private:
             std::size_t after = quote + 1;
             while (after < m_text.size() && m_text[after] == ' ')
                 ++after;
-            if (after == m_text.size() || m_text[after] == ',' || isLineEnd(m_text[after])) {
+            if (after == m_text.size() || m_text[after] == m_separator ||
+                isLineEnd(m_text[after])) {
                 m_pos = after;
                 return;
             }
@@ -107,6 +112,7 @@ private:
     }
 
     std::string_view m_text;
+    char m_separator;
     std::size_t m_pos = 0;
 };
 
@@ -142,14 +148,11 @@ void appendRecord(std::string &out, std::string_view first, std::string_view sec
     out += "\r\n";
 }
 
-} // namespace
-
-CsvContent readCsv(std::string_view bytes)
+// Reads every record with `separator`; false when a record had more than one field.
+bool parseRecords(std::string_view text, char separator, CsvContent &content)
 {
-    std::string converted;
-    const std::string_view text = unicodeText(bytes, converted, true);
-
-    CsvContent content;
+    content = CsvContent();
+    content.separator = separator;
     // Every record but the last ends in a line end, so this bounds the number of records.
     std::size_t lineEnds = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -158,11 +161,13 @@ CsvContent readCsv(std::string_view bytes)
     }
     content.texts.reserve(lineEnds + 1);
 
-    CsvParser parser(text);
+    CsvParser parser(text, separator);
     std::string first;
     std::string second;
+    bool singleFields = true;
     while (!parser.atEnd()) {
         const std::size_t fields = parser.readRecord(first, second);
+        singleFields = singleFields && fields <= 1;
         // Blank lines (and records without fields) are no records of the table.
         if (fields == 0 || (fields == 1 && first.empty()))
             continue;
@@ -176,6 +181,34 @@ CsvContent readCsv(std::string_view bytes)
         }
         first = std::string();
         second = std::string();
+    }
+    return singleFields;
+}
+
+// The separator that more lines hold, ";" or a tab, or 0 when no line holds either.
+char otherSeparator(std::string_view text)
+{
+    std::size_t semicolons = 0;
+    std::size_t tabs = 0;
+    forEachTextLine(text, [&](std::string_view line) {
+        semicolons += line.find(';') != std::string_view::npos ? 1 : 0;
+        tabs += line.find('\t') != std::string_view::npos ? 1 : 0;
+    });
+    if (semicolons == 0 && tabs == 0)
+        return 0;
+    return semicolons >= tabs ? ';' : '\t';
+}
+
+} // namespace
+
+CsvContent readCsv(std::string_view bytes)
+{
+    std::string converted;
+    const std::string_view text = unicodeText(bytes, converted, true);
+    CsvContent content;
+    if (parseRecords(text, ',', content) && content.hasTitle) {
+        if (const char separator = otherSeparator(text))
+            parseRecords(text, separator, content);
     }
     return content;
 }

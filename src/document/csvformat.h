@@ -16,6 +16,9 @@ struct CsvContent
     std::string numberTitle;
     std::string textTitle;
     std::vector<std::string> texts;
+    // The separator the records were read with: ",", or ";" or a tab for a file whose records
+    // have one field each with "," while its lines hold the other (written with it).
+    char separator = ',';
 };
 
 CsvContent readCsv(std::string_view bytes);

@@ -34,18 +34,37 @@ std::optional<std::vector<std::string>> readDat(std::string_view image, const St
     return texts;
 }
 
-void appendDatString(std::string_view text, const StringCodec &codec, std::string &out)
+void appendDatString(std::string_view text, const StringCodec &codec, std::string &out,
+                     DatLosses *losses, std::size_t row)
 {
     const std::size_t start = out.size();
-    codec.appendEncoded(text, out);
+    if (!losses) {
+        codec.appendEncoded(text, out);
+    } else {
+        Unencodable missing;
+        codec.appendEncoded(text, out, &missing);
+        if (!missing.empty()) {
+            UnencodableString &string = losses->unencodable.emplace_back();
+            string.row = row;
+            for (char32_t c : missing) {
+                if (std::find(string.characters.begin(), string.characters.end(), c) ==
+                    string.characters.end())
+                    string.characters.push_back(c);
+            }
+        }
+    }
     // A zero inside the encoded bytes would split the string in two when read back.
     const std::size_t zero = out.find('\0', start);
-    if (zero != std::string::npos)
+    if (zero != std::string::npos) {
         out.resize(zero);
+        if (losses)
+            losses->cutAtZero.push_back(row);
+    }
     out.push_back('\0');
 }
 
-std::string writeDat(const std::vector<std::string> &texts, const StringCodec &codec)
+std::string writeDat(const std::vector<std::string> &texts, const StringCodec &codec,
+                     DatLosses *losses)
 {
     std::string out;
     std::size_t estimate = texts.size() + 1;
@@ -53,8 +72,8 @@ std::string writeDat(const std::vector<std::string> &texts, const StringCodec &c
         estimate += text.size();
     out.reserve(estimate);
 
-    for (const std::string &text : texts)
-        appendDatString(text, codec, out);
+    for (std::size_t row = 0; row < texts.size(); ++row)
+        appendDatString(texts[row], codec, out, losses, row);
     if (!texts.empty() && !texts.back().empty())
         out.push_back('\0');
     return out;

@@ -10,6 +10,26 @@ namespace mhs {
 
 class StringCodec;
 
+// A string that the code page could not hold whole: its number and the characters written
+// as "?", each once, in the order of the text.
+struct UnencodableString
+{
+    std::size_t row = 0;
+    std::vector<char32_t> characters;
+    bool operator==(const UnencodableString &other) const
+    {
+        return row == other.row && characters == other.characters;
+    }
+};
+
+// What writing strings data lost: the strings with characters written as "?", and those
+// cut at a zero byte of their text (a zero ends a string).
+struct DatLosses
+{
+    std::vector<UnencodableString> unencodable;
+    std::vector<std::size_t> cutAtZero;
+};
+
 // Strings data file: zero-terminated byte strings, no header. The bytes after the last zero
 // form one more string; empty strings after the last non-empty one are not strings of the table.
 
@@ -35,11 +55,13 @@ std::size_t CountStrings(std::string_view image);
 // holds no strings at all is refused); three zero bytes give an empty list.
 std::optional<std::vector<std::string>> readDat(std::string_view image, const StringCodec &codec);
 
-// Appends one text encoded and its terminator.
-void appendDatString(std::string_view text, const StringCodec &codec, std::string &out);
+// Appends one text encoded and its terminator; with `losses`, notes what string `row` lost.
+void appendDatString(std::string_view text, const StringCodec &codec, std::string &out,
+                     DatLosses *losses = nullptr, std::size_t row = 0);
 
 // Each text encoded, each followed by a zero byte, plus one more zero when the last text is
-// not empty. No strings give no bytes.
-std::string writeDat(const std::vector<std::string> &texts, const StringCodec &codec);
+// not empty. No strings give no bytes. With `losses`, notes what each string lost.
+std::string writeDat(const std::vector<std::string> &texts, const StringCodec &codec,
+                     DatLosses *losses = nullptr);
 
 } // namespace mhs

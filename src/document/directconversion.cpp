@@ -52,6 +52,7 @@ struct DatToText::Impl
     // One string of the file, without its terminator.
     void string(std::string_view bytes)
     {
+        const std::size_t row = rows++;
         std::string &out = buffer.bytes();
         const std::size_t start = out.size();
         if (!bytes.empty())
@@ -62,6 +63,8 @@ struct DatToText::Impl
             ++heldBack;
             return;
         }
+        if (hasLineBreak(std::string_view(out).substr(start)))
+            lineBreaks.push_back(row);
         if (heldBack > 0) {
             std::string lineEnds;
             for (; heldBack > 0; --heldBack)
@@ -75,6 +78,8 @@ struct DatToText::Impl
     const StringCodec &codec;
     ChunkBuffer buffer;
     std::size_t heldBack = 0;
+    std::size_t rows = 0;
+    std::vector<std::size_t> lineBreaks;
     std::string partial; // the start of a string that the next piece goes on with
     bool anyByte = false;
 };
@@ -122,6 +127,11 @@ bool DatToText::finish()
     return true;
 }
 
+const std::vector<std::size_t> &DatToText::rowsWithLineBreaks() const
+{
+    return d->lineBreaks;
+}
+
 bool datToText(std::string_view image, const StringCodec &codec, const ChunkSink &sink,
                std::size_t chunkSize)
 {
@@ -131,14 +141,15 @@ bool datToText(std::string_view image, const StringCodec &codec, const ChunkSink
 }
 
 void textToDat(std::string_view bytes, const StringCodec &codec, const ChunkSink &sink,
-               std::size_t chunkSize)
+               DatLosses *losses, std::size_t chunkSize)
 {
     std::string converted;
     const std::string_view text = unicodeText(bytes, converted, false);
     ChunkBuffer buffer(sink, chunkSize);
     bool lastHasText = false;
+    std::size_t row = 0;
     forEachTextLine(text, [&](std::string_view line) {
-        appendDatString(line, codec, buffer.bytes());
+        appendDatString(line, codec, buffer.bytes(), losses, row++);
         lastHasText = !line.empty();
         buffer.handOnWhenFull();
     });

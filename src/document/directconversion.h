@@ -4,10 +4,12 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace mhs {
 
 class StringCodec;
+struct DatLosses;
 
 // Conversions between a strings data file and a plain text file that give the same bytes as
 // reading the one into a table and writing the other, but decode or encode every string
@@ -32,6 +34,9 @@ public:
 
     void feed(std::string_view bytes);
     bool finish();
+    // The numbers of the strings so far whose text holds a line break: read back, each
+    // comes back as several strings.
+    const std::vector<std::size_t> &rowsWithLineBreaks() const;
 
 private:
     struct Impl;
@@ -42,8 +47,8 @@ private:
 // it holds no strings.
 bool datToText(std::string_view image, const StringCodec &codec, const ChunkSink &sink,
                std::size_t chunkSize = DefaultChunkSize);
-// writeDat(readText(bytes)).
+// writeDat(readText(bytes)), noting in `losses` what writeDat would.
 void textToDat(std::string_view bytes, const StringCodec &codec, const ChunkSink &sink,
-               std::size_t chunkSize = DefaultChunkSize);
+               DatLosses *losses = nullptr, std::size_t chunkSize = DefaultChunkSize);
 
 } // namespace mhs

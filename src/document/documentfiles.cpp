@@ -7,11 +7,13 @@
 #include "stringcodec.h"
 #include "stringtable.h"
 #include "textformat.h"
+#include "utf8.h"
 
 #include <QDateTime>
 #include <QLocale>
 
 #include <array>
+#include <cstdio>
 #include <utility>
 
 namespace mhs {
@@ -91,7 +93,7 @@ FileKind fileKindForPath(std::string_view path)
 }
 
 std::optional<StringTable> loadFile(const std::string &path, int codePage,
-                                    const StringTable &current)
+                                    const StringTable &current, FileNotes *notes)
 {
     StringTable table;
     table.setTextTitle(current.textTitle());
@@ -108,10 +110,14 @@ std::optional<StringTable> loadFile(const std::string &path, int codePage,
     case FileKind::Text:
         table.setTexts(readText(readWholeFile(path)));
         return table;
-    case FileKind::Csv:
+    case FileKind::Csv: {
         table.setNumberTitle(current.numberTitle());
-        applyCsvContent(readCsv(readWholeFile(path)), table);
+        CsvContent content = readCsv(readWholeFile(path));
+        if (notes)
+            notes->csvSeparator = content.separator;
+        applyCsvContent(std::move(content), table);
         return table;
+    }
     case FileKind::Template:
     case FileKind::Unknown:
         break;
@@ -119,17 +125,26 @@ std::optional<StringTable> loadFile(const std::string &path, int codePage,
     return std::nullopt;
 }
 
-FileKind saveFile(const std::string &path, const StringTable &table, int codePage)
+SaveResult saveFile(const std::string &path, const StringTable &table, int codePage,
+                    Unencodables unencodables)
 {
     // Everything is encoded before the file is touched.
-    const FileKind kind = fileKindForPath(path);
+    SaveResult result;
+    result.kind = fileKindForPath(path);
     std::string bytes;
-    switch (kind) {
+    switch (result.kind) {
     case FileKind::StringsData:
-        bytes = writeDat(table.texts(), StringCodec(codePage));
+        bytes = writeDat(table.texts(), StringCodec(codePage), &result.notes.dat);
+        result.notes.emptyStringsData = table.size() == 0;
+        if (unencodables == Unencodables::Refuse && !result.notes.dat.unencodable.empty())
+            return result;
         break;
     case FileKind::Text:
         bytes = writeText(table.texts());
+        for (std::size_t row = 0; row < table.size(); ++row) {
+            if (hasLineBreak(table.text(row)))
+                result.notes.lineBreaks.push_back(row);
+        }
         break;
     case FileKind::Template:
         bytes = writePot(table.texts(),
@@ -139,10 +154,82 @@ FileKind saveFile(const std::string &path, const StringTable &table, int codePag
         bytes = writeCsv(table);
         break;
     case FileKind::Unknown:
-        return kind;
+        return result;
     }
     writeWholeFile(path, bytes);
-    return kind;
+    result.written = true;
+    return result;
+}
+
+namespace {
+
+std::string countOfStrings(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " string holds" : " strings hold");
+}
+
+// "string 1, string 4, ..." for the first ten.
+std::string stringNumbers(const std::vector<std::size_t> &rows)
+{
+    std::string list;
+    for (std::size_t i = 0; i < rows.size() && i < 10; ++i)
+        list += (i > 0 ? ", string " : "string ") + std::to_string(rows[i]);
+    if (rows.size() > 10)
+        list += ", ...";
+    return list;
+}
+
+} // namespace
+
+std::vector<std::string> noteMessages(const FileNotes &notes, const std::string &path)
+{
+    std::vector<std::string> messages;
+    if (notes.csvSeparator != ',') {
+        messages.push_back("\"" + path + "\": the records hold one field each; read with " +
+                           (notes.csvSeparator == '\t'
+                                ? std::string("a tab")
+                                : "\"" + std::string(1, notes.csvSeparator) + "\"") +
+                           " as the separator");
+    }
+    if (!notes.lineBreaks.empty()) {
+        messages.push_back(
+            countOfStrings(notes.lineBreaks.size()) +
+            " a line break and will be read back as several: " + stringNumbers(notes.lineBreaks));
+    }
+    if (!notes.dat.cutAtZero.empty()) {
+        messages.push_back(countOfStrings(notes.dat.cutAtZero.size()) + " a zero byte and " +
+                           (notes.dat.cutAtZero.size() == 1 ? "is" : "are") +
+                           " cut there: " + stringNumbers(notes.dat.cutAtZero));
+    }
+    if (notes.emptyStringsData) {
+        messages.push_back("the table holds no strings: \"" + path +
+                           "\" is empty, and an empty strings data file does not load");
+    }
+    return messages;
+}
+
+std::vector<std::string> unencodableLines(const std::vector<UnencodableString> &strings,
+                                          std::size_t limit)
+{
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < strings.size() && i < limit; ++i) {
+        std::string line = "string " + std::to_string(strings[i].row) + ": ";
+        bool first = true;
+        for (char32_t c : strings[i].characters) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+            if (!first)
+                line += ", ";
+            first = false;
+            line += '\'';
+            appendCodePoint(static_cast<UChar32>(c), line);
+            line += "' (";
+            line += code;
+            line += ')';
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 } // namespace mhs

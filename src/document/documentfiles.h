@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datformat.h"
 #include "stringtable.h"
 
 #include <optional>
@@ -19,18 +20,52 @@ std::optional<int> codePageForFileName(std::string_view path);
 enum class FileKind { StringsData, Text, Template, Csv, Unknown };
 FileKind fileKindForPath(std::string_view path);
 
+// What a save lost, or a load took on trust, that the formats allow: for the caller to warn
+// about. String numbers are rows of the table.
+struct FileNotes
+{
+    // Strings data: characters written as "?", and texts cut at a zero byte.
+    DatLosses dat;
+    // Strings data: a table without strings gives an empty file, which no loader takes.
+    bool emptyStringsData = false;
+    // Text: strings with a line break, which come back as several.
+    std::vector<std::size_t> lineBreaks;
+    // CSV read: the separator its records were read with (see CsvContent).
+    char csvSeparator = ',';
+};
+
 // Reads the file in the format its extension names (.dat decoded with `codePage`, .txt,
 // .csv) into a table, reading the whole file first. The titles are those of `current`, the
 // table the result replaces, except that a strings data or text file clears the number cell
 // (as New does) and a CSV file's title record sets both. Nothing for an empty strings data
 // file or an extension of no readable kind. Throws FileError when the file cannot be read and
 // UnsupportedCodePageError (before reading) for a number that no conversion supports.
+// With `notes`, says how the file was read (the CSV separator).
 std::optional<StringTable> loadFile(const std::string &path, int codePage,
-                                    const StringTable &current);
+                                    const StringTable &current, FileNotes *notes = nullptr);
 
-// Writes the table in the format the extension names, atomically. Returns the kind written;
-// Unknown means nothing was written. Throws FileError or UnsupportedCodePageError; a failed
-// save leaves an existing file as it was.
-FileKind saveFile(const std::string &path, const StringTable &table, int codePage);
+// Characters that the code page cannot hold: written as "?" (as the editor does), or the
+// save refused with nothing written.
+enum class Unencodables { Replace, Refuse };
+
+struct SaveResult
+{
+    FileKind kind = FileKind::Unknown;
+    bool written = false; // false for Unknown, and for unencodable characters refused
+    FileNotes notes;
+};
+
+// Writes the table in the format the extension names, atomically, and says what the format
+// lost. Unknown means nothing was written. Throws FileError or UnsupportedCodePageError; a
+// failed save leaves an existing file as it was.
+SaveResult saveFile(const std::string &path, const StringTable &table, int codePage,
+                    Unencodables unencodables = Unencodables::Replace);
+
+// The notes in words, for a user of the converter: one line per kind of loss, without the
+// unencodable characters (listed apart, see unencodableLines). `path` names the file.
+std::vector<std::string> noteMessages(const FileNotes &notes, const std::string &path);
+// "string 3: 'Ж' (U+0416), '♪' (U+266A)" for each of the first `limit` strings.
+std::vector<std::string> unencodableLines(const std::vector<UnencodableString> &strings,
+                                          std::size_t limit = 10);
 
 } // namespace mhs

@@ -1,98 +1,241 @@
 #include "fileio.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QString>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mhs {
 
 namespace {
 
-std::string message(const char *what, const std::string &path, const QString &reason)
+std::string message(const char *what, const std::string &path, const char *reason)
 {
-    return std::string(what) + " \"" + path + "\": " + reason.toStdString();
+    return std::string(what) + " \"" + path + "\": " + reason;
+}
+
+constexpr const char *NotRegular = "Not a regular file";
+
+// The reason to refuse a file that is not a regular one.
+const char *notRegularReason(const struct stat &status)
+{
+    return S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : NotRegular;
+}
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(Descriptor &&other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int get() const { return m_fd; }
+    // Closes now, for the caller to see the error; -1 with errno set on failure.
+    int close()
+    {
+        const int result = ::close(m_fd);
+        m_fd = -1;
+        return result;
+    }
+
+private:
+    int m_fd;
+};
+
+// Opens a regular file for reading and gives its size. O_NONBLOCK keeps the open of a FIFO
+// from waiting for a writer; regular files ignore it.
+Descriptor openInput(const std::string &path, off_t &size)
+{
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0)
+        throw FileError(message("Unable to open file", path, std::strerror(errno)));
+    struct stat status;
+    if (::fstat(fd.get(), &status) != 0)
+        throw FileError(message("Unable to open file", path, std::strerror(errno)));
+    if (!S_ISREG(status.st_mode))
+        throw FileError(message("Unable to open file", path, notRegularReason(status)));
+    size = status.st_size;
+    return fd;
+}
+
+// Reads up to `size` bytes; fewer only at the end of the file. Throws on a read error.
+std::size_t readSome(const Descriptor &fd, char *buffer, std::size_t size, const std::string &path)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = fileSystemCalls().read(fd.get(), buffer + done, size - done);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw FileError(message("Unable to read file", path, std::strerror(errno)));
+        }
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+void ignoreFailure(int) {}
+
+std::string fileNamePart(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string directoryPart(const std::string &path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 } // namespace
 
+FileSystemCalls &fileSystemCalls()
+{
+    static FileSystemCalls calls{::read, ::write};
+    return calls;
+}
+
 std::string readWholeFile(const std::string &path)
 {
-    QFile file(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw FileError(message("Unable to open file", path, file.errorString()));
-    std::string bytes;
-    const qint64 size = file.size();
-    if (size > 0 && !file.isSequential()) {
-        // One read into a block of the file's size.
-        bytes.resize(static_cast<std::size_t>(size));
-        const qint64 got = file.read(bytes.data(), size);
-        if (got < 0)
-            throw FileError(message("Unable to open file", path, file.errorString()));
-        bytes.resize(static_cast<std::size_t>(got));
-    } else {
-        // Devices without a size (pipes, /proc files) are read to their end.
-        const QByteArray all = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw FileError(message("Unable to open file", path, file.errorString()));
-        bytes.assign(all.constData(), static_cast<std::size_t>(all.size()));
-    }
+    off_t size = 0;
+    const Descriptor fd = openInput(path, size);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    bytes.resize(readSome(fd, bytes.data(), bytes.size(), path));
     return bytes;
 }
 
 void readFileInPieces(const std::string &path, const std::function<void(std::string_view)> &piece,
                       std::size_t pieceSize)
 {
-    QFile file(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw FileError(message("Unable to open file", path, file.errorString()));
-    std::string buffer(pieceSize, '\0');
-    for (;;) {
-        const qint64 got = file.read(buffer.data(), static_cast<qint64>(pieceSize));
-        if (got < 0)
-            throw FileError(message("Unable to open file", path, file.errorString()));
+    off_t size = 0;
+    const Descriptor fd = openInput(path, size);
+    auto left = static_cast<std::size_t>(size);
+    std::string buffer(std::min(pieceSize, left), '\0');
+    while (left > 0) {
+        const std::size_t got = readSome(fd, buffer.data(), std::min(pieceSize, left), path);
         if (got == 0)
-            return;
-        piece(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+            return; // the file shrank meanwhile
+        piece(std::string_view(buffer.data(), got));
+        left -= got;
     }
 }
 
 struct AtomicFile::Impl
 {
     explicit Impl(std::string target) : path(std::move(target)) {}
-
-    std::string path;
-    QSaveFile file;
-
-    [[noreturn]] void fail(const QString &reason)
+    ~Impl()
     {
-        file.cancelWriting();
+        fd.reset();
+        if (!temporary.empty())
+            ::unlink(temporary.c_str());
+    }
+
+    std::string path;      // as given, for the messages
+    std::string temporary; // beside the file replaced; empty once renamed
+    std::string replaced;  // the path renamed over: `path` with a symbolic link resolved
+    std::unique_ptr<Descriptor> fd;
+
+    [[noreturn]] void fail(const char *reason) const
+    {
         throw FileError(message("Unable to create file", path, reason));
+    }
+    [[noreturn]] void failWithErrno() const { fail(std::strerror(errno)); }
+
+    void createTemporary(const std::string &directory)
+    {
+        // A name of its own beside the target, so that the rename stays on one file system.
+        std::random_device seed;
+        std::mt19937 random(seed());
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::string name = directory + "/." + fileNamePart(replaced) + ".mhs" +
+                                     std::to_string(random() % 1000000);
+            // 0666 less the umask, as for any new file.
+            const int descriptor =
+                ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (descriptor >= 0) {
+                fd = std::make_unique<Descriptor>(descriptor);
+                temporary = name;
+                return;
+            }
+            if (errno != EEXIST)
+                failWithErrno();
+        }
+        failWithErrno();
     }
 };
 
 AtomicFile::AtomicFile(const std::string &path) : d(std::make_unique<Impl>(path))
 {
-    // The bytes go to a temporary file beside the target, which replaces the target only
-    // once everything has been written.
-    d->file.setFileName(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
-    if (!d->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw FileError(message("Unable to create file", path, d->file.errorString()));
+    struct stat existing;
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (!exists && errno != ENOENT)
+        d->failWithErrno();
+    // Writing over a device or a FIFO would replace it by a regular file.
+    if (exists && !S_ISREG(existing.st_mode))
+        d->fail(notRegularReason(existing));
+    d->replaced = path;
+    struct stat link;
+    if (exists && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        // The link stays and its target gets the new content.
+        char *resolved = ::realpath(path.c_str(), nullptr);
+        if (!resolved)
+            d->failWithErrno();
+        d->replaced = resolved;
+        std::free(resolved);
+    }
+    d->createTemporary(directoryPart(d->replaced));
+    if (exists) {
+        // Where the process may: only root gives a file away (a user may still keep its
+        // group), and some file systems hold no modes. The owner first, since a change of
+        // owner clears the set-user-ID bits.
+        const int fd = d->fd->get();
+        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0)
+            ignoreFailure(::fchown(fd, static_cast<uid_t>(-1), existing.st_gid));
+        ignoreFailure(::fchmod(fd, existing.st_mode & 07777));
+    }
 }
 
-// QSaveFile discards its temporary file when it is destroyed uncommitted.
 AtomicFile::~AtomicFile() = default;
 
 void AtomicFile::write(std::string_view bytes)
 {
-    const qint64 size = static_cast<qint64>(bytes.size());
-    if (size > 0 && d->file.write(bytes.data(), size) != size)
-        d->fail(d->file.errorString());
+    while (!bytes.empty()) {
+        const ssize_t done = fileSystemCalls().write(d->fd->get(), bytes.data(), bytes.size());
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            d->failWithErrno();
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(done));
+    }
 }
 
 void AtomicFile::commit()
 {
-    if (!d->file.commit())
-        throw FileError(message("Unable to create file", d->path, d->file.errorString()));
+    // On the disk before the rename, so that a crash leaves the old file or the new one.
+    if (::fsync(d->fd->get()) != 0 && errno != EINVAL)
+        d->failWithErrno();
+    if (d->fd->close() != 0)
+        d->failWithErrno();
+    d->fd.reset();
+    if (::rename(d->temporary.c_str(), d->replaced.c_str()) != 0)
+        d->failWithErrno();
+    d->temporary.clear();
 }
 
 void writeWholeFile(const std::string &path, std::string_view bytes)

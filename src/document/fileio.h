@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 namespace mhs {
 
 // A file that could not be read or written; the message names the path and the reason.
@@ -16,7 +18,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The whole file in one read. Throws FileError "Unable to open file "<path>": <reason>".
+// Paths are the bytes the system takes: a name that is not UTF-8 is opened as it is.
+
+// The whole file in one read. Only a regular file is read, as much as its size said when it
+// was opened (a device such as /dev/zero would never end). Throws FileError
+// "Unable to open file "<path>": <reason>" or, for a failure part-way,
+// "Unable to read file "<path>": <reason>".
 std::string readWholeFile(const std::string &path);
 // The whole file in consecutive pieces of at most `pieceSize` bytes, for a reader that needs
 // no more than a piece at a time. Throws FileError as readWholeFile.
@@ -24,8 +31,11 @@ void readFileInPieces(const std::string &path, const std::function<void(std::str
                       std::size_t pieceSize = std::size_t(1) << 20);
 
 // A file written in pieces that replaces its target only on commit(): a failure, or a writer
-// destroyed without commit, leaves an existing file as it was. Every failure throws
-// FileError "Unable to create file "<path>": <reason>".
+// destroyed without commit, leaves an existing file as it was. The replacement is a new file
+// (a new inode) renamed over the old one; it keeps the old file's owner and permission bits
+// where the process may set them. A target that exists and is not a regular file (a device,
+// a FIFO, a directory) is refused before anything is written; a symbolic link is followed.
+// Every failure throws FileError "Unable to create file "<path>": <reason>".
 class AtomicFile
 {
 public:
@@ -45,5 +55,14 @@ private:
 // Writes the whole result atomically: a failure leaves an existing file as it was.
 // Throws FileError "Unable to create file "<path>": <reason>".
 void writeWholeFile(const std::string &path, std::string_view bytes);
+
+// The read and write calls the functions above make. Tests replace them to make a disk fail
+// part-way (a bad sector, a full disk), which no real file can be made to do on demand.
+struct FileSystemCalls
+{
+    ssize_t (*read)(int descriptor, void *buffer, std::size_t size);
+    ssize_t (*write)(int descriptor, const void *buffer, std::size_t size);
+};
+FileSystemCalls &fileSystemCalls();
 
 } // namespace mhs

@@ -19,6 +19,11 @@ std::vector<std::string> readText(std::string_view bytes)
     return result;
 }
 
+bool hasLineBreak(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 std::string writeText(const std::vector<std::string> &texts)
 {
     std::size_t size = 0;

@@ -11,6 +11,9 @@ namespace mhs {
 // a mark, every line ended by CR LF. Nothing is escaped.
 std::vector<std::string> readText(std::string_view bytes);
 std::string writeText(const std::vector<std::string> &texts);
+// True for a text that holds a CR or an LF: written to a text file it comes back as
+// several strings.
+bool hasLineBreak(std::string_view text);
 
 // Calls `line` for every line of `text`. A line runs to the next CR or LF; after it a CR and
 // then an LF are skipped, so CR LF is one line end and LF CR two. A line end at the very end

@@ -58,9 +58,13 @@ std::string MHToLat2(std::string_view game, const CodePageConverter &cp852)
     return substitute(cp852.toUtf8(game), &PolishLetter::codePage, &PolishLetter::letter);
 }
 
-std::string Lat2ToMH(std::string_view text, const CodePageConverter &cp852)
+std::string Lat2ToMH(std::string_view text, const CodePageConverter &cp852,
+                     Unencodable *unencodable)
 {
-    return cp852.fromUtf8(substitute(text, &PolishLetter::letter, &PolishLetter::codePage));
+    std::string bytes;
+    cp852.appendEncoded(substitute(text, &PolishLetter::letter, &PolishLetter::codePage), bytes,
+                        unencodable);
+    return bytes;
 }
 
 } // namespace mhs

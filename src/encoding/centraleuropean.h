@@ -1,16 +1,18 @@
 #pragma once
 
+#include "codepageconverter.h"
+
 #include <string>
 #include <string_view>
 
 namespace mhs {
 
-class CodePageConverter;
-
 // The game's Central European encoding (code page number 852): code page 852 whose bytes
 // 0xEE..0xFD hold the 16 Polish letters ą Ą ć Ć ę Ę ł Ł ń Ń ś Ś ź Ź ż Ż.
 // `cp852` must be a converter for code page 852.
 std::string MHToLat2(std::string_view game, const CodePageConverter &cp852);
-std::string Lat2ToMH(std::string_view text, const CodePageConverter &cp852);
+// With `unencodable`, the characters written as "?" are appended there.
+std::string Lat2ToMH(std::string_view text, const CodePageConverter &cp852,
+                     Unencodable *unencodable = nullptr);
 
 } // namespace mhs

@@ -38,7 +38,7 @@ struct IcuName
 // Windows code page identifiers and the ICU tables that hold the same mapping. ICU's own
 // "cpNNN" aliases are not used: several of them name an IBM table that differs from the
 // Windows one. UTF-16 and UTF-32 are left out on purpose: their zero bytes would end the
-// strings of a strings data file.
+// strings of a strings data file, and HZ (52936) because it starts every string with a shift.
 constexpr IcuName IcuNames[] = {
     // DOS (OEM) code pages
     {437, "ibm-437_P100-1995"},
@@ -97,7 +97,6 @@ constexpr IcuName IcuNames[] = {
     {50225, "ISO_2022,locale=ko,version=0"},
     {51932, "ibm-33722_P12A_P12A-2009_U2"},
     {51949, "ibm-970_P110_P110-2006_U2"},
-    {52936, "HZ"},
     {54936, "GB18030"},
     {65000, "UTF-7"},
 };

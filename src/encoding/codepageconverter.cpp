@@ -5,6 +5,7 @@
 #include "utf8.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
@@ -74,6 +75,13 @@ ConverterPtr openConverter(const char *name)
     return converter;
 }
 
+// A byte that ends a line or a string, or otherwise controls: no close equivalent of a
+// character may be one.
+bool isControlByte(unsigned char byte)
+{
+    return byte < 0x20 || byte == 0x7F;
+}
+
 bool isAscii(char byte)
 {
     return static_cast<unsigned char>(byte) < 0x80;
@@ -116,6 +124,9 @@ struct CodePageConverter::Impl
     bool asciiTransparent = false;
     // ICU's table uses IBM's control order: the byte table or the decoded text puts it right.
     bool ibmControls = false;
+    // A table code page without shift sequences, in which a control byte in the output can
+    // only be a control of the text or a close equivalent to undo.
+    bool withoutShifts = false;
 
     // Single-byte code pages decode through a table by byte and encode through its
     // reverse, sorted by code point; ICU is asked only for characters outside the table.
@@ -124,15 +135,38 @@ struct CodePageConverter::Impl
     // By code point (the Basic Multilingual Plane): the byte, or -1 where ICU decides.
     std::vector<std::int16_t> encodeTable;
 
+    // The characters that the last conversion to the code page wrote as "?".
+    mutable Unencodable substituted;
+
     // Converts the whole input with ucnv_convertEx, growing the output until it fits.
     std::string convert(UConverter *target, UConverter *source, std::string_view input) const;
     std::string encodeCodePoint(UChar32 codePoint) const;
     void buildByteTable(int number);
 
     void decode(std::string_view bytes, std::string &out) const;
-    void encodeSingleByte(std::string_view text, std::string &out) const;
-    std::string encodeMultiByte(std::string_view text) const;
+    void encodeSingleByte(std::string_view text, std::string &out, Unencodable *unencodable) const;
+    std::string encodeMultiByte(std::string_view text, Unencodable *unencodable) const;
+    std::string convertToCodePage(std::string_view text, Unencodable *unencodable) const;
 };
+
+namespace {
+
+// Writes "?" for a character without an equivalent and notes it in the list that `context`
+// points to. ICU's own substitution would drop default-ignorable characters (the soft
+// hyphen) without a trace, where the single-byte code pages write "?".
+void recordAndSubstitute(const void *context, UConverterFromUnicodeArgs *args, const UChar *,
+                         int32_t, UChar32 codePoint, UConverterCallbackReason reason,
+                         UErrorCode *status)
+{
+    if (reason != UCNV_UNASSIGNED && reason != UCNV_ILLEGAL && reason != UCNV_IRREGULAR)
+        return;
+    static_cast<Unencodable *>(const_cast<void *>(context))
+        ->push_back(static_cast<char32_t>(codePoint));
+    *status = U_ZERO_ERROR;
+    ucnv_cbFromUWriteSub(args, 0, status);
+}
+
+} // namespace
 
 std::string CodePageConverter::Impl::convert(UConverter *target, UConverter *source,
                                              std::string_view input) const
@@ -151,6 +185,7 @@ std::string CodePageConverter::Impl::convert(UConverter *target, UConverter *sou
         }
         char *out = begin;
         const char *in = input.data();
+        substituted.clear();
         UErrorCode status = U_ZERO_ERROR;
         ucnv_convertEx(target, source, &out, begin + size, &in, input.data() + input.size(),
                        nullptr, nullptr, nullptr, nullptr, true, true, &status);
@@ -212,6 +247,8 @@ void CodePageConverter::Impl::buildByteTable(int number)
             continue;
         // Where several bytes decode to one character, ICU's choice for encoding wins.
         const char b = static_cast<char>(byte);
+        if (isControlByte(static_cast<unsigned char>(byte)) && codePoint != byte)
+            continue; // a symbol that IBM's tables put at a control's place
         if (corrected[static_cast<std::size_t>(byte)] ||
             encodeCodePoint(codePoint) == std::string_view(&b, 1))
             reverseEntries.emplace_back(codePoint, b);
@@ -265,7 +302,8 @@ void CodePageConverter::Impl::decode(std::string_view bytes, std::string &out) c
     out += text;
 }
 
-void CodePageConverter::Impl::encodeSingleByte(std::string_view text, std::string &out) const
+void CodePageConverter::Impl::encodeSingleByte(std::string_view text, std::string &out,
+                                               Unencodable *unencodable) const
 {
     if (asciiTransparent && isAsciiText(text)) {
         out += text;
@@ -287,21 +325,68 @@ void CodePageConverter::Impl::encodeSingleByte(std::string_view text, std::strin
         U8_NEXT(text.data(), i, length, c);
         if (c < 0) {
             *next++ = '?'; // not UTF-8
+            if (unencodable)
+                unencodable->push_back(0xFFFD);
             continue;
         }
         const std::int16_t byte = c < 0x10000 ? encodeTable[static_cast<std::size_t>(c)] : -1;
         if (byte >= 0) {
             *next++ = static_cast<char>(byte);
+            continue;
+        }
+        // A single-byte code page gives one byte for any character: a close equivalent, or
+        // "?" for none.
+        const std::string fallback = encodeCodePoint(c);
+        const auto equivalent = static_cast<unsigned char>(fallback.empty() ? '?' : fallback[0]);
+        if (equivalent == '?' || isControlByte(equivalent)) {
+            *next++ = '?';
+            if (unencodable)
+                unencodable->push_back(static_cast<char32_t>(c));
         } else {
-            // A single-byte code page gives one byte for any character.
-            const std::string fallback = encodeCodePoint(c);
-            *next++ = fallback.empty() ? '?' : fallback[0];
+            *next++ = static_cast<char>(equivalent);
         }
     }
     out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
-std::string CodePageConverter::Impl::encodeMultiByte(std::string_view text) const
+std::string CodePageConverter::Impl::convertToCodePage(std::string_view text,
+                                                       Unencodable *unencodable) const
+{
+    std::string bytes = convert(codePage.get(), utf8.get(), text);
+    const auto controls = [](std::string_view s) {
+        return std::count_if(s.begin(), s.end(),
+                             [](char c) { return isControlByte(static_cast<unsigned char>(c)); });
+    };
+    if (withoutShifts && controls(bytes) != controls(text)) {
+        // A close equivalent that is a control byte: the text again, one character at a time.
+        bytes.clear();
+        substituted.clear();
+        Unencodable missing;
+        const auto length = static_cast<int32_t>(text.size());
+        int32_t i = 0;
+        while (i < length) {
+            const int32_t start = i;
+            UChar32 c = 0;
+            U8_NEXT(text.data(), i, length, c);
+            const std::string_view one =
+                text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(i - start));
+            std::string encoded = convert(codePage.get(), utf8.get(), one);
+            if (controls(encoded) != controls(one)) {
+                encoded = "?";
+                substituted.assign(1, static_cast<char32_t>(c));
+            }
+            bytes += encoded;
+            missing.insert(missing.end(), substituted.begin(), substituted.end());
+        }
+        substituted = std::move(missing);
+    }
+    if (unencodable)
+        unencodable->insert(unencodable->end(), substituted.begin(), substituted.end());
+    return bytes;
+}
+
+std::string CodePageConverter::Impl::encodeMultiByte(std::string_view text,
+                                                     Unencodable *unencodable) const
 {
     if (asciiTransparent && isAsciiText(text))
         return std::string(text);
@@ -312,7 +397,7 @@ std::string CodePageConverter::Impl::encodeMultiByte(std::string_view text) cons
             return text.find(c.first) != std::string_view::npos;
         });
     if (!hasIbmControl)
-        return convert(codePage.get(), utf8.get(), text);
+        return convertToCodePage(text, unencodable);
     std::string bytes;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -324,7 +409,7 @@ std::string CodePageConverter::Impl::encodeMultiByte(std::string_view text) cons
         if (ascii)
             bytes += run;
         else
-            bytes += convert(codePage.get(), utf8.get(), run);
+            bytes += convertToCodePage(run, unencodable);
     }
     return bytes;
 }
@@ -345,6 +430,8 @@ CodePageConverter::CodePageConverter(int codePage) : m_codePage(codePage), d(new
     ucnv_setSubstChars(d->codePage.get(), "?", 1, &status);
     // Use the tables' close equivalents for characters without an exact mapping.
     ucnv_setFallback(d->codePage.get(), true);
+    ucnv_setFromUCallBack(d->codePage.get(), recordAndSubstitute, &d->substituted, nullptr, nullptr,
+                          &status);
 
     std::string ascii;
     for (int c = 0; c < 0x80; ++c)
@@ -358,6 +445,8 @@ CodePageConverter::CodePageConverter(int codePage) : m_codePage(codePage), d(new
         d->ibmControls ||
         (decoded == ascii && d->convert(d->codePage.get(), d->utf8.get(), ascii) == ascii);
 
+    const UConverterType type = ucnv_getType(d->codePage.get());
+    d->withoutShifts = type == UCNV_SBCS || type == UCNV_DBCS || type == UCNV_MBCS;
     if (ucnv_getMaxCharSize(d->codePage.get()) == 1)
         d->buildByteTable(codePage);
 }
@@ -388,14 +477,15 @@ void CodePageConverter::appendUtf8(std::string_view bytes, std::string &out) con
         d->decode(bytes, out);
 }
 
-void CodePageConverter::appendEncoded(std::string_view text, std::string &out) const
+void CodePageConverter::appendEncoded(std::string_view text, std::string &out,
+                                      Unencodable *unencodable) const
 {
     if (!d->codePage)
         out += text;
     else if (d->singleByte)
-        d->encodeSingleByte(text, out);
+        d->encodeSingleByte(text, out, unencodable);
     else
-        out += d->encodeMultiByte(text);
+        out += d->encodeMultiByte(text, unencodable);
 }
 
 } // namespace mhs

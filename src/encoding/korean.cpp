@@ -52,9 +52,10 @@ std::string MHToKor(std::string_view game, const CodePageConverter &cp949)
     return cp949.toUtf8(bytes);
 }
 
-std::string KorToMH(std::string_view text, const CodePageConverter &cp949)
+std::string KorToMH(std::string_view text, const CodePageConverter &cp949, Unencodable *unencodable)
 {
-    std::string bytes = cp949.fromUtf8(text);
+    std::string bytes;
+    cp949.appendEncoded(text, bytes, unencodable);
     forEachPair(bytes, [](unsigned char &lead, unsigned char &trail) {
         const unsigned j = lead - FirstCodePageLead;
         if (trail == CodePageTrail && lead >= FirstCodePageLead && j < PairCount) {

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "codepageconverter.h"
+
 #include <string>
 #include <string_view>
 
 namespace mhs {
 
-class CodePageConverter;
-
 // The game's Korean encoding (code page number 949): code page 949 in which 24 syllables
 // 0xB1..0xC8 0xA1 are stored as 0xCA 0x44..0x5B. Both rewrites act only on pairs that begin a
 // character of the code page 949 text. `cp949` must be a converter for code page 949.
 std::string MHToKor(std::string_view game, const CodePageConverter &cp949);
-std::string KorToMH(std::string_view text, const CodePageConverter &cp949);
+// With `unencodable`, the characters written as "?" are appended there.
+std::string KorToMH(std::string_view text, const CodePageConverter &cp949,
+                    Unencodable *unencodable = nullptr);
 
 } // namespace mhs

@@ -60,21 +60,22 @@ void StringCodec::appendDecoded(std::string_view bytes, std::string &out) const
     }
 }
 
-void StringCodec::appendEncoded(std::string_view text, std::string &out) const
+void StringCodec::appendEncoded(std::string_view text, std::string &out,
+                                Unencodable *unencodable) const
 {
     switch (m_codePage) {
     case RussianCodePage:
         appendUtf8AsRussian(text, out);
         break;
     case CentralEuropeanCodePage:
-        appendResult(Lat2ToMH(text, *m_converter), out);
+        appendResult(Lat2ToMH(text, *m_converter, unencodable), out);
         break;
     case KoreanCodePage:
-        appendResult(KorToMH(text, *m_converter), out);
+        appendResult(KorToMH(text, *m_converter, unencodable), out);
         break;
     default:
         if (m_converter)
-            m_converter->appendEncoded(text, out);
+            m_converter->appendEncoded(text, out, unencodable);
         else
             out += text;
     }

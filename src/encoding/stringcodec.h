@@ -23,9 +23,12 @@ public:
     std::string decode(std::string_view bytes) const;
     // One cell text to game bytes, without terminator. An empty text gives no bytes.
     std::string encode(std::string_view text) const;
-    // The same two, appending to `out`, for writers that build one buffer.
+    // The same two, appending to `out`, for writers that build one buffer. With
+    // `unencodable`, every character written as "?" is appended there (the Russian encoding
+    // and UTF-8 keep every byte: they have none).
     void appendDecoded(std::string_view bytes, std::string &out) const;
-    void appendEncoded(std::string_view text, std::string &out) const;
+    void appendEncoded(std::string_view text, std::string &out,
+                       Unencodable *unencodable = nullptr) const;
 
 private:
     int m_codePage;

@@ -15,7 +15,9 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char **environ;
 
@@ -262,31 +264,31 @@ TEST(CommandLine, InfoPrintsTheCodePageInForceAndTheCount)
          {{"gtext_kor.dat", "a\0b\0\0\0"s}},
          {"info", "{dir}/gtext_kor.dat"},
          0,
-         "codepage: 949\nstrings: 2\n",
+         "codepage: 949 (the file name)\nstrings: 2\n",
          ""},
         {"--codepage wins over the name",
          {{"gtext_kor.dat", "a\0b"s}},
          {"info", "--codepage", "1251", "{dir}/gtext_kor.dat"},
          0,
-         "codepage: 1251\nstrings: 2\n",
+         "codepage: 1251 (--codepage)\nstrings: 2\n",
          ""},
         {"a text file keeps 850",
          {{"gtext_rus.txt", "a\nb\nc"}},
          {"info", "{dir}/gtext_rus.txt"},
          0,
-         "codepage: 850\nstrings: 3\n",
+         "codepage: 850 (the default)\nstrings: 3\n",
          ""},
         {"zero bytes only: no strings",
          {{"x.dat", "\0\0"s}},
          {"info", "{dir}/x.dat"},
          0,
-         "codepage: 850\nstrings: 0\n",
+         "codepage: 850 (the default)\nstrings: 0\n",
          ""},
         {"a csv file",
          {{"x.csv", ",Text\r\n0,a\r\n"}},
          {"info", "{dir}/x.csv"},
          0,
-         "codepage: 850\nstrings: 1\n",
+         "codepage: 850 (the default)\nstrings: 1\n",
          ""},
     };
     for (const Case &c : cases)
@@ -320,8 +322,7 @@ TEST(CommandLine, FailuresLeaveOutputAlone)
          {"convert", "{dir}/in.txt", "{dir}/out.txt"},
          1,
          "",
-         "mhstrings-cli: Unable to create file \"{dir}/out.txt\": Filename refers to a "
-         "directory\n"},
+         "mhstrings-cli: Unable to create file \"{dir}/out.txt\": Is a directory\n"},
         {"output directory missing",
          {{inTxt, "a"}},
          {"convert", "{dir}/in.txt", "{dir}/none/out.txt"},
@@ -377,6 +378,271 @@ TEST(CommandLine, FailuresLeaveOutputAlone)
         check(c);
 }
 
+// The output code page: --output-codepage, else a language code in a .dat OUTPUT's name,
+// else the input's.
+TEST(CommandLine, OutputCodePageComesFromTheOptionTheOutputNameOrTheInput)
+{
+    const Case cases[] = {
+        {"the output name chooses Russian",
+         {{"in.txt", "\xD0\x90\xD0\x96"}},
+         {"convert", "{dir}/in.txt", "{dir}/gtext_rus.dat"},
+         0,
+         "",
+         "",
+         "gtext_rus.dat",
+         "A\xB4\0\0"s},
+        {"the option wins over the output name",
+         {{"in.txt", "\xC3\xA9"}},
+         {"convert", "--output-codepage", "1252", "{dir}/in.txt", "{dir}/gtext_rus.dat"},
+         0,
+         "",
+         "",
+         "gtext_rus.dat",
+         "\xE9\0\0"s},
+        {"the output name wins over the input's code page",
+         {{"gtext_eng.dat", "\xCF\0"s}}, // the currency sign, 0xAF in code page 865
+         {"convert", "{dir}/gtext_eng.dat", "{dir}/gtext_swe.dat"},
+         0,
+         "",
+         "",
+         "gtext_swe.dat",
+         "\xAF\0\0"s},
+        {"a name without a code keeps the input's",
+         {{"gtext_kor.dat", "\xB0\xA1\0"s}},
+         {"convert", "{dir}/gtext_kor.dat", "{dir}/copy.dat"},
+         0,
+         "",
+         "",
+         "copy.dat",
+         "\xB0\xA1\0\0"s},
+    };
+    for (const Case &c : cases)
+        check(c);
+}
+
+// Characters without an equivalent in the output code page: nothing written and exit 1, or
+// with --replace "?" and the same list as a warning. Every way to a strings data file.
+TEST(CommandLine, CharactersTheCodePageCannotHoldAreRefusedUnlessReplaced)
+{
+    const std::string list = "  string 0: '\xD0\x96' (U+0416)\n"
+                             "  string 2: '\xE2\x99\xAA' (U+266A), '\xE4\xB8\xAD' (U+4E2D)\n";
+    const std::string refused = "mhstrings-cli: 2 strings hold characters that code page 850 "
+                                "cannot hold; nothing was written (--replace writes them as "
+                                "\"?\"):\n" +
+                                list;
+    const std::string warned = "mhstrings-cli: warning: 2 strings hold characters that code page "
+                               "850 cannot hold, written as \"?\":\n" +
+                               list;
+    const std::string text = "\xD0\x96\r\na\r\n\xE2\x99\xAA\xE4\xB8\xAD\xE2\x99\xAA\r\n";
+    const std::string csv = ",T\r\n0,\xD0\x96\r\n1,a\r\n2,\xE2\x99\xAA\xE4\xB8\xAD\r\n";
+    const std::string dat = "\xD0\x96\0a\0\xE2\x99\xAA\xE4\xB8\xAD\0"s;
+    const Case cases[] = {
+        {"txt to dat",
+         {{"in.txt", text}},
+         {"convert", "{dir}/in.txt", "{dir}/out.dat"},
+         1,
+         "",
+         refused,
+         "out.dat",
+         std::nullopt,
+         true},
+        {"csv to dat",
+         {{"in.csv", csv}},
+         {"convert", "{dir}/in.csv", "{dir}/out.dat"},
+         1,
+         "",
+         refused,
+         "out.dat",
+         std::nullopt,
+         true},
+        {"dat to dat",
+         {{"in.dat", dat}},
+         {"convert", "--codepage", "65001", "--output-codepage", "850", "{dir}/in.dat",
+          "{dir}/out.dat"},
+         1,
+         "",
+         refused,
+         "out.dat",
+         std::nullopt,
+         true},
+        {"txt to dat, replaced",
+         {{"in.txt", text}},
+         {"convert", "--replace", "{dir}/in.txt", "{dir}/out.dat"},
+         0,
+         "",
+         warned,
+         "out.dat",
+         "?\0a\0???\0\0"s},
+        {"csv to dat, replaced",
+         {{"in.csv", csv}},
+         {"convert", "{dir}/in.csv", "{dir}/out.dat", "--replace"},
+         0,
+         "",
+         warned,
+         "out.dat",
+         "?\0a\0??\0\0"s},
+        {"a close equivalent that is a control byte is none",
+         {{"in.txt", "a\xE2\x99\xAA\xE2\x97\x99"}},
+         {"convert", "{dir}/in.txt", "{dir}/out.dat"},
+         1,
+         "",
+         "mhstrings-cli: 1 string holds characters that code page 850 cannot hold; nothing was "
+         "written (--replace writes them as \"?\"):\n"
+         "  string 0: '\xE2\x99\xAA' (U+266A), '\xE2\x97\x99' (U+25D9)\n",
+         "out.dat"},
+        {"what the code page holds goes through",
+         {{"in.txt", "caf\xC3\xA9\r\n"}},
+         {"convert", "{dir}/in.txt", "{dir}/out.dat"},
+         0,
+         "",
+         "",
+         "out.dat",
+         "caf\x82\0\0"s},
+    };
+    for (const Case &c : cases)
+        check(c);
+
+    // Only the first ten strings are listed; the count covers all.
+    QTemporaryDir temporary;
+    const std::string dir = temporary.path().toStdString();
+    std::string many;
+    for (int i = 0; i < 12; ++i)
+        many += "\xD0\x96\r\n";
+    writeFile(dir + "/many.txt", many);
+    const CliRun run = runCli({"convert", dir + "/many.txt", dir + "/out.dat"}, dir);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.rfind("mhstrings-cli: 12 strings hold characters", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("  string 9: "), std::string::npos);
+    EXPECT_EQ(run.err.find("  string 10: "), std::string::npos);
+}
+
+// Losses that follow from the formats are done, and said: a warning, the exit status as ever.
+TEST(CommandLine, WarnsWhereAFormatLosesSomething)
+{
+    const Case cases[] = {
+        {"a line break saved to text, straight from strings data",
+         {{"in.dat", "a\nb\0c\0d\re\0"s}},
+         {"convert", "--codepage", "65001", "{dir}/in.dat", "{dir}/out.txt"},
+         0,
+         "",
+         "mhstrings-cli: warning: 2 strings hold a line break and will be read back as several: "
+         "string 0, string 2\n",
+         "out.txt",
+         "a\nb\r\nc\r\nd\re\r\n"},
+        {"a line break saved to text from a table",
+         {{"in.csv", ",T\r\n0,\"a\r\nb\"\r\n"}},
+         {"convert", "{dir}/in.csv", "{dir}/out.txt"},
+         0,
+         "",
+         "mhstrings-cli: warning: 1 string holds a line break and will be read back as several: "
+         "string 0\n",
+         "out.txt",
+         "a\r\nb\r\n"},
+        {"a zero byte saved to strings data, straight from text",
+         {{"in.txt", "x\r\na\0b\r\nc"s}},
+         {"convert", "{dir}/in.txt", "{dir}/out.dat"},
+         0,
+         "",
+         "mhstrings-cli: warning: 1 string holds a zero byte and is cut there: string 1\n",
+         "out.dat",
+         "x\0a\0c\0\0"s},
+        {"a zero byte saved to strings data from a table",
+         {{"in.csv", ",T\r\n0,a\0b\r\n"s}},
+         {"convert", "{dir}/in.csv", "{dir}/out.dat"},
+         0,
+         "",
+         "mhstrings-cli: warning: 1 string holds a zero byte and is cut there: string 0\n",
+         "out.dat",
+         "a\0\0"s},
+        {"a CSV file written with semicolons",
+         {{"in.csv", "No;Text\r\n0;a\r\n1;\"b;c\"\r\n"}},
+         {"convert", "{dir}/in.csv", "{dir}/out.txt"},
+         0,
+         "",
+         "mhstrings-cli: warning: \"{dir}/in.csv\": the records hold one field each; read with "
+         "\";\" as the separator\n",
+         "out.txt",
+         "a\r\nb;c\r\n"},
+        {"a CSV file written with tabs",
+         {{"in.csv", "No\tText\r\n0\ta\r\n"}},
+         {"convert", "{dir}/in.csv", "{dir}/out.csv"},
+         0,
+         "",
+         "mhstrings-cli: warning: \"{dir}/in.csv\": the records hold one field each; read with "
+         "a tab as the separator\n",
+         "out.csv",
+         "No,Text\r\n0,a\r\n"},
+        {"a table without strings, straight from text",
+         {{"in.txt", ""}},
+         {"convert", "{dir}/in.txt", "{dir}/out.dat"},
+         0,
+         "",
+         "mhstrings-cli: warning: the table holds no strings: \"{dir}/out.dat\" is empty, and "
+         "an empty strings data file does not load\n",
+         "out.dat",
+         ""},
+        {"a table without strings from a table",
+         {{"in.csv", ",Text\r\n"}},
+         {"convert", "{dir}/in.csv", "{dir}/out.dat"},
+         0,
+         "",
+         "mhstrings-cli: warning: the table holds no strings: \"{dir}/out.dat\" is empty, and "
+         "an empty strings data file does not load\n",
+         "out.dat",
+         ""},
+    };
+    for (const Case &c : cases)
+        check(c);
+}
+
+// Devices and FIFOs are neither read (they may never end) nor replaced by a regular file.
+TEST(CommandLine, RefusesWhatIsNotARegularFile)
+{
+    QTemporaryDir temporary;
+    const std::string dir = temporary.path().toStdString();
+    writeFile(dir + "/in.txt", "a\r\n");
+    ASSERT_EQ(mkfifo((dir + "/fifo.txt").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir + "/zero.dat").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/null", (dir + "/null.dat").c_str()), 0);
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"info", dir + "/zero.dat"}, "Unable to open file \"" + dir + "/zero.dat\""},
+        {{"convert", dir + "/zero.dat", dir + "/out.txt"},
+         "Unable to open file \"" + dir + "/zero.dat\""},
+        {{"convert", dir + "/fifo.txt", dir + "/out.dat"},
+         "Unable to open file \"" + dir + "/fifo.txt\""},
+        {{"convert", dir + "/in.txt", dir + "/fifo.txt"},
+         "Unable to create file \"" + dir + "/fifo.txt\""},
+        {{"convert", dir + "/in.txt", dir + "/null.dat"},
+         "Unable to create file \"" + dir + "/null.dat\""},
+    };
+    for (const auto &[arguments, message] : cases) {
+        const CliRun run = runCli(arguments, dir);
+        EXPECT_EQ(run.exitCode, 1) << message;
+        EXPECT_EQ(run.err, "mhstrings-cli: " + message + ": Not a regular file\n");
+        EXPECT_FALSE(exists(dir + "/out.txt"));
+        EXPECT_FALSE(exists(dir + "/out.dat"));
+    }
+    struct stat status;
+    ASSERT_EQ(stat((dir + "/fifo.txt").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    ASSERT_EQ(stat("/dev/null", &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+}
+
+// A file name is the bytes given, UTF-8 or not, for INPUT and OUTPUT alike.
+TEST(CommandLine, NamesThatAreNotUtf8AreTheBytesGiven)
+{
+    QTemporaryDir temporary;
+    const std::string dir = temporary.path().toStdString();
+    writeFile(dir + "/lat\xE9.dat", "A\0"s);
+    const CliRun run = runCli({"convert", dir + "/lat\xE9.dat", dir + "/out\xFF.txt"}, dir);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readFile(dir + "/out\xFF.txt"), "A\r\n");
+    struct stat status;
+    EXPECT_NE(stat((dir + "/out\xEF\xBF\xBD.txt").c_str(), &status), 0);
+}
+
 TEST(CommandLine, UsageErrorsExitWithTwo)
 {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
@@ -410,9 +676,14 @@ TEST(CommandLine, HelpAndVersion)
     const CliRun help = runCli({"--help"}, temporary.path().toStdString());
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("Usage: mhstrings-cli convert [--codepage N] [--output-codepage M] "
-                             "INPUT OUTPUT\n       mhstrings-cli info [--codepage N] INPUT\n",
+                             "[--replace] INPUT OUTPUT\n"
+                             "       mhstrings-cli info [--codepage N] INPUT\n",
                              0),
               0u);
+    // The rules a user cannot guess: where the output code page comes from, what is refused.
+    for (const char *rule :
+         {"a language code in a .dat OUTPUT's name", "--replace", "a regular file", "warning"})
+        EXPECT_NE(help.out.find(rule), std::string::npos) << rule;
     EXPECT_EQ(help.err, "");
 
     const CliRun version = runCli({"--version"}, temporary.path().toStdString());

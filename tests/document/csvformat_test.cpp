@@ -95,6 +95,43 @@ TEST(CsvFormat, ReadDetectsUtf16AndDropsMarks)
     };
     for (const std::string &bytes : cases)
         expectContent(readCsv(bytes), true, "", "T", {"\xD0\x96"}, bytes);
+    // A file cut after an odd number of bytes ends in U+FFFD, not in one byte fewer.
+    for (const std::string &bytes :
+         {",\0T\0\r\0\n\0\x30\0,\0\x16\x04\x41"s, "\xFE\xFF\0,\0T\0\r\0\n\0\x30\0,\x04\x16\x41"s})
+        expectContent(readCsv(bytes), true, "", "T", {"\xD0\x96\uFFFD"}, bytes);
+}
+
+// A file written with ";" or tabs gives one field per record with ",": it is read with the
+// separator its lines hold, and says so. A file with two fields somewhere is as it was.
+TEST(CsvFormat, ReadUsesTheSeparatorAFileWasWrittenWith)
+{
+    const struct
+    {
+        std::string bytes;
+        char separator;
+        std::string numberTitle;
+        std::string textTitle;
+        Texts texts;
+    } cases[] = {
+        {"No;Text\r\n0;a\r\n1;\"b;c\"\r\n", ';', "No", "Text", {"a", "b;c"}},
+        {"No\tText\r\n0\ta b\r\n", '\t', "No", "Text", {"a b"}},
+        // More lines hold tabs than semicolons.
+        {"No\tText\r\n0\ta;b\r\n1\tc\r\n", '\t', "No", "Text", {"a;b", "c"}},
+        {"No;Text\r\n", ';', "No", "Text", {}},
+        // Two fields somewhere: commas it is.
+        {",Text\r\n0,a;b\r\n1\tc\r\n", ',', "", "Text", {"a;b", ""}},
+        // One field everywhere, and neither in a line.
+        {"Text\r\nline\r\n", ',', "Text", "", {""}},
+        {"", ',', "", "", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        const CsvContent content = readCsv(c.bytes);
+        EXPECT_EQ(content.separator, c.separator);
+        EXPECT_EQ(content.numberTitle, c.numberTitle);
+        EXPECT_EQ(content.textTitle, c.textTitle);
+        EXPECT_EQ(content.texts, c.texts);
+    }
 }
 
 // A table keeps two columns whatever the records hold, and no text of a previous table stays.
@@ -115,7 +152,7 @@ TEST(CsvFormat, RecordsWithOtherFieldCountsFillTwoColumns)
         {",Text\r\n0\r\n1,b\r\n", true, "", "Text", {"", "b"}},   // a missing text is empty
         {",Text\r\n0,a,extra,more\r\n", true, "", "Text", {"a"}}, // fields after the second
         {"Title\r\n0,a\r\n", true, "Title", "", {"a"}},           // a one-field title
-        {"0;a\r\n1;b\r\n2;c\r\n", true, "0;a", "", {"", ""}},     // semicolons
+        {"0;a\r\n1;b\r\n2;c\r\n", true, "0", "a", {"b", "c"}},    // read with semicolons
         {",Text,Extra\r\n0,a\r\n", true, "", "Text", {"a"}},
     };
     for (const Case &c : cases)

@@ -70,6 +70,37 @@ TEST(DatFormat, WriteEncodesWithTheCodec)
     EXPECT_EQ(writeDat({"\xD0\x90"}, StringCodec(1251)), "\xC0\0\0"s);
 }
 
+// What the writer loses it names by string: characters written as "?" (each once) and
+// texts cut at a zero byte.
+TEST(DatFormat, WriteNotesWhatEachStringLost)
+{
+    const struct
+    {
+        int codePage;
+        Texts texts;
+        std::string bytes;
+        std::vector<UnencodableString> unencodable;
+        std::vector<std::size_t> cutAtZero;
+    } cases[] = {
+        {850, {"caf\u00E9", "", "x"}, "caf\x82\0\0x\0\0"s, {}, {}},
+        {850,
+         {"\u0416\u0416\u4E2D", "a", "\u266A"},
+         "???\0a\0?\0\0"s,
+         {{0, {0x0416, 0x4E2D}}, {2, {0x266A}}},
+         {}},
+        {850, {"a\0b"s, "c", "\0"s}, "a\0c\0\0\0"s, {}, {0, 2}},
+        {-1, {"\u0416\0\u4E2D"s}, "\xB4\0\0"s, {}, {0}},
+        {65001, {"\u4E2D"}, "\xE4\xB8\xAD\0\0"s, {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.texts));
+        DatLosses losses;
+        EXPECT_EQ(writeDat(c.texts, StringCodec(c.codePage), &losses), c.bytes);
+        EXPECT_EQ(losses.unencodable, c.unencodable);
+        EXPECT_EQ(losses.cutAtZero, c.cutAtZero);
+    }
+}
+
 TEST(DatFormat, WriteCutsATextAtAZeroByteSoLaterNumbersStay)
 {
     // A zero is the terminator: written as it is, it would split the text in two and give

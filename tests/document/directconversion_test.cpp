@@ -87,10 +87,22 @@ TEST(DirectConversion, GivesTheBytesOfTheWayThroughATable)
                     converter.feed(std::string_view(bytes).substr(at, chunkSize + 1));
                 EXPECT_EQ(converter.finish(), texts.has_value());
                 EXPECT_EQ(fed.bytes, text.bytes);
+                // And it names the strings that a text file splits.
+                std::vector<std::size_t> lineBreaks;
+                for (std::size_t row = 0; texts && row < texts->size(); ++row) {
+                    if (hasLineBreak((*texts)[row]))
+                        lineBreaks.push_back(row);
+                }
+                EXPECT_EQ(converter.rowsWithLineBreaks(), lineBreaks);
 
+                // Text to strings data loses what the writer loses, and says so alike.
                 Collected dat;
-                textToDat(bytes, codec, dat.sink(), chunkSize);
-                EXPECT_EQ(dat.bytes, writeDat(readText(bytes), codec));
+                DatLosses direct;
+                DatLosses throughTable;
+                textToDat(bytes, codec, dat.sink(), &direct, chunkSize);
+                EXPECT_EQ(dat.bytes, writeDat(readText(bytes), codec, &throughTable));
+                EXPECT_EQ(direct.unencodable, throughTable.unencodable);
+                EXPECT_EQ(direct.cutAtZero, throughTable.cutAtZero);
             }
         }
     }

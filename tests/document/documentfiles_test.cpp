@@ -111,17 +111,17 @@ TEST_F(DocumentFilesOnDisk, SaveChoosesTheWriterByExtension)
         {"d.csv", -1, FileKind::Csv, ",Text\r\n0,\xD0\x90\r\n1,\r\n2,\"b c\"\r\n"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(saveFile(path(c.name), table, c.codePage), c.kind) << c.name;
+        EXPECT_EQ(saveFile(path(c.name), table, c.codePage).kind, c.kind) << c.name;
         EXPECT_EQ(readWholeFile(path(c.name)), c.bytes) << c.name;
     }
 
-    EXPECT_EQ(saveFile(path("e.pot"), table, -1), FileKind::Template);
+    EXPECT_EQ(saveFile(path("e.pot"), table, -1).kind, FileKind::Template);
     const std::string pot = readWholeFile(path("e.pot"));
     EXPECT_EQ(pot.rfind("msgid \"\"\r\nmsgstr \"\"\r\n", 0), 0u);
     EXPECT_NE(pot.find("\r\n#: guitext:2\r\nmsgctxt \"\"\r\nmsgid \"b c\"\r\nmsgstr \"\"\n\r\n"),
               std::string::npos);
 
-    EXPECT_EQ(saveFile(path("f.bin"), table, 850), FileKind::Unknown);
+    EXPECT_EQ(saveFile(path("f.bin"), table, 850).kind, FileKind::Unknown);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path("f.bin"))));
 }
 
@@ -196,6 +196,77 @@ TEST_F(DocumentFilesOnDisk, UnsupportedCodePageIsRefusedBeforeAnyFileIsTouched)
         EXPECT_STREQ(error.what(), "Code page 12345 is not supported");
     }
     EXPECT_EQ(readWholeFile(path("keep.dat")), "old\0\0"s);
+}
+
+// A save says what its format lost, by string; refusing unencodable characters writes
+// nothing, while the editor's default writes "?" as before.
+TEST_F(DocumentFilesOnDisk, SaveNotesWhatTheFormatLost)
+{
+    const StringTable table({"\u0416a", "line\nbreak", "zero\0byte"s, "\u266A"});
+    struct Case
+    {
+        const char *name;
+        Unencodables unencodables;
+        bool written;
+        std::vector<UnencodableString> unencodable;
+        std::vector<std::size_t> cutAtZero;
+        std::vector<std::size_t> lineBreaks;
+    };
+    const Case cases[] = {
+        {"a.dat", Unencodables::Replace, true, {{0, {0x0416}}, {3, {0x266A}}}, {2}, {}},
+        {"b.dat", Unencodables::Refuse, false, {{0, {0x0416}}, {3, {0x266A}}}, {2}, {}},
+        {"c.txt", Unencodables::Refuse, true, {}, {}, {1}},
+        {"d.csv", Unencodables::Refuse, true, {}, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeWholeFile(path(c.name), "old");
+        const SaveResult result = saveFile(path(c.name), table, 850, c.unencodables);
+        EXPECT_EQ(result.written, c.written);
+        EXPECT_EQ(result.notes.dat.unencodable, c.unencodable);
+        EXPECT_EQ(result.notes.dat.cutAtZero, c.cutAtZero);
+        EXPECT_EQ(result.notes.lineBreaks, c.lineBreaks);
+        EXPECT_FALSE(result.notes.emptyStringsData);
+        EXPECT_EQ(readWholeFile(path(c.name)) == "old", !c.written);
+    }
+    EXPECT_EQ(readWholeFile(path("a.dat")), "?a\0line\nbreak\0zero\0?\0\0"s);
+
+    const SaveResult empty = saveFile(path("empty.dat"), StringTable(), 850);
+    EXPECT_TRUE(empty.written);
+    EXPECT_TRUE(empty.notes.emptyStringsData);
+    EXPECT_EQ(readWholeFile(path("empty.dat")), "");
+
+    // The words the converter prints.
+    EXPECT_EQ(unencodableLines(saveFile(path("e.dat"), table, 850).notes.dat.unencodable),
+              (Texts{"string 0: '\xD0\x96' (U+0416)", "string 3: '\u266A' (U+266A)"}));
+    FileNotes notes;
+    notes.lineBreaks = {1, 4};
+    notes.dat.cutAtZero = {2};
+    notes.emptyStringsData = true;
+    notes.csvSeparator = ';';
+    EXPECT_EQ(noteMessages(notes, "x"),
+              (Texts{"\"x\": the records hold one field each; read with \";\" as the separator",
+                     "2 strings hold a line break and will be read back as several: string 1, "
+                     "string 4",
+                     "1 string holds a zero byte and is cut there: string 2",
+                     "the table holds no strings: \"x\" is empty, and an empty strings data file "
+                     "does not load"}));
+    EXPECT_EQ(noteMessages(FileNotes(), "x"), Texts{});
+}
+
+TEST_F(DocumentFilesOnDisk, LoadSaysWhichSeparatorACsvFileWasReadWith)
+{
+    const std::pair<std::string, char> cases[] = {
+        {",Text\r\n0,a\r\n", ','}, {"No;Text\r\n0;a\r\n", ';'}, {"No\tText\r\n0\ta\r\n", '\t'}};
+    for (const auto &[bytes, separator] : cases) {
+        writeWholeFile(path("in.csv"), bytes);
+        FileNotes notes;
+        const std::optional<StringTable> table =
+            loadFile(path("in.csv"), 850, StringTable(), &notes);
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->texts(), Texts{"a"});
+        EXPECT_EQ(notes.csvSeparator, separator);
+    }
 }
 
 TEST_F(DocumentFilesOnDisk, ReadErrorsNameThePath)

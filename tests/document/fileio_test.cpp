@@ -7,8 +7,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cerrno>
 #include <functional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mhs {
@@ -103,8 +106,7 @@ TEST(FileIo, ReadErrorsNameThePathAndTheReason)
     EXPECT_EQ(errorOf([&] { readWholeFile(missing); }),
               "Unable to open file \"" + missing + "\": No such file or directory");
     EXPECT_EQ(errorOf([&] { readWholeFile(dir.path().toStdString()); }),
-              "Unable to open file \"" + dir.path().toStdString() +
-                  "\": file to open is a directory");
+              "Unable to open file \"" + dir.path().toStdString() + "\": Is a directory");
 }
 
 TEST(FileIo, AFailedWriteLeavesTheOldFileAsItWas)
@@ -144,6 +146,164 @@ TEST(FileIo, AFailedWriteLeavesTheOldFileAsItWas)
         EXPECT_EQ(denied.rfind("Unable to create file \"" + path + "\": ", 0), 0u) << denied;
     }
     EXPECT_EQ(readWholeFile(path), "old content");
+}
+
+// Replaces the system's read or write for one test: after `goodBytes` bytes every call
+// fails with `error`, as a bad sector or a full disk make it.
+class FailingDisk
+{
+public:
+    FailingDisk(std::size_t goodBytes, int error) : m_saved(fileSystemCalls())
+    {
+        s_left = goodBytes;
+        s_error = error;
+        fileSystemCalls().read = [](int fd, void *buffer, std::size_t size) -> ssize_t {
+            return pass(size, [&](std::size_t n) { return ::read(fd, buffer, n); });
+        };
+        fileSystemCalls().write = [](int fd, const void *buffer, std::size_t size) -> ssize_t {
+            return pass(size, [&](std::size_t n) { return ::write(fd, buffer, n); });
+        };
+    }
+    ~FailingDisk() { fileSystemCalls() = m_saved; }
+
+private:
+    template <typename Call> static ssize_t pass(std::size_t size, Call call)
+    {
+        if (s_left == 0) {
+            errno = s_error;
+            return -1;
+        }
+        const ssize_t done = call(std::min(size, s_left));
+        if (done > 0)
+            s_left -= static_cast<std::size_t>(done);
+        return done;
+    }
+
+    static inline std::size_t s_left = 0;
+    static inline int s_error = 0;
+    FileSystemCalls m_saved;
+};
+
+// A read that fails part-way is an error, never the end of the file: every way of reading.
+TEST(FileIo, AReadErrorPartWayIsReportedWithTheReason)
+{
+    QTemporaryDir dir;
+    const std::string path = pathIn(dir, "bad sector.dat");
+    writeWholeFile(path, std::string(10000, 'x'));
+    const std::string expected = "Unable to read file \"" + path + "\": Input/output error";
+    const std::function<void()> reads[] = {
+        [&] { readWholeFile(path); },
+        [&] {
+            readFileInPieces(
+                path, [](std::string_view) {}, 1000);
+        },
+    };
+    for (const auto &read : reads) {
+        const FailingDisk disk(4096, EIO);
+        EXPECT_EQ(errorOf(read), expected);
+    }
+}
+
+// A full disk says so, and the file it was to replace stays as it was.
+TEST(FileIo, AFullDiskIsReportedWithTheReason)
+{
+    QTemporaryDir dir;
+    const std::string path = pathIn(dir, "full.txt");
+    writeWholeFile(path, "old");
+    {
+        const FailingDisk disk(100, ENOSPC);
+        EXPECT_EQ(errorOf([&] { writeWholeFile(path, std::string(1000, 'x')); }),
+                  "Unable to create file \"" + path + "\": No space left on device");
+    }
+    EXPECT_EQ(readWholeFile(path), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// Only regular files are read: a device never ends, a FIFO waits for a writer.
+TEST(FileIo, InputsThatAreNotRegularFilesAreRefused)
+{
+    QTemporaryDir dir;
+    const std::string fifo = pathIn(dir, "fifo.dat");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = pathIn(dir, "zero.dat");
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    for (const std::string &path : {fifo, zero, std::string("/dev/urandom")}) {
+        const std::string expected = "Unable to open file \"" + path + "\": Not a regular file";
+        EXPECT_EQ(errorOf([&] { readWholeFile(path); }), expected);
+        EXPECT_EQ(errorOf([&] { readFileInPieces(path, [](std::string_view) {}); }), expected);
+    }
+}
+
+// Writing over a device or a FIFO would put a regular file in its place.
+TEST(FileIo, OutputsThatAreNotRegularFilesAreRefused)
+{
+    QTemporaryDir dir;
+    const std::string fifo = pathIn(dir, "fifo.txt");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string null = pathIn(dir, "null.txt");
+    ASSERT_EQ(symlink("/dev/null", null.c_str()), 0);
+    for (const std::string &path : {fifo, null}) {
+        EXPECT_EQ(errorOf([&] { writeWholeFile(path, "new"); }),
+                  "Unable to create file \"" + path + "\": Not a regular file");
+    }
+    struct stat status;
+    ASSERT_EQ(stat(fifo.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    ASSERT_EQ(stat("/dev/null", &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+}
+
+// A replaced file keeps its permission bits and, where the process may give it away, its
+// owner; a symbolic link stays a link to the new content.
+TEST(FileIo, AReplacedFileKeepsItsOwnerAndPermissions)
+{
+    QTemporaryDir dir;
+    const std::string path = pathIn(dir, "shared.txt");
+    writeWholeFile(path, "old");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    }
+    const std::string link = pathIn(dir, "link.txt");
+    ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
+
+    writeWholeFile(link, "new");
+    struct stat status;
+    ASSERT_EQ(lstat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(status.st_uid, 65534u);
+        EXPECT_EQ(status.st_gid, 65534u);
+    }
+    EXPECT_EQ(readWholeFile(path), "new");
+    ASSERT_EQ(lstat(link.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+
+    // A new file gets the usual mode: 0666 less the umask.
+    const mode_t mask = umask(022);
+    const std::string fresh = pathIn(dir, "fresh.txt");
+    writeWholeFile(fresh, "x");
+    umask(mask);
+    ASSERT_EQ(stat(fresh.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+}
+
+// File names are the bytes given: one that is not UTF-8 is written and read as it is.
+TEST(FileIo, NamesThatAreNotUtf8AreUsedAsTheyAre)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"out\xFF.txt", "lat\xE9.dat"}) {
+        const std::string path = dir.path().toStdString() + "/" + name;
+        writeWholeFile(path, name);
+        EXPECT_EQ(readWholeFile(path), name);
+        struct stat status;
+        EXPECT_EQ(stat(path.c_str(), &status), 0) << name;
+    }
+    // Not under the name with U+FFFD in place of the byte.
+    struct stat status;
+    EXPECT_NE(stat((dir.path().toStdString() + "/out\xEF\xBF\xBD.txt").c_str(), &status), 0);
 }
 
 } // namespace

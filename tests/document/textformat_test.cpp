@@ -40,6 +40,13 @@ TEST(TextFormat, ReadTakesTheEncodingFromTheMark)
          "\0a\0\r\0\n\x04\x16"s,
          {"a", "\xD0\x96"}},
         {"\xFF\xFE"s, {}},
+        // An odd last byte is half a unit: undecodable, so U+FFFD, never dropped.
+        {"\xFF\xFE"
+         "a\0b"s,
+         {"a\uFFFD"}},
+        {"\xFE\xFF"
+         "\0a\0"s,
+         {"a\uFFFD"}},
         // Only the first bytes count as a mark.
         {"a\xEF\xBB\xBF", {"a\xEF\xBB\xBF"}},
         {"\xEF\xBB", {"\xEF\xBB"}},

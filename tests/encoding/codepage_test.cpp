@@ -41,9 +41,10 @@ TEST(CodePageNames, NumberForItem)
 
 TEST(CodePageSupport, UnsupportedNumbersAreRefusedWithTheirNumber)
 {
-    // 1, 2 and 3 are placeholders for the machine's own code pages, 65535 is none, and
-    // UTF-16 would put zero bytes inside the strings of a strings data file.
-    for (int number : {1, 2, 3, 42, 1200, 1201, 12345, 65535}) {
+    // 1, 2 and 3 are placeholders for the machine's own code pages, 65535 is none,
+    // UTF-16 would put zero bytes inside the strings of a strings data file, and HZ (52936)
+    // a shift sequence before every string.
+    for (int number : {1, 2, 3, 42, 864, 1200, 1201, 12345, 52936, 65535}) {
         SCOPED_TRACE(number);
         EXPECT_FALSE(isCodePageSupported(number));
         try {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace mhs {
 namespace {
@@ -78,6 +80,99 @@ TEST(CodePageConverter, ReplacesWhatCannotBeConverted)
     for (const auto &c : decoding) {
         SCOPED_TRACE(std::to_string(c.codePage) + ": " + c.bytes);
         EXPECT_EQ(CodePageConverter(c.codePage).toUtf8(fromHex(c.bytes)), c.text);
+    }
+}
+
+// What has no equivalent becomes "?" and is listed, in the order of the text; a close
+// equivalent that is a letter is no loss to list.
+TEST(CodePageConverter, ListsTheCharactersWithoutAnEquivalent)
+{
+    const struct
+    {
+        int codePage;
+        const char *text;
+        const char *bytes;
+        std::vector<char32_t> missing;
+    } cases[] = {
+        {850, "café ?", "63 61 66 82 20 3F", {}},
+        {850, "Жa中", "3F 61 3F", {0x0416, 0x4E2D}},
+        {1252, "€Ж", "80 3F", {0x0416}},
+        {20127, "é", "3F", {0x00E9}},
+        {932, "日ก", "93 FA 3F", {0x0E01}},
+        {936, "中Жก", "D6 D0 A7 A8 3F", {0x0E01}},
+        {50220, "ก", "3F", {0x0E01}},
+        // A default-ignorable character (the soft hyphen) is no exception: "?", as in the
+        // single-byte code pages, not dropped without a trace.
+        {932, "a\u00ADb", "61 3F 62", {0x00AD}},
+        {437, "a\u00ADb", "61 3F 62", {0x00AD}},
+        // Bytes that are not UTF-8 stand for no character: listed as U+FFFD.
+        {850, "a\x80", "61 3F", {0xFFFD}},
+        {932, "\xFF", "3F", {0xFFFD}},
+        {65001, "\xFFЖ", "FF D0 96", {}},
+        {0, "中", "E4 B8 AD", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.codePage) + ": " + c.text);
+        const CodePageConverter converter(c.codePage);
+        std::string bytes = "x";
+        std::vector<char32_t> missing{0x41};
+        converter.appendEncoded(c.text, bytes, &missing);
+        EXPECT_EQ(toHex(bytes), "78" + std::string(c.bytes[0] ? " " : "") + c.bytes);
+        std::vector<char32_t> expected{0x41};
+        expected.insert(expected.end(), c.missing.begin(), c.missing.end());
+        EXPECT_EQ(missing, expected);
+    }
+}
+
+// A "close equivalent" that is a control byte would end a line or a string when read back
+// (U+266A as 0x0D, U+25D9 as 0x0A, U+2022 as 0x07): no character but the control itself
+// may encode to 0x00..0x1F or 0x7F. Every character of the Basic Multilingual Plane.
+TEST(CodePageConverter, NoCharacterButAControlEncodesToAControlByte)
+{
+    const auto isControlByte = [](unsigned char b) { return b < 0x20 || b == 0x7F; };
+    std::string all;
+    std::vector<char32_t> characters;
+    for (char32_t c = 0x20; c < 0x10000; ++c) {
+        if (c == 0x7F || (c >= 0xD800 && c <= 0xDFFF))
+            continue;
+        characters.push_back(c);
+        all += test::utf8(c);
+    }
+    // One byte per character: byte i is character i.
+    for (int number :
+         {437,   720,   737,   775,   850,   852,   855,   857,   858,   860,   861,
+          862,   863,   865,   866,   869,   874,   1250,  1251,  1252,  1253,  1254,
+          1255,  1256,  1257,  1258,  10000, 10006, 10007, 10029, 10081, 20866, 21866,
+          28591, 28592, 28593, 28594, 28595, 28596, 28597, 28598, 28599, 28603, 28605}) {
+        SCOPED_TRACE(number);
+        const std::string bytes = CodePageConverter(number).fromUtf8(all);
+        ASSERT_EQ(bytes.size(), characters.size());
+        std::string offenders;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (isControlByte(static_cast<unsigned char>(bytes[i])))
+                offenders += test::utf8(characters[i]) + " ";
+        }
+        EXPECT_EQ(offenders, "");
+    }
+    for (int number : {932, 936, 949, 950, 51932, 51949, 54936}) {
+        SCOPED_TRACE(number);
+        const CodePageConverter converter(number);
+        std::string offenders;
+        for (char32_t c : characters) {
+            const std::string bytes = converter.fromUtf8(test::utf8(c));
+            if (std::any_of(bytes.begin(), bytes.end(),
+                            [&](char b) { return isControlByte(static_cast<unsigned char>(b)); }))
+                offenders += test::utf8(c) + " ";
+        }
+        EXPECT_EQ(offenders, "");
+    }
+    // The controls themselves stay.
+    for (int number : {850, 932}) {
+        std::string controls;
+        for (int c = 0; c < 0x20; ++c)
+            controls += static_cast<char>(c);
+        controls += '\x7F';
+        EXPECT_EQ(CodePageConverter(number).fromUtf8(controls), controls);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace mhs {
 namespace {
@@ -40,6 +41,33 @@ TEST(StringCodec, EachNumberSelectsItsRoutine)
         EXPECT_EQ(codec.decode(fromHex(c.gameBytes)), c.text);
         EXPECT_EQ(toHex(codec.encode(c.text)), c.gameBytes);
         EXPECT_EQ(codec.encode(""), "");
+    }
+}
+
+// The game encodings list what they cannot hold as the code page beneath them does; the
+// Russian encoding and UTF-8 keep every byte, so they lose nothing.
+TEST(StringCodec, ListsTheCharactersWithoutAnEquivalent)
+{
+    const struct
+    {
+        int codePage;
+        const char *text;
+        const char *gameBytes;
+        std::vector<char32_t> missing;
+    } cases[] = {
+        {852, "ą中♪", "EE 3F 3F", {0x4E2D, 0x266A}},
+        {949, "ㄳก", "A4 A3 3F", {0x0E01}},
+        {850, "•", "3F", {0x2022}},
+        {-1, "Ж中", "B4 E4 B8 AD", {}},
+        {65001, "中", "E4 B8 AD", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.codePage);
+        std::string bytes;
+        std::vector<char32_t> missing;
+        StringCodec(c.codePage).appendEncoded(c.text, bytes, &missing);
+        EXPECT_EQ(toHex(bytes), c.gameBytes);
+        EXPECT_EQ(missing, c.missing);
     }
 }
 

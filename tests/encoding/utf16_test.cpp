@@ -24,7 +24,9 @@ TEST(Utf16ToUtf8, Cases)
         {"surrogate pair", "3D D8 00 DE", "\U0001F600"},
         {"unpaired high surrogate", "3D D8 41 00", "\uFFFDA"},
         {"unpaired low surrogate", "00 DE", "\uFFFD"},
-        {"odd last byte", "41 00 42", "A"},
+        // Half a unit is undecodable like any other, not dropped.
+        {"odd last byte", "41 00 42", "A\uFFFD"},
+        {"one byte", "42", "\uFFFD"},
         {"zero", "00 00 41 00", std::string("\0A", 2)},
         {"empty", "", ""},
     };

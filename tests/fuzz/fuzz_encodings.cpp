@@ -7,7 +7,9 @@
 //   characters that code page 852 keeps outside the game's bytes 0xEE..0xFD.
 // - Korean and the generic code pages: loading gives valid UTF-8 for any bytes, and loading
 //   what was saved gives back any text of the characters that the code page keeps (those
-//   that one byte sequence gives and that are saved as that sequence).
+//   that one byte sequence gives and that are saved as that sequence). Saving any UTF-8
+//   text gives as many control bytes as it holds controls, and one "?" more than it holds
+//   for each character listed as without an equivalent.
 // - UTF-16 to UTF-8: valid UTF-8 for any bytes, the exact text for well-formed UTF-16.
 // - UTF-8 (0 and 65001): bytes unchanged both ways.
 
@@ -23,6 +25,7 @@
 #include "stringcodec.h"
 #include "utf16.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -165,6 +168,21 @@ void checkGeneric(int number, std::string_view input)
     FUZZ_CHECK((page.converter.fromUtf8(input).find('\0') == std::string::npos) ==
                    (input.find('\0') == std::string_view::npos) ||
                !isValidUtf8(input));
+    if (isValidUtf8(input)) {
+        std::string saved;
+        mhs::Unencodable missing;
+        page.converter.appendEncoded(input, saved, &missing);
+        FUZZ_CHECK(saved == page.converter.fromUtf8(input));
+        const auto count = [](std::string_view s, auto predicate) {
+            return std::count_if(s.begin(), s.end(),
+                                 [&](char c) { return predicate(static_cast<unsigned char>(c)); });
+        };
+        const auto isControl = [](unsigned char b) { return b < 0x20 || b == 0x7F; };
+        const auto isQuestionMark = [](unsigned char b) { return b == '?'; };
+        FUZZ_CHECK(count(saved, isControl) == count(input, isControl));
+        FUZZ_CHECK(count(saved, isQuestionMark) ==
+                   count(input, isQuestionMark) + static_cast<std::ptrdiff_t>(missing.size()));
+    }
 }
 
 void checkUtf16(std::string_view input, bool bigEndian)
