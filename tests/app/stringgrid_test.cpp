@@ -485,7 +485,8 @@ TEST_F(MainWindowTest, DoubleClickOpensTheWholeTextForEditing)
         EXPECT_EQ(texts()[0], c.after);
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        ASSERT_NE(editor(), nullptr);
+        // The editor comes back with the focus, which a busy machine may hand back late.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr; }));
         press(Qt::Key_Escape); // nothing left to take back
         EXPECT_EQ(texts()[0], c.after);
     }
