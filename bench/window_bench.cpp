@@ -44,7 +44,11 @@ public:
         std::cerr << "mhstrings-window-bench: " << message.toStdString() << '\n';
         std::exit(1);
     }
-    void showText(QWidget *, const QString &) override {}
+    QMessageBox::StandardButton ask(QWidget *, QMessageBox::Icon, const QString &, const QString &,
+                                    QMessageBox::StandardButtons) override
+    {
+        return QMessageBox::Discard;
+    }
 };
 
 // Notes when the grid's viewport has been painted.

@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "languagesearch.h"
 #include "qtdialogs.h"
+#include "recentfiles.h"
 #include "stringgrid.h"
 #include "stringtablemodel.h"
 
@@ -79,6 +80,8 @@ MainWindow::MainWindow(QWidget *parent)
     createToolBar();
     createGrid();
     createStatusBar();
+    createUndo();
+    createRecentFiles();
 
     // Designed for a client area of 800 by 620 below the menu bar.
     resize(800, 620 + menuBar()->sizeHint().height());
@@ -336,10 +339,11 @@ void MainWindow::createGrid()
 
     connect(m_ui.grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { StringGridSelection(); });
-    connect(m_ui.grid, &StringGrid::rowDragged, this, [this] { StringGridColRowMoved(); });
+    connect(m_ui.grid, &StringGrid::rowDragged, this,
+            [this](int from, int to) { StringGridColRowMoved(from, to); });
     connect(m_ui.grid, &StringGrid::cellDoubleClicked, this, [this] { StringGridDblClick(); });
     connect(m_ui.grid, &StringGrid::editingDone, this,
-            [this](int row) { StringGridEditingDone(row); });
+            [this](int row, const std::string &before) { StringGridEditingDone(row, before); });
 }
 
 void MainWindow::createStatusBar()

@@ -55,8 +55,9 @@ public:
     void typeLineBreak(QLineEdit *editor);
 
 Q_SIGNALS:
-    // An edit that changed the text of string `row` has ended.
-    void editingDone(int row);
+    // An edit that changed the text of string `row` has ended; `before` is the text the
+    // string had when it began.
+    void editingDone(int row, const std::string &before);
     // The user dragged a row to another place; the model has moved it.
     void rowDragged(int from, int to);
     // A double-click on a cell or on the open editor.

@@ -64,6 +64,17 @@ public:
         errors.append(message);
         return goOnAfterError;
     }
+
+    // The questions and notices asked, and the answers given in turn (Cancel when none is
+    // left, as closing the box gives).
+    QStringList questions;
+    QList<QMessageBox::StandardButton> answers;
+    QMessageBox::StandardButton ask(QWidget *, QMessageBox::Icon, const QString &,
+                                    const QString &text, QMessageBox::StandardButtons) override
+    {
+        questions.append(text);
+        return answers.isEmpty() ? QMessageBox::Cancel : answers.takeFirst();
+    }
 };
 
 // A shown main window with fake dialogs, and a temporary directory for its files.
@@ -82,6 +93,8 @@ protected:
         dialogs = fake.get();
         form->setDialogs(std::move(fake));
         form->setArguments(arguments);
+        // No test sees the user's own recovery copy, nor leaves one there.
+        form->setRecoveryDirectory(path(QStringLiteral("recovery")));
         return *form;
     }
     MainWindow &start(const QStringList &arguments = {})
