@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -98,6 +99,9 @@ MainWindow::~MainWindow()
     // The grid outlives this part of the window: an editor it closes while being destroyed
     // must not call back into handlers of a half-destroyed window.
     disconnect(m_ui.grid, nullptr, this, nullptr);
+    // The history empties itself on its way out, which is no return to the saved state: the
+    // recovery copy of a window that did not close stays.
+    m_undoStack->disconnect(this);
 }
 
 void MainWindow::placeOnScreen()

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,8 @@ protected:
     void setTexts(std::vector<std::string> strings)
     {
         model().replaceTable(StringTable(std::move(strings)));
+        // A new table, as a load gives: no history, not modified.
+        form->undoStack()->clear();
         form->JumpTo(0);
     }
     // Types into the open cell editor of the current string, any characters.
