@@ -88,8 +88,9 @@ struct MainWindowUi
     GoToDialog *goToDialog = nullptr;
     AboutDialog *aboutDialog = nullptr;
 
-    // Undo and recent files. The two actions have no object names: their captions name the
-    // step and are set from the interface language's templates, not by object name.
+    // Undo and recent files. The actions and the recent files' menu have no object names:
+    // their captions (the step's name, the files) are set from the window's own texts, not by
+    // object name.
     QAction *ActionUndo = nullptr; // Edit > Undo, Ctrl+Z
     QAction *ActionRedo = nullptr; // Edit > Redo, Ctrl+Shift+Z and Ctrl+Y
     QToolButton *UndoButton = nullptr;

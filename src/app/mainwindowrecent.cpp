@@ -18,12 +18,14 @@ void MainWindow::createRecentFiles()
     m_recentFiles = std::make_unique<RecentFiles>();
 
     // Right after Open, which it is a quicker way to.
-    m_ui.OpenRecentMenuItem = new QMenu(QStringLiteral("Open &recent"), m_ui.FileMenuItem);
-    m_ui.OpenRecentMenuItem->setObjectName(QStringLiteral("OpenRecentMenuItem"));
+    // The captions come from the window's own texts (see appendOwnTexts), under the
+    // identifiers their object names would give, so neither has an object name.
+    m_ui.OpenRecentMenuItem = new QMenu(ownText("tstringsform.openrecentmenuitem.caption"),
+                                        m_ui.FileMenuItem);
     m_ui.OpenRecentMenuItem->setIcon(QIcon::fromTheme(QStringLiteral("document-open-recent")));
     m_ui.FileMenuItem->insertMenu(m_ui.SaveMenuItem, m_ui.OpenRecentMenuItem);
-    m_ui.ClearRecentItem = new QAction(QStringLiteral("&Clear list"), m_ui.OpenRecentMenuItem);
-    m_ui.ClearRecentItem->setObjectName(QStringLiteral("ClearRecentItem"));
+    m_ui.ClearRecentItem =
+        new QAction(ownText("tstringsform.clearrecentitem.caption"), m_ui.OpenRecentMenuItem);
     connect(m_ui.ClearRecentItem, &QAction::triggered, this, &MainWindow::ClearRecentItemClick);
     setRecentFilesSettings(settingsFilePath());
 }

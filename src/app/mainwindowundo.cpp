@@ -54,6 +54,8 @@ const OwnText OwnTexts[] = {
     {"undounit.rsrecovery",
      "Unsaved changes from a session that did not end were kept. Restore them?"},
     {"undounit.rsrecentgone", "The file \"%1\" is no longer there; it was taken off the list."},
+    {"tstringsform.openrecentmenuitem.caption", "Open &recent"},
+    {"tstringsform.clearrecentitem.caption", "&Clear list"},
 };
 
 const char *stepNameIdentifier(StepKind kind)
@@ -281,6 +283,10 @@ void MainWindow::appendOwnTexts(InterfaceTexts &interface)
                                     m_ownTexts.insert(identifier, translated);
                                     updateUndoActions();
                                     updateTitle();
+                                    m_ui.OpenRecentMenuItem->setTitle(
+                                        ownText("tstringsform.openrecentmenuitem.caption"));
+                                    m_ui.ClearRecentItem->setText(
+                                        ownText("tstringsform.clearrecentitem.caption"));
                                 }});
     }
 }
