@@ -14,8 +14,8 @@ namespace mhs {
 
 namespace {
 
-// About a millisecond of reading on an ordinary machine.
-constexpr std::size_t SliceStrings = 50000;
+// Well under a millisecond of reading on an ordinary machine.
+constexpr std::size_t SliceStrings = 20000;
 
 std::string pathBytes(const QString &path)
 {
@@ -56,7 +56,7 @@ void RecoveryCopy::save(const QString &file, int codePage)
     const std::size_t count = m_model.table().size();
     m_info = std::to_string(count) + '\n' + std::to_string(codePage) + '\n' +
              file.toUtf8().toStdString() + '\n';
-    m_image.clear();
+    m_pieces.clear();
     m_next = 0;
     m_changesAtStart = m_changes;
     if (!m_reading) {
@@ -82,9 +82,11 @@ void RecoveryCopy::readSlice()
     }
     const std::vector<std::string> &texts = m_model.table().texts();
     const std::size_t end = std::min(texts.size(), m_next + SliceStrings);
+    // A piece per slice: one growing buffer would copy all that was read on every growth.
+    std::string &piece = m_pieces.emplace_back();
     for (; m_next < end; ++m_next) {
-        m_image += texts[m_next];
-        m_image += '\0';
+        piece += texts[m_next];
+        piece += '\0';
     }
     if (m_next < texts.size()) {
         QTimer::singleShot(0, this, &RecoveryCopy::readSlice);
@@ -98,22 +100,25 @@ void RecoveryCopy::finishWriting()
 {
     if (m_writing.valid())
         m_writing.wait();
-    m_writing =
-        std::async(std::launch::async, [this, image = std::move(m_image), info = std::move(m_info),
-                                        directory = m_directory, data = pathBytes(dataPath()),
-                                        description = pathBytes(infoPath())] {
-            try {
-                QDir().mkpath(directory);
-                // The data first: a copy counts only once its description is there.
-                writeWholeFile(data, image);
-                writeWholeFile(description, info);
-                QMetaObject::invokeMethod(this, &RecoveryCopy::written, Qt::QueuedConnection);
-            } catch (const FileError &) {
-                // A copy that cannot be written is no reason to stop the editing; the next one
-                // tries again.
-            }
-        });
-    m_image.clear();
+    m_writing = std::async(std::launch::async, [this, pieces = std::move(m_pieces),
+                                                info = std::move(m_info), directory = m_directory,
+                                                data = pathBytes(dataPath()),
+                                                description = pathBytes(infoPath())] {
+        try {
+            QDir().mkpath(directory);
+            // The data first: a copy counts only once its description is there.
+            AtomicFile image(data);
+            for (const std::string &piece : pieces)
+                image.write(piece);
+            image.commit();
+            writeWholeFile(description, info);
+            QMetaObject::invokeMethod(this, &RecoveryCopy::written, Qt::QueuedConnection);
+        } catch (const FileError &) {
+            // A copy that cannot be written is no reason to stop the editing; the next one
+            // tries again.
+        }
+    });
+    m_pieces.clear();
     m_info.clear();
 }
 

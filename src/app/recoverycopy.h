@@ -64,7 +64,7 @@ private:
     // The copy being read from the table.
     bool m_reading = false;
     std::size_t m_next = 0;
-    std::string m_image;
+    std::vector<std::string> m_pieces; // the file's image as read so far
     std::string m_info;
     quint64 m_changes = 0; // notices of change from the model
     quint64 m_changesAtStart = 0;
