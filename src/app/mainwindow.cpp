@@ -84,8 +84,9 @@ MainWindow::MainWindow(QWidget *parent)
     createUndo();
     createRecentFiles();
 
-    // Designed for a client area of 800 by 620 below the menu bar.
-    resize(800, 620 + menuBar()->sizeHint().height());
+    // Designed for a client area of 800 by 620 below the menu bar; wider when the tool bar
+    // needs it (Undo and Redo came after the design), so that the code page controls show.
+    resize(std::max(800, m_ui.ToolBar->sizeHint().width()), 620 + menuBar()->sizeHint().height());
     placeOnScreen();
     m_fontDialogFont = m_ui.grid->font();
     m_ui.grid->setCurrentIndex(m_model->index(0, 0));
