@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -49,7 +50,7 @@ public:
     QMessageBox::StandardButton ask(QWidget *, QMessageBox::Icon, const QString &, const QString &,
                                     QMessageBox::StandardButtons) override
     {
-        return QMessageBox::Discard;
+        return QMessageBox::Cancel;
     }
 };
 
@@ -299,6 +300,9 @@ int main(int argc, char **argv)
     window = form.get();
     window->setArguments({}); // the file is opened by the benchmarks, not at start-up
     window->setDialogs(std::make_unique<NoDialogs>());
+    // The benchmarks change the table: its recovery copy stays out of the user's own.
+    const QTemporaryDir recovery;
+    window->setRecoveryDirectory(recovery.path());
     window->resize(1000, 700);
     window->show();
     QCoreApplication::processEvents();

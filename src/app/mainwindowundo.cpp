@@ -304,6 +304,9 @@ void MainWindow::offerRecoveryCopy()
     const auto answer =
         m_dialogs->ask(this, QMessageBox::Question, ownText("tstringsform.caption"),
                        ownText("undounit.rsrecovery"), QMessageBox::Yes | QMessageBox::No);
+    // A box closed without an answer keeps the copy for the next start.
+    if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+        return;
     std::optional<RecoveredTable> recovered;
     if (answer == QMessageBox::Yes)
         recovered = m_recoveryCopy->read();

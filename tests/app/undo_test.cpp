@@ -418,6 +418,11 @@ TEST_F(UndoTest, TheRecoveryCopyRestoresTheTableAfterACrash)
     form.reset();
 
     crashWithChanges();
+    // A box closed without an answer keeps the copy for the next start.
+    start();
+    EXPECT_EQ(dialogs->questions.size(), 1);
+    EXPECT_TRUE(form->recoveryCopy().exists());
+    form.reset();
     create();
     dialogs->answers = {QMessageBox::No};
     start();
