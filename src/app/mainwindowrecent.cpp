@@ -20,8 +20,8 @@ void MainWindow::createRecentFiles()
     // Right after Open, which it is a quicker way to.
     // The captions come from the window's own texts (see appendOwnTexts), under the
     // identifiers their object names would give, so neither has an object name.
-    m_ui.OpenRecentMenuItem = new QMenu(ownText("tstringsform.openrecentmenuitem.caption"),
-                                        m_ui.FileMenuItem);
+    m_ui.OpenRecentMenuItem =
+        new QMenu(ownText("tstringsform.openrecentmenuitem.caption"), m_ui.FileMenuItem);
     m_ui.OpenRecentMenuItem->setIcon(QIcon::fromTheme(QStringLiteral("document-open-recent")));
     m_ui.FileMenuItem->insertMenu(m_ui.SaveMenuItem, m_ui.OpenRecentMenuItem);
     m_ui.ClearRecentItem =
