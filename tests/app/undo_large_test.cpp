@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QTableView>
 
 #include <iostream>
 
@@ -52,8 +53,13 @@ TEST_F(MainWindowLargeTest, UndoAndRedoOverAMillionStringsAreQuick)
 
     const auto undo = [&] { QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier); };
     const auto redo = [&] { QTest::keyClick(form.get(), Qt::Key_Y, Qt::ControlModifier); };
+    form->JumpTo(Million - 1);
     const qint64 undoAll = timed("undo Replace all", undo);
     EXPECT_EQ(texts(), strings);
+    // The first string the step changed is current, and in view.
+    EXPECT_EQ(currentRow(), 0);
+    QTableView *grid = form->ui().grid;
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(model().index(0, 0))));
     const qint64 redoAll = timed("redo Replace all", redo);
     EXPECT_EQ(model().text(Million - 1), "Text number 999999\xFF");
 
