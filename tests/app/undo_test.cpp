@@ -378,6 +378,22 @@ TEST_F(UndoTest, TheHistoryDropsItsOldestStepsBeyondItsBudget)
     redo();
     redo();
     EXPECT_EQ(texts(), (Texts{big + '0', big + '1', big + '2', big + '3'}));
+
+    // A saved state that outlives the oldest steps is still where the history reaches it.
+    setTexts({"a", "b", "c", "d"});
+    form->changeTexts({{0, big + 'x'}}, QStringLiteral("Big"));
+    form->changeTexts({{1, big + 'y'}}, QStringLiteral("Big"));
+    dialogs->saveAnswer = path(QStringLiteral("history.dat"));
+    form->ui().SaveAsMenuItem->trigger();
+    EXPECT_FALSE(form->isWindowModified());
+    form->changeTexts({{2, big + 'z'}}, QStringLiteral("Big"));
+    form->changeTexts({{3, big + 'w'}}, QStringLiteral("Big"));
+    EXPECT_EQ(form->undoStack()->count(), 3);
+    EXPECT_TRUE(form->isWindowModified());
+    undo();
+    undo();
+    EXPECT_FALSE(form->isWindowModified());
+    EXPECT_EQ(texts(), (Texts{big + 'x', big + 'y', "c", "d"}));
 }
 
 // A window destroyed without closing (a crash) leaves its recovery copy, which the next
