@@ -96,6 +96,9 @@ protected:
         form->setArguments(arguments);
         // No test sees the user's own recovery copy, nor leaves one there.
         form->setRecoveryDirectory(path(QStringLiteral("recovery")));
+        // Nor does the list of recent files go into the settings file beside the program,
+        // which every test would write at once.
+        form->setRecentFilesSettings(path(QStringLiteral("recent.ini")));
         return *form;
     }
     MainWindow &start(const QStringList &arguments = {})
