@@ -293,7 +293,8 @@ void MainWindow::appendOwnTexts(InterfaceTexts &interface)
 
 void MainWindow::RecoveryTimerTimer()
 {
-    if (!m_undoStack->isClean())
+    // Typing not yet ended is in the table already, and worth keeping as much.
+    if (!m_undoStack->isClean() || m_ui.grid->editChangedText())
         m_recoveryCopy->save(currentFile(), codePage());
 }
 

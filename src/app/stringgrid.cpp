@@ -313,6 +313,11 @@ void StringGrid::endEdit()
         restartEdit();
 }
 
+bool StringGrid::editChangedText() const
+{
+    return m_editor && m_editIndex.isValid() && m_model->text(m_editIndex.row()) != m_originalText;
+}
+
 void StringGrid::finishEditing()
 {
     if (!m_editor)

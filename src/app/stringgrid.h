@@ -37,6 +37,8 @@ public:
     // Ends the edit in progress as Enter does, the editor staying open: for a command that
     // takes the editor's text, after which Esc has nothing to take back.
     void endEdit();
+    // True while an edit in progress has changed its string's text.
+    bool editChangedText() const;
     // Opens the editor on the current cell, unless the keyboard focus is elsewhere in the
     // window (it then opens when the grid gets the focus back).
     void openCurrentEditor();

@@ -447,12 +447,17 @@ TEST_F(UndoTest, TheRecoveryCopyRestoresTheTableAfterACrash)
     EXPECT_FALSE(form->recoveryCopy().exists());
     form.reset();
 
-    // Nothing to offer now; an unmodified table writes no copy.
+    // Nothing to offer now; an unmodified table writes no copy, typing not yet ended does.
     start();
     EXPECT_TRUE(dialogs->questions.isEmpty());
     form->RecoveryTimerTimer();
     form->recoveryCopy().waitUntilWritten();
     EXPECT_FALSE(form->recoveryCopy().exists());
+    type(QStringLiteral("typed"));
+    form->RecoveryTimerTimer();
+    form->recoveryCopy().waitUntilWritten();
+    ASSERT_TRUE(form->recoveryCopy().read());
+    EXPECT_EQ(form->recoveryCopy().read()->texts.front(), "typed");
 }
 
 // The files opened and saved, newest first with their code pages, in the settings file: a
