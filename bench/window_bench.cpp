@@ -9,6 +9,7 @@
 #include "findreplacedialog.h"
 #include "mainwindow.h"
 #include "stringgrid.h"
+#include "stringtable.h"
 #include "stringtablemodel.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +18,8 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <cstring>
@@ -43,6 +46,11 @@ public:
     {
         std::cerr << "mhstrings-window-bench: " << message.toStdString() << '\n';
         std::exit(1);
+    }
+    QMessageBox::StandardButton ask(QWidget *, QMessageBox::Icon, const QString &, const QString &,
+                                    QMessageBox::StandardButtons) override
+    {
+        return QMessageBox::Cancel;
     }
 };
 
@@ -201,6 +209,68 @@ void BM_ReplaceAll(benchmark::State &state)
 }
 BENCHMARK(BM_ReplaceAll)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Undo (range 0) or redo (range 1) of the step that `make` makes, timed until painted; the
+// other direction runs untimed, so that every iteration starts from the same table. The
+// table is as it was before `make` afterwards.
+template <typename Make> void undoOrRedo(benchmark::State &state, Make make)
+{
+    const bool redo = state.range(0) != 0;
+    make();
+    if (redo)
+        window->ActionUndoExecute();
+    for (auto _ : state) {
+        if (!timedUntilPainted(
+                [redo] { redo ? window->ActionRedoExecute() : window->ActionUndoExecute(); }))
+            state.SkipWithError("the grid was not painted");
+        state.PauseTiming();
+        redo ? window->ActionUndoExecute() : window->ActionRedoExecute();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (!redo)
+        window->ActionUndoExecute();
+    state.counters["steps"] = window->undoStack()->count();
+}
+
+// Replace all over every string: each string gets a mark that one Replace all takes away.
+void BM_UndoRedoReplaceAll(benchmark::State &state)
+{
+    undoOrRedo(state, [&state] {
+        std::vector<std::string> marked = window->model()->table().texts();
+        for (std::string &text : marked)
+            text.insert(0, "#");
+        window->model()->replaceTable(mhs::StringTable(std::move(marked)));
+        window->undoStack()->clear();
+        mhs::FindReplaceDialog *dialog = window->ui().findReplaceDialog;
+        dialog->setFindText(QStringLiteral("#"));
+        dialog->setReplaceText(QString());
+        dialog->setOptions(mhs::FindReplaceDialog::frDown | mhs::FindReplaceDialog::frReplaceAll |
+                           mhs::FindReplaceDialog::frMatchCase);
+        Q_EMIT dialog->replace();
+        state.counters["changed"] = window->model()->stringCount();
+    });
+    openFile();
+}
+BENCHMARK(BM_UndoRedoReplaceAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_UndoRedoInsertTop(benchmark::State &state)
+{
+    undoOrRedo(state, [] {
+        selectFirstString();
+        window->ActionInsertExecute();
+    });
+}
+BENCHMARK(BM_UndoRedoInsertTop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_UndoRedoDeleteTop(benchmark::State &state)
+{
+    undoOrRedo(state, [] {
+        selectFirstString();
+        window->ActionDeleteExecute();
+    });
+}
+BENCHMARK(BM_UndoRedoDeleteTop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -230,6 +300,9 @@ int main(int argc, char **argv)
     window = form.get();
     window->setArguments({}); // the file is opened by the benchmarks, not at start-up
     window->setDialogs(std::make_unique<NoDialogs>());
+    // The benchmarks change the table: its recovery copy stays out of the user's own.
+    const QTemporaryDir recovery;
+    window->setRecoveryDirectory(recovery.path());
     window->resize(1000, 700);
     window->show();
     QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QMessageBox>
 #include <QString>
 
 #include <functional>
@@ -31,6 +32,11 @@ public:
                             const std::function<void(const QFont &)> &onApply) = 0;
     // The general error message box: true to go on, false to end the program.
     virtual bool showError(QWidget *parent, const QString &message) = 0;
+    // A question or a notice in a message box with these buttons (Save | Discard | Cancel
+    // before unsaved changes are lost); the button chosen, Cancel's or Escape's when closed.
+    virtual QMessageBox::StandardButton ask(QWidget *parent, QMessageBox::Icon icon,
+                                            const QString &caption, const QString &text,
+                                            QMessageBox::StandardButtons buttons) = 0;
 };
 
 } // namespace mhs

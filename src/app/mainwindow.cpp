@@ -4,6 +4,7 @@
 #include "dialogs.h"
 #include "languagesearch.h"
 #include "qtdialogs.h"
+#include "recentfiles.h"
 #include "stringgrid.h"
 #include "stringtablemodel.h"
 
@@ -18,6 +19,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -79,9 +81,12 @@ MainWindow::MainWindow(QWidget *parent)
     createToolBar();
     createGrid();
     createStatusBar();
+    createUndo();
+    createRecentFiles();
 
-    // Designed for a client area of 800 by 620 below the menu bar.
-    resize(800, 620 + menuBar()->sizeHint().height());
+    // Designed for a client area of 800 by 620 below the menu bar; wider when the tool bar
+    // needs it (Undo and Redo came after the design), so that the code page controls show.
+    resize(std::max(800, m_ui.ToolBar->sizeHint().width()), 620 + menuBar()->sizeHint().height());
     placeOnScreen();
     m_fontDialogFont = m_ui.grid->font();
     m_ui.grid->setCurrentIndex(m_model->index(0, 0));
@@ -95,6 +100,9 @@ MainWindow::~MainWindow()
     // The grid outlives this part of the window: an editor it closes while being destroyed
     // must not call back into handlers of a half-destroyed window.
     disconnect(m_ui.grid, nullptr, this, nullptr);
+    // The history empties itself on its way out, which is no return to the saved state: the
+    // recovery copy of a window that did not close stays.
+    m_undoStack->disconnect(this);
 }
 
 void MainWindow::placeOnScreen()
@@ -336,10 +344,11 @@ void MainWindow::createGrid()
 
     connect(m_ui.grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { StringGridSelection(); });
-    connect(m_ui.grid, &StringGrid::rowDragged, this, [this] { StringGridColRowMoved(); });
+    connect(m_ui.grid, &StringGrid::rowDragged, this,
+            [this](int from, int to) { StringGridColRowMoved(from, to); });
     connect(m_ui.grid, &StringGrid::cellDoubleClicked, this, [this] { StringGridDblClick(); });
     connect(m_ui.grid, &StringGrid::editingDone, this,
-            [this](int row) { StringGridEditingDone(row); });
+            [this](int row, const std::string &before) { StringGridEditingDone(row, before); });
 }
 
 void MainWindow::createStatusBar()

@@ -3,11 +3,14 @@
 #include "languageswitch.h"
 
 #include <QFont>
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,8 @@ class QSpinBox;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
+class QTimer;
+class QUndoStack;
 
 namespace mhs {
 
@@ -29,6 +34,10 @@ class StringTable;
 class StringTableModel;
 class AboutDialog;
 class GoToDialog;
+class RecentFiles;
+class RecoveryCopy;
+class TableCommand;
+struct StringChange;
 
 // The main window's widgets and dialogs, made once at construction. The members are named
 // after the widgets' object names; the grid, the code page controls and the status panels
@@ -78,6 +87,16 @@ struct MainWindowUi
     FindReplaceDialog *findReplaceDialog = nullptr;
     GoToDialog *goToDialog = nullptr;
     AboutDialog *aboutDialog = nullptr;
+
+    // Undo and recent files. The actions and the recent files' menu have no object names:
+    // their captions (the step's name, the files) are set from the window's own texts, not by
+    // object name.
+    QAction *ActionUndo = nullptr; // Edit > Undo, Ctrl+Z
+    QAction *ActionRedo = nullptr; // Edit > Redo, Ctrl+Shift+Z and Ctrl+Y
+    QToolButton *UndoButton = nullptr;
+    QToolButton *RedoButton = nullptr;
+    QMenu *OpenRecentMenuItem = nullptr; // File > Open recent
+    QAction *ClearRecentItem = nullptr;
 };
 
 // The editor's main window: the string grid over the one document, the tool bar with the
@@ -130,7 +149,8 @@ public:
     void StringGridSelection();
 
     // File commands; errors propagate to the caller's runGuarded.
-    bool LoadFile(const QString &path);
+    // A code page given (a recent file's) is used in place of the file name's.
+    bool LoadFile(const QString &path, std::optional<int> givenCodePage = std::nullopt);
     void SaveFile(const QString &path);
 
     // Command handlers, public so that other windows and tests can run them.
@@ -167,11 +187,41 @@ public:
     // The font the font dialog opens on.
     const QFont &fontDialogFont() const { return m_fontDialogFont; }
 
+    // undo, the modified mark, the questions before losing work, the recovery copy and the
+    // recent files, defined in mainwindowundo.cpp and mainwindowrecent.cpp
+    QUndoStack *undoStack() const { return m_undoStack; }
+    void ActionUndoExecute();
+    void ActionRedoExecute();
+    // New texts for some strings (ascending), one step named `stepName` (an imported
+    // translation).
+    void changeTexts(std::vector<StringChange> changes, const QString &stepName);
+    // The caption the interface language gives one of the window's own texts.
+    QString ownText(const char *identifier) const;
+    // The most the history keeps, in bytes; the oldest steps go first.
+    static constexpr std::size_t DefaultHistoryBudget = std::size_t(100) << 20;
+    void setHistoryBudget(std::size_t bytes) { m_historyBudget = bytes; }
+    // True when the table may be replaced or the window closed: it is not modified, or the
+    // user saved it or let the changes go. Asks Save, Discard or Cancel when it is modified.
+    bool mayDiscardChanges();
+    // Saves as Ctrl+S does; true when the table was saved.
+    bool saveTable();
+    // Where the recovery copy lives (the user's data directory unless a test sets another).
+    void setRecoveryDirectory(const QString &directory);
+    RecoveryCopy &recoveryCopy() const { return *m_recoveryCopy; }
+    // Writes a recovery copy when the table is modified; the timer calls it every few minutes.
+    void RecoveryTimerTimer();
+    // The settings file that keeps the recent files.
+    void setRecentFilesSettings(const QString &path);
+    const RecentFiles &recentFiles() const { return *m_recentFiles; }
+    void OpenRecentItemClick(int index);
+    void ClearRecentItemClick();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // Construction, by concern.
@@ -183,12 +233,26 @@ private:
     void placeOnScreen();
     void createFindDialogs();     // in mainwindowfind.cpp
     void createSettingsDialogs(); // in mainwindowsettings.cpp
+    void createUndo();            // in mainwindowundo.cpp
+    void createRecentFiles();     // in mainwindowrecent.cpp
+
+    // A change made through the history; its first redo makes it, unless it is made already.
+    void pushStep(TableCommand *step);
+    // Loading, Reload and New: the table has no history and is not modified.
+    void startNewHistory();
+    void showStep(int index);
+    void updateUndoActions();
+    void updateTitle();
+    void rememberFile(const QString &path);
+    void fillRecentMenu();
+    void offerRecoveryCopy();
+    void appendOwnTexts(InterfaceTexts &interface);
 
     void FormShow();
     void FormResize();
-    void StringGridColRowMoved();
+    void StringGridColRowMoved(int from, int to);
     void StringGridDblClick();
-    void StringGridEditingDone(int row);
+    void StringGridEditingDone(int row, const std::string &before);
     void ReplaceDialogFind();
     void ReplaceDialogReplace();
 
@@ -210,6 +274,17 @@ private:
     QStatusBar *m_statusBar = nullptr;
     QFont m_fontDialogFont;
     int SearchRow = 1;
+
+    QUndoStack *m_undoStack = nullptr;
+    std::size_t m_historyBudget = DefaultHistoryBudget;
+    RecoveryCopy *m_recoveryCopy = nullptr;
+    QTimer *m_recoveryTimer = nullptr;
+    bool m_ending = false; // the user chose to end the program from an error box
+    std::unique_ptr<RecentFiles> m_recentFiles;
+    QString m_recentFilesSettings;
+    // Texts the interface language sets: the program's name, the menu's step templates and
+    // names, the questions.
+    QHash<QString, QString> m_ownTexts;
 };
 
 } // namespace mhs

@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "documentfiles.h"
+#include "recoverycopy.h"
 #include "startupfiles.h"
 #include "stringgrid.h"
 #include "stringtable.h"
@@ -15,6 +16,7 @@
 #include <QMetaObject>
 #include <QMimeData>
 #include <QSpinBox>
+#include <QUndoStack>
 #include <QUrl>
 
 #include <cstdlib>
@@ -51,6 +53,8 @@ void MainWindow::runGuarded(const std::function<void()> &body)
 
 void MainWindow::endProgram()
 {
+    // The user chose to end after an error: no question, and a recovery copy stays.
+    m_ending = true;
     close();
     QCoreApplication::exit(EXIT_FAILURE);
 }
@@ -83,6 +87,7 @@ void MainWindow::FormShow()
         ReadStartupSettings();
         if (!loaded)
             RefreshIndices();
+        offerRecoveryCopy();
         activateWindow();
         m_ui.grid->setFocus();
     });
@@ -110,6 +115,8 @@ void MainWindow::dropEvent(QDropEvent *event)
 void MainWindow::FormDropFiles(const QStringList &paths)
 {
     runGuarded([&] {
+        if (!mayDiscardChanges())
+            return;
         for (const QString &path : paths) {
             if (LoadFile(path))
                 break;
@@ -125,20 +132,23 @@ QString MainWindow::currentFile() const
 void MainWindow::setCurrentFile(const QString &path)
 {
     m_ui.filePanel->setText(path);
+    updateTitle();
 }
 
-bool MainWindow::LoadFile(const QString &path)
+bool MainWindow::LoadFile(const QString &path, std::optional<int> givenCodePage)
 {
     // Open, dropped files and the command line read strings data and text files only; a CSV
     // file is read back by Reload.
     const FileKind kind = fileKindForPath(pathBytes(path));
     if (kind != FileKind::StringsData && kind != FileKind::Text)
         return false;
-    // The name's language code sets the number before the file is read, and it stays
-    // set whatever the read gives.
+    // The name's language code (or the code page given) sets the number before the file is
+    // read, and it stays set whatever the read gives.
     if (kind == FileKind::StringsData) {
-        if (const auto codePage = codePageForFileName(pathBytes(path)))
-            m_ui.codePageSpinEdit->setValue(*codePage);
+        if (!givenCodePage)
+            givenCodePage = codePageForFileName(pathBytes(path));
+        if (givenCodePage)
+            m_ui.codePageSpinEdit->setValue(*givenCodePage);
     }
     // The whole file is decoded before the table is touched, so a file that cannot be read,
     // or an empty one, leaves the table as it was.
@@ -149,12 +159,14 @@ bool MainWindow::LoadFile(const QString &path)
     setCurrentFile(path);
     RefreshIndices();
     StringGridSelection();
+    rememberFile(path);
     return true;
 }
 
 void MainWindow::showLoadedTable(StringTable table)
 {
     m_model->replaceTable(std::move(table));
+    startNewHistory();
     if (m_model->stringCount() > 0)
         m_ui.grid->setCurrentIndex(m_model->index(0, 0));
     m_ui.grid->scrollToTop();
@@ -168,11 +180,19 @@ void MainWindow::SaveFile(const QString &path)
     const bool keepsName =
         kind == FileKind::StringsData || kind == FileKind::Text || kind == FileKind::Csv;
     setCurrentFile(keepsName ? path : QString());
+    // The table is saved only where it can be read back; a template is an export.
+    if (keepsName) {
+        m_undoStack->setClean();
+        m_recoveryCopy->remove();
+        rememberFile(path);
+    }
 }
 
 void MainWindow::ActionOpenExecute()
 {
     runGuarded([this] {
+        if (!mayDiscardChanges())
+            return;
         const QString path =
             m_dialogs->openFileName(this, openDialogDirectory(), QLatin1String(OpenFilter));
         if (!path.isEmpty())
@@ -182,13 +202,18 @@ void MainWindow::ActionOpenExecute()
 
 void MainWindow::ActionSaveExecute()
 {
+    saveTable();
+}
+
+bool MainWindow::saveTable()
+{
     m_ui.grid->endEdit();
     const QString path = currentFile();
-    if (path.isEmpty()) {
+    if (path.isEmpty())
         SaveAsMenuItemClick();
-        return;
-    }
-    runGuarded([&] { SaveFile(path); });
+    else
+        runGuarded([&] { SaveFile(path); });
+    return m_undoStack->isClean();
 }
 
 void MainWindow::SaveAsMenuItemClick()
@@ -205,6 +230,10 @@ void MainWindow::SaveAsMenuItemClick()
 void MainWindow::ReloadButtonClick()
 {
     runGuarded([this] {
+        const FileKind kind = fileKindForPath(pathBytes(currentFile()));
+        if ((kind == FileKind::StringsData || kind == FileKind::Text || kind == FileKind::Csv) &&
+            !mayDiscardChanges())
+            return;
         // Reload reads with the number in force: no file-name rule, so that a file can be
         // read again after the user changed the number.
         std::optional<StringTable> loaded =

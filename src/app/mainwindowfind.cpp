@@ -5,6 +5,7 @@
 #include "gotodialog.h"
 #include "stringgrid.h"
 #include "stringtablemodel.h"
+#include "undocommands.h"
 
 #include <optional>
 
@@ -77,11 +78,20 @@ void MainWindow::ReplaceDialogReplace()
         // An edit in progress ends first, so that the open editor neither writes its old text
         // over the replacement nor takes the replacement for the user's own edit.
         m_ui.grid->finishEditing();
-        if (options.testFlag(FindReplaceDialog::frReplace))
-            m_model->setText(current, replaceOccurrences(m_model->text(current), findText,
-                                                         replacement, matchCase));
-        else
-            m_model->setTexts(replaceInTable(table(), findText, replacement, matchCase));
+        std::vector<StringChange> changes;
+        StepKind kind = StepKind::ReplaceAll;
+        if (options.testFlag(FindReplaceDialog::frReplace)) {
+            kind = StepKind::Replace;
+            std::string text =
+                replaceOccurrences(m_model->text(current), findText, replacement, matchCase);
+            if (text != m_model->text(current))
+                changes.push_back({static_cast<std::size_t>(current), std::move(text)});
+        } else {
+            changes = replaceInTable(table(), findText, replacement, matchCase);
+        }
+        // One step however many strings changed, holding only those.
+        if (!changes.empty())
+            pushStep(new ChangeTextsCommand(*m_model, kind, std::move(changes), false));
         m_ui.grid->openCurrentEditor();
     });
 }

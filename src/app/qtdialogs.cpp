@@ -78,4 +78,14 @@ bool QtDialogs::showError(QWidget *parent, const QString &message)
     return box.clickedButton() != quit;
 }
 
+QMessageBox::StandardButton QtDialogs::ask(QWidget *parent, QMessageBox::Icon icon,
+                                           const QString &caption, const QString &text,
+                                           QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, caption, text, buttons, parent);
+    if (buttons.testFlag(QMessageBox::Save))
+        box.setDefaultButton(QMessageBox::Save);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
 } // namespace mhs

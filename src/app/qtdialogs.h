@@ -15,6 +15,9 @@ public:
     bool chooseFont(QWidget *parent, QFont &font,
                     const std::function<void(const QFont &)> &onApply) override;
     bool showError(QWidget *parent, const QString &message) override;
+    QMessageBox::StandardButton ask(QWidget *parent, QMessageBox::Icon icon, const QString &caption,
+                                    const QString &text,
+                                    QMessageBox::StandardButtons buttons) override;
 };
 
 } // namespace mhs

@@ -32,6 +32,17 @@ void StringTableModel::setTexts(std::vector<StringChange> changes)
     Q_EMIT dataChanged(index(first, 0), index(last, 0), {Qt::DisplayRole, Qt::EditRole});
 }
 
+void StringTableModel::swapTexts(std::vector<StringChange> &changes)
+{
+    if (changes.empty())
+        return;
+    for (StringChange &change : changes)
+        m_table.swapText(change.index, change.text);
+    Q_EMIT dataChanged(index(static_cast<int>(changes.front().index), 0),
+                       index(static_cast<int>(changes.back().index), 0),
+                       {Qt::DisplayRole, Qt::EditRole});
+}
+
 void StringTableModel::replaceTable(StringTable table)
 {
     beginResetModel();

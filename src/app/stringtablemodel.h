@@ -31,6 +31,11 @@ public:
     // the rows from the first to the last change: a notice per row keeps a large table busy.
     void setTexts(std::vector<StringChange> changes);
 
+    // Exchanges the texts of many strings (in ascending order) with those in `changes`, which
+    // then hold the texts the strings had; one notice, as setTexts. Undo and redo of a step
+    // over a million strings then move no bytes.
+    void swapTexts(std::vector<StringChange> &changes);
+
     // A whole new table: one model reset.
     void replaceTable(StringTable table);
 

@@ -256,7 +256,8 @@ TEST_F(LanguageSwitchTest, SwitchTranslatesEveryWindowAndChecksTheItem)
         SCOPED_TRACE(c.code);
         form->SwitchLanguage(QLatin1String(c.code));
         EXPECT_EQ(checks(), c.checks);
-        EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.title));
+        // Without a file: the program's name once, and the modified mark's place.
+        EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.title) + QStringLiteral("[*]"));
         EXPECT_EQ(form->ui().aboutDialog->versionWord(), QString::fromUtf8(c.version));
         const QSet<QString> shown = visibleTexts(*form);
         if (!c.catalogue) {

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,17 @@ public:
         errors.append(message);
         return goOnAfterError;
     }
+
+    // The questions and notices asked, and the answers given in turn (Cancel when none is
+    // left, as closing the box gives).
+    QStringList questions;
+    QList<QMessageBox::StandardButton> answers;
+    QMessageBox::StandardButton ask(QWidget *, QMessageBox::Icon, const QString &,
+                                    const QString &text, QMessageBox::StandardButtons) override
+    {
+        questions.append(text);
+        return answers.isEmpty() ? QMessageBox::Cancel : answers.takeFirst();
+    }
 };
 
 // A shown main window with fake dialogs, and a temporary directory for its files.
@@ -82,6 +94,11 @@ protected:
         dialogs = fake.get();
         form->setDialogs(std::move(fake));
         form->setArguments(arguments);
+        // No test sees the user's own recovery copy, nor leaves one there.
+        form->setRecoveryDirectory(path(QStringLiteral("recovery")));
+        // Nor does the list of recent files go into the settings file beside the program,
+        // which every test would write at once.
+        form->setRecentFilesSettings(path(QStringLiteral("recent.ini")));
         return *form;
     }
     MainWindow &start(const QStringList &arguments = {})
@@ -120,6 +137,8 @@ protected:
     void setTexts(std::vector<std::string> strings)
     {
         model().replaceTable(StringTable(std::move(strings)));
+        // A new table, as a load gives: no history, not modified.
+        form->undoStack()->clear();
         form->JumpTo(0);
     }
     // Types into the open cell editor of the current string, any characters.

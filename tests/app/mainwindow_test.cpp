@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 namespace mhs::test {
 namespace {
@@ -30,7 +31,8 @@ TEST_F(MainWindowTest, StartsWithTheDefaultTableNumberedAndNoFile)
     EXPECT_EQ(form->searchRow(), 1);
     EXPECT_EQ(form->codePage(), 850);
     EXPECT_EQ(form->ui().codePageComboBox->currentText(), QStringLiteral("Western European"));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Murkhold String Editor"));
+    // No file, nothing changed: the program's name alone, without the modified mark.
+    EXPECT_EQ(form->windowHandle()->title(), QStringLiteral("Murkhold String Editor"));
     // The current cell is open for typing at once.
     ASSERT_NE(editor(), nullptr);
     EXPECT_TRUE(editor()->hasFocus());

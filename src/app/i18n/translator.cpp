@@ -192,11 +192,15 @@ void Walker::visit(QObject *object, bool isRoot)
 {
     if (isRoot) {
         auto *window = static_cast<QWidget *>(object);
-        text(
-            window, "windowTitle",
-            captionIdentifier.isEmpty() ? m_prefix + QStringLiteral(".caption") : captionIdentifier,
-            [window] { return window->windowTitle(); },
-            [window](const QString &t) { window->setWindowTitle(t); });
+        // A title with the modified mark's place is composed by its window, which translates
+        // its parts itself.
+        if (!window->windowTitle().contains(QLatin1String("[*]")))
+            text(
+                window, "windowTitle",
+                captionIdentifier.isEmpty() ? m_prefix + QStringLiteral(".caption")
+                                            : captionIdentifier,
+                [window] { return window->windowTitle(); },
+                [window](const QString &t) { window->setWindowTitle(t); });
     } else {
         // Dialogs and other windows kept inside this one are translated on their own.
         if (auto *widget = qobject_cast<QWidget *>(object);
