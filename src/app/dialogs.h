@@ -9,6 +9,8 @@ class QWidget;
 
 namespace mhs {
 
+class TranslationImportDialog;
+
 // Every dialog the main window and its helpers ask goes through here, so that tests can
 // answer them. QtDialogs shows the real ones.
 class Dialogs
@@ -31,6 +33,10 @@ public:
                             const std::function<void(const QFont &)> &onApply) = 0;
     // The general error message box: true to go on, false to end the program.
     virtual bool showError(QWidget *parent, const QString &message) = 0;
+    // A short note: what a command did, or why it did nothing.
+    virtual void showMessage(QWidget *parent, const QString &message) = 0;
+    // Shows the prepared report of a catalogue import; true when the user chose Apply.
+    virtual bool reviewTranslationImport(TranslationImportDialog &dialog) = 0;
 };
 
 } // namespace mhs

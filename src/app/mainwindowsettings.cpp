@@ -90,6 +90,7 @@ InterfaceTexts MainWindow::interfaceTexts()
         interface.texts.append({{QStringLiteral("aboutunit.rsversion"), QStringLiteral("Version")},
                                 [about](const QString &word) { about->setVersionWord(word); }});
     }
+    addTranslationTexts(interface);
     return interface;
 }
 

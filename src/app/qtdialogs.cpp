@@ -1,5 +1,7 @@
 #include "qtdialogs.h"
 
+#include "translationimportdialog.h"
+
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -76,6 +78,18 @@ bool QtDialogs::showError(QWidget *parent, const QString &message)
     box.setEscapeButton(goOn);
     box.exec();
     return box.clickedButton() != quit;
+}
+
+void QtDialogs::showMessage(QWidget *parent, const QString &message)
+{
+    QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(), message,
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool QtDialogs::reviewTranslationImport(TranslationImportDialog &dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace mhs

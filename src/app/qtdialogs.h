@@ -15,6 +15,8 @@ public:
     bool chooseFont(QWidget *parent, QFont &font,
                     const std::function<void(const QFont &)> &onApply) override;
     bool showError(QWidget *parent, const QString &message) override;
+    void showMessage(QWidget *parent, const QString &message) override;
+    bool reviewTranslationImport(TranslationImportDialog &dialog) override;
 };
 
 } // namespace mhs
