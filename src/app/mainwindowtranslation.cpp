@@ -33,8 +33,7 @@ struct Message
 };
 const Message Messages[] = {
     {"tstringsform.rstranslationexported", "Exported %1 entries to \"%2\"."},
-    {"tstringsform.rstranslationonly",
-     "%1 strings past the end of the source were left out."},
+    {"tstringsform.rstranslationonly", "%1 strings past the end of the source were left out."},
     {"tstringsform.rstranslationlinebreaks",
      "Strings whose line breaks at either end differ from their source, which msgfmt --check "
      "refuses: %1."},

@@ -19,14 +19,14 @@ struct CountSetup
 };
 
 const CountSetup CountSetups[] = {
-    {"ChangedLabel", "Strings changed:",
-     [](const TranslationImportPreview &p) { return p.changedStrings; }},
-    {"TranslatedLabel", "Translated strings:",
-     [](const TranslationImportPreview &p) { return p.counts.translated; }},
+    {"ChangedLabel",
+     "Strings changed:", [](const TranslationImportPreview &p) { return p.changedStrings; }},
+    {"TranslatedLabel",
+     "Translated strings:", [](const TranslationImportPreview &p) { return p.counts.translated; }},
     {"UntranslatedLabel", "Untranslated strings:",
      [](const TranslationImportPreview &p) { return p.counts.untranslated; }},
-    {"FuzzyLabel", "Fuzzy entries:",
-     [](const TranslationImportPreview &p) { return p.counts.fuzzy; }},
+    {"FuzzyLabel",
+     "Fuzzy entries:", [](const TranslationImportPreview &p) { return p.counts.fuzzy; }},
     {"MovedLabel", "Entries found by their text (moved):",
      [](const TranslationImportPreview &p) { return p.counts.moved; }},
     {"StaleLabel", "Entries that match no string (stale):",

@@ -79,9 +79,9 @@ protected:
     static std::vector<QString> counts(const TranslationImportDialog &dialog)
     {
         std::vector<QString> shown;
-        for (const char *name : {"ChangedLabel", "TranslatedLabel", "UntranslatedLabel",
-                                 "FuzzyLabel", "MovedLabel", "StaleLabel", "ConflictsLabel",
-                                 "UnencodableLabel", "PluralLabel"})
+        for (const char *name :
+             {"ChangedLabel", "TranslatedLabel", "UntranslatedLabel", "FuzzyLabel", "MovedLabel",
+              "StaleLabel", "ConflictsLabel", "UnencodableLabel", "PluralLabel"})
             shown.push_back(dialog.countText(QLatin1String(name)));
         return shown;
     }
@@ -157,24 +157,24 @@ TEST_F(TranslationTest, ImportWarnsOfWhatTheCataloguePassesOver)
     form->ui().codePageSpinEdit->setValue(1252);
     // Strings moved since the template was made, two entries for one string, a translation
     // that code page 1252 cannot hold, a plural entry and an obsolete one.
-    dialogs->openAnswer = writeFile(QStringLiteral("moved.po"),
-                                    PoHeader + "#: guitext:1\n"
-                                               "msgid \"Yes\"\n"
-                                               "msgstr \"Oui\"\n\n"
-                                               "#: guitext:2\n"
-                                               "msgctxt \"guitext:2\"\n"
-                                               "msgid \"Yes\"\n"
-                                               "msgstr \"Ouais\"\n\n"
-                                               "#: guitext:5\n"
-                                               "msgid \"Open\"\n"
-                                               "msgstr \"\xe9\x96\x8b\xe3\x81\x8f\"\n\n"
-                                               "#: guitext:3\n"
-                                               "msgid \"File\"\n"
-                                               "msgid_plural \"Files\"\n"
-                                               "msgstr[0] \"Fichier\"\n"
-                                               "msgstr[1] \"Fichiers\"\n\n"
-                                               "#~ msgid \"No\"\n"
-                                               "#~ msgstr \"Non\"\n");
+    dialogs->openAnswer =
+        writeFile(QStringLiteral("moved.po"), PoHeader + "#: guitext:1\n"
+                                                         "msgid \"Yes\"\n"
+                                                         "msgstr \"Oui\"\n\n"
+                                                         "#: guitext:2\n"
+                                                         "msgctxt \"guitext:2\"\n"
+                                                         "msgid \"Yes\"\n"
+                                                         "msgstr \"Ouais\"\n\n"
+                                                         "#: guitext:5\n"
+                                                         "msgid \"Open\"\n"
+                                                         "msgstr \"\xe9\x96\x8b\xe3\x81\x8f\"\n\n"
+                                                         "#: guitext:3\n"
+                                                         "msgid \"File\"\n"
+                                                         "msgid_plural \"Files\"\n"
+                                                         "msgstr[0] \"Fichier\"\n"
+                                                         "msgstr[1] \"Fichiers\"\n\n"
+                                                         "#~ msgid \"No\"\n"
+                                                         "#~ msgstr \"Non\"\n");
     std::vector<QString> shown;
     dialogs->reviewImport = [&](TranslationImportDialog &dialog) {
         setFuzzy(dialog, false);
@@ -199,20 +199,17 @@ TEST_F(TranslationTest, ImportOfNothingOrOfABrokenCatalogueChangesNothing)
     const struct Case
     {
         const char *name;
-        std::string po;     // nothing written when empty
-        bool fuzzy;         // the check box's state
-        bool reviewed;      // the report is shown
-        const char *error;  // the start of the error shown, none when empty
+        std::string po;    // nothing written when empty
+        bool fuzzy;        // the check box's state
+        bool reviewed;     // the report is shown
+        const char *error; // the start of the error shown, none when empty
     } cases[] = {
         {"header.po", PoHeader, true, true, ""},
-        {"fuzzy.po",
-         PoHeader + "#, fuzzy\n#: guitext:1\nmsgid \"World\"\nmsgstr \"Monde\"\n", false, true,
-         ""},
+        {"fuzzy.po", PoHeader + "#, fuzzy\n#: guitext:1\nmsgid \"World\"\nmsgstr \"Monde\"\n",
+         false, true, ""},
         {"same.po", PoHeader + "#: guitext:2\nmsgid \"Bye\"\nmsgstr \"Bye\"\n", true, true, ""},
-        {"stale.po", PoHeader + "#: guitext:0\nmsgid \"Gone\"\nmsgstr \"Parti\"\n", true, true,
-         ""},
-        {"broken.po", PoHeader + "msgid \"Hello\"\nmsgstr \"Bonjour\n", true, false,
-         "broken.po:"},
+        {"stale.po", PoHeader + "#: guitext:0\nmsgid \"Gone\"\nmsgstr \"Parti\"\n", true, true, ""},
+        {"broken.po", PoHeader + "msgid \"Hello\"\nmsgstr \"Bonjour\n", true, false, "broken.po:"},
         {"missing.po", "", true, false, "Unable to open file"},
     };
     for (const Case &c : cases) {
@@ -221,8 +218,8 @@ TEST_F(TranslationTest, ImportOfNothingOrOfABrokenCatalogueChangesNothing)
         form->ui().filePanel->setText(QStringLiteral("gtext_eng.dat"));
         dialogs->errors.clear();
         dialogs->reviewCount = 0;
-        dialogs->openAnswer = c.po.empty() ? path(QLatin1String(c.name))
-                                           : writeFile(QLatin1String(c.name), c.po);
+        dialogs->openAnswer =
+            c.po.empty() ? path(QLatin1String(c.name)) : writeFile(QLatin1String(c.name), c.po);
         bool nothingShown = false, applyEnabled = true;
         dialogs->reviewImport = [&](TranslationImportDialog &dialog) {
             setFuzzy(dialog, c.fuzzy);
@@ -311,8 +308,9 @@ TEST_F(TranslationTest, ExportWritesACatalogueThatImportsBack)
     std::string written = readFile(po);
     written.erase(std::remove(written.begin(), written.end(), '\r'), written.end());
     EXPECT_NE(written.find("\"Language: en\\n\""), std::string::npos) << written;
-    EXPECT_NE(written.find("#: guitext:0 guitext:2\nmsgctxt \"\"\nmsgid \"Привет\"\nmsgstr \"Hello\"\n"),
-              std::string::npos)
+    EXPECT_NE(
+        written.find("#: guitext:0 guitext:2\nmsgctxt \"\"\nmsgid \"Привет\"\nmsgstr \"Hello\"\n"),
+        std::string::npos)
         << written;
     EXPECT_EQ(QProcess::execute(QStringLiteral(MHS_MSGFMT),
                                 {QStringLiteral("--check-format"), QStringLiteral("--check-header"),
@@ -335,8 +333,7 @@ TEST_F(TranslationTest, ExportWritesACatalogueThatImportsBack)
 TEST_F(TranslationTest, ExportNotesWhatItLeftOutAndStopsWhenAsked)
 {
     start();
-    const QString source =
-        writeFile(QStringLiteral("source.txt"), "Hello\r\nWorld\r\n\r\n");
+    const QString source = writeFile(QStringLiteral("source.txt"), "Hello\r\nWorld\r\n\r\n");
     dialogs->openAnswer = source;
     const QString po = path(QStringLiteral("fr.po"));
     dialogs->saveAnswer = po;
