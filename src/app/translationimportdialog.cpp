@@ -68,6 +68,8 @@ TranslationImportDialog::TranslationImportDialog(QWidget *parent) : QDialog(pare
     QFont bold = FileLabel->font();
     bold.setBold(true);
     FileLabel->setFont(bold);
+    // Wide enough for the title and a long file name.
+    FileLabel->setMinimumWidth(360);
     layout->addWidget(FileLabel);
 
     auto *counts = new QFormLayout;
