@@ -135,6 +135,7 @@ void MainWindow::ImportTranslationMenuItemClick()
         // The whole catalogue is read, and refused when gettext's parser refuses it, before
         // anything is shown or changed.
         const std::vector<PoEntry> entries = readPoFile(pathBytes(path));
+        // The report is modal: the table stays as it is until Apply.
         const std::vector<std::string> &shown = table().texts();
         const StringTable *source = translationSource();
         TranslationImportOptions options;
@@ -172,9 +173,9 @@ void MainWindow::ImportTranslationMenuItemClick()
         dialog.setPreview(QString(), {});
         if (!accepted)
             return;
-        std::vector<StringChange> changes = importFor(fuzzy).changes;
-        if (!changes.empty())
-            applyImportedTexts(std::move(changes));
+        importFor(fuzzy);
+        if (!outcome->changes.empty())
+            applyImportedTexts(std::move(outcome->changes));
     });
 }
 

@@ -12,6 +12,8 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 
@@ -67,12 +69,18 @@ protected:
         EXPECT_FALSE(menu->isVisible());
     }
     void importTranslation() { chooseFromFileMenu(Qt::Key_T); }
-    void exportTranslation() { chooseFromFileMenu(Qt::Key_E); }
+    void exportTranslation(Qt::Key accessKey = Qt::Key_E) { chooseFromFileMenu(accessKey); }
 
     static void setFuzzy(TranslationImportDialog &dialog, bool on)
     {
-        if (dialog.fuzzyCheckBox()->isChecked() != on)
-            QTest::mouseClick(dialog.fuzzyCheckBox(), Qt::LeftButton);
+        QCheckBox *box = dialog.fuzzyCheckBox();
+        // On its square: a check box as wide as the dialog takes no click past its text.
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect square =
+            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        if (box->isChecked() != on)
+            QTest::mouseClick(box, Qt::LeftButton, {}, square.center());
         ASSERT_EQ(dialog.fuzzyCheckBox()->isChecked(), on);
     }
     // The counts the report shows, in its order.
@@ -392,12 +400,12 @@ TEST_F(TranslationTest, TextsFollowTheInterfaceLanguage)
     EXPECT_EQ(form->ui().ImportTranslationMenuItem->text(),
               QStringLiteral("Importer une &traduction (.po)\u2026"));
     EXPECT_EQ(form->ui().ExportTranslationMenuItem->text(),
-              QStringLiteral("&Exporter une traduction (.po)\u2026"));
+              QStringLiteral("E&xporter une traduction (.po)\u2026"));
 
     setTexts({"Bonjour"});
     dialogs->openAnswer = writeFile(QStringLiteral("en.txt"), "Hello\r\n");
     dialogs->saveAnswer = path(QStringLiteral("fr.po"));
-    exportTranslation();
+    exportTranslation(Qt::Key_X); // E is Enregistrer's in French
     EXPECT_EQ(dialogs->messages,
               QStringList{QStringLiteral("1 entrées exportées dans « fr.po ».")});
 
