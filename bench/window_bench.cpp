@@ -52,6 +52,8 @@ public:
     {
         return QMessageBox::Cancel;
     }
+    void showMessage(QWidget *, const QString &) override {}
+    bool reviewTranslationImport(mhs::TranslationImportDialog &) override { return false; }
 };
 
 // Notes when the grid's viewport has been painted.

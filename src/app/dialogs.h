@@ -10,6 +10,8 @@ class QWidget;
 
 namespace mhs {
 
+class TranslationImportDialog;
+
 // Every dialog the main window and its helpers ask goes through here, so that tests can
 // answer them. QtDialogs shows the real ones.
 class Dialogs
@@ -37,6 +39,10 @@ public:
     virtual QMessageBox::StandardButton ask(QWidget *parent, QMessageBox::Icon icon,
                                             const QString &caption, const QString &text,
                                             QMessageBox::StandardButtons buttons) = 0;
+    // A short note: what a command did, or why it did nothing.
+    virtual void showMessage(QWidget *parent, const QString &message) = 0;
+    // Shows the prepared report of a catalogue import; true when the user chose Apply.
+    virtual bool reviewTranslationImport(TranslationImportDialog &dialog) = 0;
 };
 
 } // namespace mhs

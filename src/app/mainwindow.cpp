@@ -93,6 +93,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     createFindDialogs();
     createSettingsDialogs();
+    createTranslationDialogs();
 }
 
 MainWindow::~MainWindow()
@@ -197,6 +198,18 @@ void MainWindow::createMenus()
     m_ui.SaveAsMenuItem->setIcon(themedIcon("document-save-as", "saveas"));
     connect(m_ui.SaveAsMenuItem, &QAction::triggered, this, &MainWindow::SaveAsMenuItemClick);
     m_ui.FileMenuItem->addAction(m_ui.SaveAsMenuItem);
+    // Translations: a gettext catalogue in and out.
+    m_ui.FileMenuItem->addSeparator()->setObjectName(QStringLiteral("TranslationSeparator"));
+    m_ui.ImportTranslationMenuItem = newAction(m_ui.FileMenuItem, "ImportTranslationMenuItem");
+    m_ui.ImportTranslationMenuItem->setText(QStringLiteral("Import &translation (.po)\u2026"));
+    connect(m_ui.ImportTranslationMenuItem, &QAction::triggered, this,
+            &MainWindow::ImportTranslationMenuItemClick);
+    m_ui.FileMenuItem->addAction(m_ui.ImportTranslationMenuItem);
+    m_ui.ExportTranslationMenuItem = newAction(m_ui.FileMenuItem, "ExportTranslationMenuItem");
+    m_ui.ExportTranslationMenuItem->setText(QStringLiteral("&Export translation (.po)\u2026"));
+    connect(m_ui.ExportTranslationMenuItem, &QAction::triggered, this,
+            &MainWindow::ExportTranslationMenuItemClick);
+    m_ui.FileMenuItem->addAction(m_ui.ExportTranslationMenuItem);
 
     m_ui.EditMenuItem = bar->addMenu(QStringLiteral("Edit"));
     m_ui.EditMenuItem->setObjectName(QStringLiteral("EditMenuItem"));

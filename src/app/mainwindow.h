@@ -1,6 +1,7 @@
 #pragma once
 
 #include "languageswitch.h"
+#include "stringtable.h"
 
 #include <QFont>
 #include <QHash>
@@ -38,6 +39,7 @@ class RecentFiles;
 class RecoveryCopy;
 class TableCommand;
 struct StringChange;
+class TranslationImportDialog;
 
 // The main window's widgets and dialogs, made once at construction. The members are named
 // after the widgets' object names; the grid, the code page controls and the status panels
@@ -83,6 +85,11 @@ struct MainWindowUi
     StringGrid *grid = nullptr;            // StringGrid
     QLabel *filePanel = nullptr;           // FilePanel, status panel 0
     QLabel *numberPanel = nullptr;         // NumberPanel, status panel 1
+
+    // Translations, in mainwindowtranslation.cpp.
+    QAction *ImportTranslationMenuItem = nullptr;
+    QAction *ExportTranslationMenuItem = nullptr;
+    TranslationImportDialog *translationImportDialog = nullptr;
 
     FindReplaceDialog *findReplaceDialog = nullptr;
     GoToDialog *goToDialog = nullptr;
@@ -164,6 +171,16 @@ public:
     void FormDropFiles(const QStringList &paths);
     void CodePageComboBoxSelect(int item);
     void CodePageSpinEditChange(int number);
+
+    // Translations, defined in mainwindowtranslation.cpp: a gettext catalogue applied to the
+    // table shown, and one written from a source file and the table shown.
+    void ImportTranslationMenuItemClick();
+    void ExportTranslationMenuItemClick();
+    // The table whose texts a catalogue's msgids are checked against: the language the
+    // translation is made from. Without one the table shown is its own source; with one the
+    // import starts from the table shown and only checks the references against it.
+    const StringTable *translationSource() const;
+    void setTranslationSource(std::optional<StringTable> source);
 
     // Ends the program after the user chose so in the error message box.
     void endProgram();
@@ -261,6 +278,12 @@ private:
     void showLoadedTable(StringTable table);
     void setCurrentFile(const QString &path);
     void showCodePageSupport(int number);
+    // Translations, in mainwindowtranslation.cpp. The one place where an import changes the
+    // table: the changed strings, ascending.
+    void applyImportedTexts(std::vector<StringChange> changes);
+    void createTranslationDialogs();
+    void addTranslationTexts(InterfaceTexts &interface);
+    QString translationMessage(const char *identifier) const;
 
     std::unique_ptr<Dialogs> m_dialogs;
     QStringList m_arguments;
@@ -285,6 +308,8 @@ private:
     // Texts the interface language sets: the program's name, the menu's step templates and
     // names, the questions.
     QHash<QString, QString> m_ownTexts;
+    std::optional<StringTable> m_translationSource;
+    QHash<QString, QString> m_translationMessages; // by identifier, in the interface language
 };
 
 } // namespace mhs

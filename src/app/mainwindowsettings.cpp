@@ -91,6 +91,7 @@ InterfaceTexts MainWindow::interfaceTexts()
                                 [about](const QString &word) { about->setVersionWord(word); }});
     }
     appendOwnTexts(interface);
+    addTranslationTexts(interface);
     return interface;
 }
 

@@ -1,5 +1,7 @@
 #include "qtdialogs.h"
 
+#include "translationimportdialog.h"
+
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -86,6 +88,18 @@ QMessageBox::StandardButton QtDialogs::ask(QWidget *parent, QMessageBox::Icon ic
     if (buttons.testFlag(QMessageBox::Save))
         box.setDefaultButton(QMessageBox::Save);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void QtDialogs::showMessage(QWidget *parent, const QString &message)
+{
+    QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(), message,
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool QtDialogs::reviewTranslationImport(TranslationImportDialog &dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace mhs

@@ -18,6 +18,8 @@ public:
     QMessageBox::StandardButton ask(QWidget *parent, QMessageBox::Icon icon, const QString &caption,
                                     const QString &text,
                                     QMessageBox::StandardButtons buttons) override;
+    void showMessage(QWidget *parent, const QString &message) override;
+    bool reviewTranslationImport(TranslationImportDialog &dialog) override;
 };
 
 } // namespace mhs

@@ -5,6 +5,7 @@
 #include "stringgrid.h"
 #include "stringtable.h"
 #include "stringtablemodel.h"
+#include "translationimportdialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +77,24 @@ public:
     {
         questions.append(text);
         return answers.isEmpty() ? QMessageBox::Cancel : answers.takeFirst();
+    }
+    QStringList messages;
+    // Works the import report as a user would (reads it, clicks its check box and buttons)
+    // while it is shown; the report is answered with the button clicked, Cancel when none.
+    std::function<void(TranslationImportDialog &)> reviewImport;
+    int reviewCount = 0;
+
+    void showMessage(QWidget *, const QString &message) override { messages.append(message); }
+    bool reviewTranslationImport(TranslationImportDialog &dialog) override
+    {
+        ++reviewCount;
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        if (reviewImport)
+            reviewImport(dialog);
+        const bool applied = dialog.result() == QDialog::Accepted;
+        dialog.hide();
+        return applied;
     }
 };
 

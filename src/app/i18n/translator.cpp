@@ -25,11 +25,11 @@ namespace mhs {
 namespace {
 
 // What QAction::toolTip() shows when no tool tip was set, made as Qt makes it: the text
-// without "..." and "&" marks, trimmed. A tool tip equal to it is not a text of its own.
+// without "..." and "&" marks, trimmed (Qt keeps an ellipsis character). A tool tip equal to
+// it is not a text of its own.
 QString derivedToolTip(QString text)
 {
     text.remove(QLatin1String("..."));
-    text.remove(QChar(0x2026));
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text.at(i) == QLatin1Char('&'))
             text.remove(i, 1);
