@@ -44,6 +44,10 @@ public:
         std::cerr << "mhstrings-window-bench: " << message.toStdString() << '\n';
         std::exit(1);
     }
+    LossySaveAnswer askLossySave(QWidget *, const LossySaveQuestion &) override
+    {
+        return LossySaveAnswer::Cancel;
+    }
 };
 
 // Notes when the grid's viewport has been painted.

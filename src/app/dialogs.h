@@ -31,6 +31,18 @@ public:
                             const std::function<void(const QFont &)> &onApply) = 0;
     // The general error message box: true to go on, false to end the program.
     virtual bool showError(QWidget *parent, const QString &message) = 0;
+
+    // The question before a save that writes characters as "?": the three answers' captions
+    // are given in the interface language.
+    enum class LossySaveAnswer { SaveAnyway, ShowFirst, Cancel };
+    struct LossySaveQuestion
+    {
+        QString message;
+        QString saveAnyway;
+        QString showFirst;
+        QString cancel;
+    };
+    virtual LossySaveAnswer askLossySave(QWidget *parent, const LossySaveQuestion &question) = 0;
 };
 
 } // namespace mhs

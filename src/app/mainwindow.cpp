@@ -79,6 +79,7 @@ MainWindow::MainWindow(QWidget *parent)
     createToolBar();
     createGrid();
     createStatusBar();
+    createTranslatorView();
 
     // Designed for a client area of 800 by 620 below the menu bar.
     resize(800, 620 + menuBar()->sizeHint().height());

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class FindReplaceDialog;
 class StringGrid;
 class StringTable;
 class StringTableModel;
+class TranslatorView;
 class AboutDialog;
 class GoToDialog;
 
@@ -74,6 +76,15 @@ struct MainWindowUi
     StringGrid *grid = nullptr;            // StringGrid
     QLabel *filePanel = nullptr;           // FilePanel, status panel 0
     QLabel *numberPanel = nullptr;         // NumberPanel, status panel 1
+
+    // The translator's view, in mainwindowview.cpp.
+    QMenu *ViewMenuItem = nullptr;
+    QAction *OpenReferenceItem = nullptr;
+    QAction *CloseReferenceItem = nullptr;
+    QAction *ShowProblemsOnlyItem = nullptr; // checkable
+    QAction *NextProblemItem = nullptr;      // F8, in the Edit menu
+    QAction *PreviousProblemItem = nullptr;  // Shift+F8
+    QLabel *checksPanel = nullptr;           // "N strings · M to check"
 
     FindReplaceDialog *findReplaceDialog = nullptr;
     GoToDialog *goToDialog = nullptr;
@@ -145,6 +156,20 @@ public:
     void CodePageComboBoxSelect(int item);
     void CodePageSpinEditChange(int number);
 
+    // The translator's view, defined in mainwindowview.cpp: the reference column, the byte
+    // column and the checks.
+    TranslatorView &translatorView() const { return *m_view; }
+    // Opens `path` as the reference (a .dat one in the code page its name gives, else the one
+    // in force) and keeps it with the current file; errors propagate.
+    void OpenReference(const QString &path);
+    void OpenReferenceItemClick();
+    void CloseReferenceItemClick();
+    void NextProblemItemClick();
+    void PreviousProblemItemClick();
+    void ShowProblemsOnlyItemClick();
+    // The settings file that keeps each file's reference (the program's own by default).
+    void setReferenceSettingsFile(const QString &path) { m_referenceSettingsFile = path; }
+
     // Ends the program after the user chose so in the error message box.
     void endProgram();
 
@@ -183,6 +208,7 @@ private:
     void placeOnScreen();
     void createFindDialogs();     // in mainwindowfind.cpp
     void createSettingsDialogs(); // in mainwindowsettings.cpp
+    void createTranslatorView();  // in mainwindowview.cpp
 
     void FormShow();
     void FormResize();
@@ -197,6 +223,14 @@ private:
     void showLoadedTable(StringTable table);
     void setCurrentFile(const QString &path);
     void showCodePageSupport(int number);
+    // The translator's view's parts of other commands, in mainwindowview.cpp.
+    std::optional<std::size_t> findInColumns(std::optional<std::size_t> from, bool forward,
+                                             const std::string &findText, bool matchCase) const;
+    bool confirmLossySave(const QString &path); // false: do not save
+    void restoreReference(const QString &file);
+    void showChecks();
+    void applyProblemsFilter();
+    QString referenceSettingsFile() const;
 
     std::unique_ptr<Dialogs> m_dialogs;
     QStringList m_arguments;
@@ -210,6 +244,9 @@ private:
     QStatusBar *m_statusBar = nullptr;
     QFont m_fontDialogFont;
     int SearchRow = 1;
+    TranslatorView *m_view = nullptr;
+    QString m_referenceSettingsFile;
+    bool m_filterWaits = false; // the filter is on and waits for a pass of the checks
 };
 
 } // namespace mhs

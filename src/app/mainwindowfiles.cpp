@@ -81,6 +81,8 @@ void MainWindow::FormShow()
             }
         }
         ReadStartupSettings();
+        if (const QString reference = startupReference(m_arguments); !reference.isEmpty())
+            OpenReference(reference);
         if (!loaded)
             RefreshIndices();
         activateWindow();
@@ -147,6 +149,7 @@ bool MainWindow::LoadFile(const QString &path)
         return false;
     showLoadedTable(std::move(*loaded));
     setCurrentFile(path);
+    restoreReference(path);
     RefreshIndices();
     StringGridSelection();
     return true;
@@ -162,6 +165,8 @@ void MainWindow::showLoadedTable(StringTable table)
 
 void MainWindow::SaveFile(const QString &path)
 {
+    if (!confirmLossySave(path))
+        return;
     const FileKind kind = saveFile(pathBytes(path), m_model->table(), codePage()).kind;
     // A template export or a name of no known kind leaves the table without a current file,
     // so that the next Save asks for a name.

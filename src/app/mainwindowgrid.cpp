@@ -5,6 +5,7 @@
 #include "ligatures.h"
 #include "stringgrid.h"
 #include "stringtablemodel.h"
+#include "translatorview.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -130,6 +131,7 @@ void MainWindow::CodePageSpinEditChange(int number)
     // Selecting the item already shown emits nothing, so the two handlers never loop.
     m_ui.codePageComboBox->setCurrentIndex(codePageItemForNumber(number));
     showCodePageSupport(number);
+    m_view->setCodePage(number);
 }
 
 void MainWindow::showCodePageSupport(int number)

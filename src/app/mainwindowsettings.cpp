@@ -8,6 +8,7 @@
 #include "settings.h"
 #include "stringgrid.h"
 #include "stringtextdialog.h"
+#include "translatorview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,6 +91,7 @@ InterfaceTexts MainWindow::interfaceTexts()
         interface.texts.append({{QStringLiteral("aboutunit.rsversion"), QStringLiteral("Version")},
                                 [about](const QString &word) { about->setVersionWord(word); }});
     }
+    m_view->appendTexts(interface.texts);
     return interface;
 }
 

@@ -15,6 +15,7 @@ public:
     bool chooseFont(QWidget *parent, QFont &font,
                     const std::function<void(const QFont &)> &onApply) override;
     bool showError(QWidget *parent, const QString &message) override;
+    LossySaveAnswer askLossySave(QWidget *parent, const LossySaveQuestion &question) override;
 };
 
 } // namespace mhs

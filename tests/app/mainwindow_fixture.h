@@ -31,6 +31,8 @@ public:
     QString openAnswer;
     QString saveAnswer;
     bool goOnAfterError = true;
+    LossySaveAnswer lossySaveAnswer = LossySaveAnswer::Cancel;
+    QStringList lossySaveQuestions;
 
     int openCount = 0;
     QString openDirectory;
@@ -63,6 +65,11 @@ public:
     {
         errors.append(message);
         return goOnAfterError;
+    }
+    LossySaveAnswer askLossySave(QWidget *, const LossySaveQuestion &question) override
+    {
+        lossySaveQuestions.append(question.message);
+        return lossySaveAnswer;
     }
 };
 
