@@ -196,6 +196,7 @@ void TranslatorView::textsChanged(int first, int last)
         recheckAll();
         return;
     }
+    bool changed = false;
     for (int row = first; row <= last; ++row) {
         if (!m_ready) {
             m_editedDuringPass.push_back(row);
@@ -204,10 +205,14 @@ void TranslatorView::textsChanged(int first, int last)
         const TranslationProblems before = problems(row);
         setProblems(row, m_checks.checkRow(m_model.table().texts(), m_reference->texts(),
                                            std::size_t(row)));
-        if (problems(row) != before)
+        if (problems(row) != before) {
+            changed = true;
             Q_EMIT m_model.headerDataChanged(Qt::Vertical, row, row);
+        }
     }
-    Q_EMIT checksChanged();
+    // Most keys change no string's problems: they cost the check and nothing more.
+    if (changed)
+        Q_EMIT checksChanged();
 }
 
 void TranslatorView::setProblems(int row, TranslationProblems problems)
