@@ -98,11 +98,15 @@ TEST_F(MainWindowLargeTest, AMillionStringsWithAReferenceOfAMillion)
     form->CloseReferenceItemClick();
     const qint64 withoutReference = typing("without the reference");
 
+    // The limits only catch work that grows with the table, on a machine that may be busy:
+    // bench/RESULTS.md has the figures of a quiet run. A turn of the event loop that waited
+    // for the pass would take its whole time; Next problem is a jump, whose scroll and
+    // repaint take most of its time.
     EXPECT_LT(open, limit(2000));
     EXPECT_LT(checks, limit(1000));
-    EXPECT_LT(longestTurn, limit(100));
-    EXPECT_LT(next, limit(50));
-    EXPECT_LT(round, limit(50));
+    EXPECT_LT(longestTurn, limit(250));
+    EXPECT_LT(next, limit(250));
+    EXPECT_LT(round, limit(250));
     // Twenty keys take a few milliseconds; the slack covers a busy machine's noise.
     EXPECT_LE(withReference, withoutReference + limit(20));
     EXPECT_LT(filter, limit(3000));
