@@ -236,9 +236,11 @@ void writeReference(const QString &path)
 
 bool openWithReference()
 {
+    // Once opened with the file, the reference comes back with it from the settings.
     return timedUntilPainted([] {
         openFile();
-        window->runGuarded([] { window->OpenReference(referencePath); });
+        if (!window->translatorView().hasReference())
+            window->runGuarded([] { window->OpenReference(referencePath); });
     });
 }
 
