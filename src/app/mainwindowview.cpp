@@ -93,6 +93,11 @@ void MainWindow::createTranslatorView()
     m_ui.checksPanel->setTextFormat(Qt::PlainText);
     statusBar()->addPermanentWidget(m_ui.checksPanel);
     connect(m_view, &TranslatorView::checksChanged, this, &MainWindow::showChecks);
+    connect(m_view, &TranslatorView::markChanged, this, [this](int row) {
+        QHeaderView *numbers = m_ui.grid->verticalHeader();
+        numbers->viewport()->update(0, numbers->sectionViewportPosition(row),
+                                    numbers->viewport()->width(), numbers->sectionSize(row));
+    });
     showChecks();
 }
 

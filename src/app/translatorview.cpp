@@ -207,7 +207,7 @@ void TranslatorView::textsChanged(int first, int last)
                                            std::size_t(row)));
         if (problems(row) != before) {
             changed = true;
-            Q_EMIT m_model.headerDataChanged(Qt::Vertical, row, row);
+            Q_EMIT markChanged(row);
         }
     }
     // Most keys change no string's problems: they cost the check and nothing more.

@@ -76,6 +76,9 @@ Q_SIGNALS:
     // The counts or the marks changed (a check pass ended, an edit changed a string's
     // problems, the reference came or went).
     void checksChanged();
+    // One string's mark changed after an edit. A notice of the model's header data would
+    // make a million-row header measure itself again; the view repaints the one number.
+    void markChanged(int row);
 
 private:
     void recheckAll();
