@@ -14,6 +14,11 @@ StringTableModel::StringTableModel(QObject *parent)
     m_factTitles[BytesColumn] = QStringLiteral("Bytes");
 }
 
+void StringTableModel::setTranslatorView(const TranslatorView *view)
+{
+    m_view = view;
+}
+
 void StringTableModel::factsChanged(int column)
 {
     if (m_table.empty())

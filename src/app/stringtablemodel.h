@@ -3,6 +3,7 @@
 #include "stringtable.h"
 
 #include <QAbstractTableModel>
+#include <QPointer>
 
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ public:
     explicit StringTableModel(QObject *parent = nullptr);
 
     // The reference, byte and check facts; without one their cells are empty.
-    void setTranslatorView(const TranslatorView *view) { m_view = view; }
+    void setTranslatorView(const TranslatorView *view);
     // The translator view's facts of `column` (or of the numbers, with -1) have changed.
     void factsChanged(int column);
 
@@ -67,7 +68,8 @@ public:
 
 private:
     StringTable m_table;
-    const TranslatorView *m_view = nullptr;
+    // Either may go first when the window is destroyed.
+    QPointer<const TranslatorView> m_view;
     QString m_factTitles[ColumnCount];
 };
 

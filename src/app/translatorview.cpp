@@ -98,7 +98,7 @@ TranslatorView::TranslatorView(StringTableModel &model, QObject *parent)
 
 TranslatorView::~TranslatorView()
 {
-    m_model.setTranslatorView(nullptr);
+    // The model may be gone already; it forgets this view by itself.
     stopWorkers();
 }
 
