@@ -228,6 +228,7 @@ private:
                                              const std::string &findText, bool matchCase) const;
     bool confirmLossySave(const QString &path); // false: do not save
     void restoreReference(const QString &file);
+    void keepReferenceWith(const QString &file); // a file saved under a new name
     void showChecks();
     void applyProblemsFilter();
     QString referenceSettingsFile() const;

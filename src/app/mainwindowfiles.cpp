@@ -173,6 +173,8 @@ void MainWindow::SaveFile(const QString &path)
     const bool keepsName =
         kind == FileKind::StringsData || kind == FileKind::Text || kind == FileKind::Csv;
     setCurrentFile(keepsName ? path : QString());
+    if (keepsName)
+        keepReferenceWith(path);
 }
 
 void MainWindow::ActionOpenExecute()

@@ -160,6 +160,12 @@ void MainWindow::restoreReference(const QString &file)
     }
 }
 
+void MainWindow::keepReferenceWith(const QString &file)
+{
+    if (m_view->hasReference())
+        Settings(referenceSettingsFile()).setReference(file, m_view->referencePath());
+}
+
 QString MainWindow::referenceSettingsFile() const
 {
     return m_referenceSettingsFile.isEmpty() ? settingsFilePath() : m_referenceSettingsFile;

@@ -438,9 +438,15 @@ TEST_F(TranslatorViewTest, ReferenceComesBackWithItsFileAndFromTheCommandLine)
     waitForChecks();
     EXPECT_EQ(form->translatorView().referencePath(), englishCsv);
     EXPECT_EQ(cell(1, StringTableModel::ReferenceColumn), QStringLiteral("World"));
-    // Closing forgets it.
+    // A file saved under a new name keeps the reference too.
+    const QString copy = path(QStringLiteral("copy.txt"));
+    dialogs->saveAnswer = copy;
+    form->SaveAsMenuItemClick();
+    EXPECT_EQ(Settings(settingsFile()).reference(copy), englishCsv);
+    // Closing forgets it for the current file, the copy; the first file keeps its own.
     chooseFromMenu(Qt::Key_V, Qt::Key_C);
-    EXPECT_EQ(Settings(settingsFile()).reference(table), QString());
+    EXPECT_EQ(Settings(settingsFile()).reference(copy), QString());
+    EXPECT_EQ(Settings(settingsFile()).reference(table), englishCsv);
 
     // A reference with no strings is refused with a message; the table keeps none.
     const QString empty = writeFile(QStringLiteral("empty.dat"), "");
