@@ -43,6 +43,18 @@ public:
     virtual void showMessage(QWidget *parent, const QString &message) = 0;
     // Shows the prepared report of a catalogue import; true when the user chose Apply.
     virtual bool reviewTranslationImport(TranslationImportDialog &dialog) = 0;
+
+    // The question before a save that writes characters as "?": the three answers' captions
+    // are given in the interface language.
+    enum class LossySaveAnswer { SaveAnyway, ShowFirst, Cancel };
+    struct LossySaveQuestion
+    {
+        QString message;
+        QString saveAnyway;
+        QString showFirst;
+        QString cancel;
+    };
+    virtual LossySaveAnswer askLossySave(QWidget *parent, const LossySaveQuestion &question) = 0;
 };
 
 } // namespace mhs

@@ -83,6 +83,7 @@ MainWindow::MainWindow(QWidget *parent)
     createStatusBar();
     createUndo();
     createRecentFiles();
+    createTranslatorView();
 
     // Designed for a client area of 800 by 620 below the menu bar; wider when the tool bar
     // needs it (Undo and Redo came after the design), so that the code page controls show.

@@ -33,6 +33,7 @@ class FindReplaceDialog;
 class StringGrid;
 class StringTable;
 class StringTableModel;
+class TranslatorView;
 class AboutDialog;
 class GoToDialog;
 class RecentFiles;
@@ -90,6 +91,14 @@ struct MainWindowUi
     QAction *ImportTranslationMenuItem = nullptr;
     QAction *ExportTranslationMenuItem = nullptr;
     TranslationImportDialog *translationImportDialog = nullptr;
+    // The translator's view, in mainwindowview.cpp.
+    QMenu *ViewMenuItem = nullptr;
+    QAction *OpenReferenceItem = nullptr;
+    QAction *CloseReferenceItem = nullptr;
+    QAction *ShowProblemsOnlyItem = nullptr; // checkable
+    QAction *NextProblemItem = nullptr;      // F8, in the Edit menu
+    QAction *PreviousProblemItem = nullptr;  // Shift+F8
+    QLabel *checksPanel = nullptr;           // "N strings · M to check"
 
     FindReplaceDialog *findReplaceDialog = nullptr;
     GoToDialog *goToDialog = nullptr;
@@ -181,6 +190,19 @@ public:
     // import starts from the table shown and only checks the references against it.
     const StringTable *translationSource() const;
     void setTranslationSource(std::optional<StringTable> source);
+    // The translator's view, defined in mainwindowview.cpp: the reference column, the byte
+    // column and the checks.
+    TranslatorView &translatorView() const { return *m_view; }
+    // Opens `path` as the reference (a .dat one in the code page its name gives, else the one
+    // in force) and keeps it with the current file; errors propagate.
+    void OpenReference(const QString &path);
+    void OpenReferenceItemClick();
+    void CloseReferenceItemClick();
+    void NextProblemItemClick();
+    void PreviousProblemItemClick();
+    void ShowProblemsOnlyItemClick();
+    // The settings file that keeps each file's reference (the program's own by default).
+    void setReferenceSettingsFile(const QString &path) { m_referenceSettingsFile = path; }
 
     // Ends the program after the user chose so in the error message box.
     void endProgram();
@@ -264,6 +286,7 @@ private:
     void fillRecentMenu();
     void offerRecoveryCopy();
     void appendOwnTexts(InterfaceTexts &interface);
+    void createTranslatorView();  // in mainwindowview.cpp
 
     void FormShow();
     void FormResize();
@@ -284,6 +307,15 @@ private:
     void createTranslationDialogs();
     void addTranslationTexts(InterfaceTexts &interface);
     QString translationMessage(const char *identifier) const;
+    // The translator's view's parts of other commands, in mainwindowview.cpp.
+    std::optional<std::size_t> findInColumns(std::optional<std::size_t> from, bool forward,
+                                             const std::string &findText, bool matchCase) const;
+    bool confirmLossySave(const QString &path); // false: do not save
+    void restoreReference(const QString &file);
+    void keepReferenceWith(const QString &file); // a file saved under a new name
+    void showChecks();
+    void applyProblemsFilter();
+    QString referenceSettingsFile() const;
 
     std::unique_ptr<Dialogs> m_dialogs;
     QStringList m_arguments;
@@ -310,6 +342,9 @@ private:
     QHash<QString, QString> m_ownTexts;
     std::optional<StringTable> m_translationSource;
     QHash<QString, QString> m_translationMessages; // by identifier, in the interface language
+    TranslatorView *m_view = nullptr;
+    QString m_referenceSettingsFile;
+    bool m_filterWaits = false; // the filter is on and waits for a pass of the checks
 };
 
 } // namespace mhs

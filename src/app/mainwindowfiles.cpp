@@ -85,6 +85,8 @@ void MainWindow::FormShow()
             }
         }
         ReadStartupSettings();
+        if (const QString reference = startupReference(m_arguments); !reference.isEmpty())
+            OpenReference(reference);
         if (!loaded)
             RefreshIndices();
         offerRecoveryCopy();
@@ -157,6 +159,7 @@ bool MainWindow::LoadFile(const QString &path, std::optional<int> givenCodePage)
         return false;
     showLoadedTable(std::move(*loaded));
     setCurrentFile(path);
+    restoreReference(path);
     RefreshIndices();
     StringGridSelection();
     rememberFile(path);
@@ -174,6 +177,8 @@ void MainWindow::showLoadedTable(StringTable table)
 
 void MainWindow::SaveFile(const QString &path)
 {
+    if (!confirmLossySave(path))
+        return;
     const FileKind kind = saveFile(pathBytes(path), m_model->table(), codePage()).kind;
     // A template export or a name of no known kind leaves the table without a current file,
     // so that the next Save asks for a name.
@@ -185,6 +190,7 @@ void MainWindow::SaveFile(const QString &path)
         m_undoStack->setClean();
         m_recoveryCopy->remove();
         rememberFile(path);
+        keepReferenceWith(path);
     }
 }
 

@@ -51,9 +51,9 @@ void MainWindow::ReplaceDialogFind()
         const FindReplaceDialog::Options options = m_ui.findReplaceDialog->options();
         // SearchRow counts the title row: the current string's number + 1, 0 for none.
         const auto from = SearchRow > 0 ? std::optional<std::size_t>(SearchRow - 1) : std::nullopt;
-        const auto found = findString(table(), from, options.testFlag(FindReplaceDialog::frDown),
-                                      utf8(m_ui.findReplaceDialog->findText()),
-                                      options.testFlag(FindReplaceDialog::frMatchCase));
+        const auto found = findInColumns(from, options.testFlag(FindReplaceDialog::frDown),
+                                         utf8(m_ui.findReplaceDialog->findText()),
+                                         options.testFlag(FindReplaceDialog::frMatchCase));
         if (!found)
             return;
         const int number = static_cast<int>(*found);

@@ -6,6 +6,7 @@
 #include "stringgrid.h"
 #include "stringtablemodel.h"
 #include "undocommands.h"
+#include "translatorview.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -138,6 +139,7 @@ void MainWindow::CodePageSpinEditChange(int number)
     // Selecting the item already shown emits nothing, so the two handlers never loop.
     m_ui.codePageComboBox->setCurrentIndex(codePageItemForNumber(number));
     showCodePageSupport(number);
+    m_view->setCodePage(number);
 }
 
 void MainWindow::showCodePageSupport(int number)

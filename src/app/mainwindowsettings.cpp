@@ -8,6 +8,7 @@
 #include "settings.h"
 #include "stringgrid.h"
 #include "stringtextdialog.h"
+#include "translatorview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,6 +93,7 @@ InterfaceTexts MainWindow::interfaceTexts()
     }
     appendOwnTexts(interface);
     addTranslationTexts(interface);
+    m_view->appendTexts(interface.texts);
     return interface;
 }
 

@@ -102,4 +102,19 @@ bool QtDialogs::reviewTranslationImport(TranslationImportDialog &dialog)
     return dialog.exec() == QDialog::Accepted;
 }
 
+Dialogs::LossySaveAnswer QtDialogs::askLossySave(QWidget *parent, const LossySaveQuestion &question)
+{
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), question.message,
+                    QMessageBox::NoButton, parent);
+    QPushButton *save = box.addButton(question.saveAnyway, QMessageBox::AcceptRole);
+    QPushButton *show = box.addButton(question.showFirst, QMessageBox::ActionRole);
+    QPushButton *cancel = box.addButton(question.cancel, QMessageBox::RejectRole);
+    box.setDefaultButton(show);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return LossySaveAnswer::SaveAnyway;
+    return box.clickedButton() == show ? LossySaveAnswer::ShowFirst : LossySaveAnswer::Cancel;
+}
+
 } // namespace mhs

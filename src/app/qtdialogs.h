@@ -20,6 +20,7 @@ public:
                                     QMessageBox::StandardButtons buttons) override;
     void showMessage(QWidget *parent, const QString &message) override;
     bool reviewTranslationImport(TranslationImportDialog &dialog) override;
+    LossySaveAnswer askLossySave(QWidget *parent, const LossySaveQuestion &question) override;
 };
 
 } // namespace mhs

@@ -3,6 +3,7 @@
 #include "languageswitch.h"
 #include "mainwindow_fixture.h"
 #include "settings.h"
+#include "translatorview.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -286,6 +287,26 @@ TEST_F(LanguageSwitchTest, SpotChecksOfEachKindOfText)
     ASSERT_TRUE(pages);
     EXPECT_EQ(pages->tabText(1), QStringLiteral("クレジット"));
     EXPECT_EQ(form->ui().aboutDialog->windowTitle(), QStringLiteral("バージョン情報"));
+}
+
+// The translator's view's texts that no widget holds: the check descriptions and the counts.
+TEST_F(LanguageSwitchTest, TranslatorViewTextsFollowTheLanguage)
+{
+    install(QStringLiteral("mhstrings.fr.po"), QStringLiteral("languages"));
+    install(QStringLiteral("mhstrings.pot"), QStringLiteral("languages"));
+    create();
+    form->setReferenceSettingsFile(m_exeDir.filePath(QStringLiteral("references.ini")));
+    model().replaceTable(StringTable(std::vector<std::string>{"", "Deux"}));
+    form->translatorView().setReference(StringTable(std::vector<std::string>{"One", "Two"}),
+                                        QStringLiteral("en.csv"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->translatorView().checksReady(); }, 10000));
+    form->SwitchLanguage(QStringLiteral("fr"));
+    EXPECT_EQ(form->ui().ViewMenuItem->title(), QStringLiteral("&Affichage"));
+    EXPECT_EQ(model().headerData(0, Qt::Vertical, Qt::ToolTipRole).toString(),
+              QStringLiteral("Le texte est vide alors que la référence ne l'est pas."));
+    EXPECT_EQ(form->ui().checksPanel->text(), QStringLiteral("2 chaînes · 1 à vérifier"));
+    form->SwitchLanguage(QStringLiteral("en"));
+    EXPECT_EQ(form->ui().checksPanel->text(), QStringLiteral("2 strings · 1 to check"));
 }
 
 TEST_F(LanguageSwitchTest, TextsTheProgramSetsAreLeftAlone)

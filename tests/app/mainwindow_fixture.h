@@ -8,6 +8,7 @@
 #include "translationimportdialog.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,8 @@ public:
     QString openAnswer;
     QString saveAnswer;
     bool goOnAfterError = true;
+    LossySaveAnswer lossySaveAnswer = LossySaveAnswer::Cancel;
+    QStringList lossySaveQuestions;
 
     int openCount = 0;
     QString openDirectory;
@@ -95,6 +99,11 @@ public:
         const bool applied = dialog.result() == QDialog::Accepted;
         dialog.hide();
         return applied;
+    }
+    LossySaveAnswer askLossySave(QWidget *, const LossySaveQuestion &question) override
+    {
+        lossySaveQuestions.append(question.message);
+        return lossySaveAnswer;
     }
 };
 
@@ -188,6 +197,23 @@ protected:
 class MainWindowLargeTest : public MainWindowTest
 {
 protected:
+    static constexpr int Million = 1'000'000;
+
+    // Runs one step and the events it leaves (its painting among them), prints how long that
+    // took and returns the milliseconds. Events left by earlier steps are run first, so that
+    // they are not counted.
+    static qint64 timed(const char *what, const std::function<void()> &step)
+    {
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        QCoreApplication::processEvents();
+        const qint64 ms = timer.elapsed();
+        std::cout << "  " << what << ": " << ms << " ms" << std::endl;
+        return ms;
+    }
+
     // A time limit in milliseconds for this build. The sanitizers' checks (the fake stacks
     // that catch a use after return most of all) make each call many times slower; the limits
     // only catch work that grows out of proportion, which a tenfold allowance still shows.

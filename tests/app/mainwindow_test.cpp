@@ -260,8 +260,8 @@ TEST_F(MainWindowTest, StatusPanelsFollowTheWindowWidth)
     QCoreApplication::processEvents();
     EXPECT_EQ(form->ui().numberPanel->width(), 100);
     EXPECT_EQ(form->ui().filePanel->maximumWidth(), 900);
-    // The file panel takes what the number panel leaves, less the bar's small margins.
-    EXPECT_GT(form->ui().filePanel->width(), 870);
+    // The file panel takes what the number and check panels leave, less the bar's margins.
+    EXPECT_GT(form->ui().filePanel->width(), 870 - form->ui().checksPanel->width());
     EXPECT_LE(form->ui().filePanel->width(), 900);
     // A long path never holds the window wide.
     form->ui().filePanel->setText(QString(400, QLatin1Char('x')));

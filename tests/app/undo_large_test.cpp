@@ -16,19 +16,6 @@
 namespace mhs::test {
 namespace {
 
-constexpr int Million = 1'000'000;
-
-qint64 timed(const char *what, const std::function<void()> &step)
-{
-    QElapsedTimer timer;
-    timer.start();
-    step();
-    QCoreApplication::processEvents(); // and paint
-    const qint64 ms = timer.elapsed();
-    std::cout << "  " << what << ": " << ms << " ms" << std::endl;
-    return ms;
-}
-
 TEST_F(MainWindowLargeTest, UndoAndRedoOverAMillionStringsAreQuick)
 {
     start();

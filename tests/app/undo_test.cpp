@@ -420,6 +420,8 @@ TEST_F(UndoTest, TheRecoveryCopyRestoresTheTableAfterACrash)
     crashWithChanges();
     create();
     dialogs->answers = {QMessageBox::Yes};
+    // The copy holds bytes that code page 1251 cannot hold; the save writes them as asked.
+    dialogs->lossySaveAnswer = Dialogs::LossySaveAnswer::SaveAnyway;
     start();
     EXPECT_EQ(dialogs->questions.size(), 1);
     EXPECT_EQ(texts(), (Texts{"a\xFF\x01", "", "", "b"}));
@@ -469,6 +471,7 @@ TEST_F(UndoTest, RecentFilesSurviveARestartAndOpenWithTheirCodePage)
     const QString second = writeFile(QStringLiteral("second.dat"), std::string("two\0", 4));
     create();
     form->setRecentFilesSettings(settings);
+    dialogs->lossySaveAnswer = Dialogs::LossySaveAnswer::SaveAnyway; // "à" in code page 1251
     start();
     form->ui().codePageSpinEdit->setValue(1252);
     dialogs->openAnswer = first;
