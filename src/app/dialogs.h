@@ -19,9 +19,9 @@ public:
     // The chosen existing file; empty when cancelled.
     virtual QString openFileName(QWidget *parent, const QString &directory,
                                  const QString &filter) = 0;
-    // The chosen file name (an existing file only after the user agreed to replace it);
-    // empty when cancelled.
-    virtual QString saveFileName(QWidget *parent, const QString &filter,
+    // The chosen file name (an existing file only after the user agreed to replace it),
+    // the dialog starting in `directory`; empty when cancelled.
+    virtual QString saveFileName(QWidget *parent, const QString &directory, const QString &filter,
                                  const QString &defaultSuffix) = 0;
     // The chosen directory; empty when cancelled.
     virtual QString existingDirectory(QWidget *parent, const QString &caption) = 0;
@@ -29,8 +29,12 @@ public:
     // font then chosen, the dialog staying open.
     virtual bool chooseFont(QWidget *parent, QFont &font,
                             const std::function<void(const QFont &)> &onApply) = 0;
-    // The general error message box: true to go on, false to end the program.
-    virtual bool showError(QWidget *parent, const QString &message) = 0;
+    // The general error message box with its two buttons' captions: true to go on, false to
+    // end the program.
+    virtual bool showError(QWidget *parent, const QString &message, const QString &goOn,
+                           const QString &quit) = 0;
+    // A short note that a command did nothing, and why.
+    virtual void showMessage(QWidget *parent, const QString &message) = 0;
 };
 
 } // namespace mhs

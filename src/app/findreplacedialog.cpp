@@ -1,5 +1,7 @@
 #include "findreplacedialog.h"
 
+#include "accesskeys.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -49,6 +51,10 @@ FindReplaceDialog::FindReplaceDialog(QWidget *parent) : QDialog(parent)
     CancelButton = named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton");
     // Enter in either text field looks for the next match.
     FindMoreButton->setDefault(true);
+    // Alt chords are access keys, never text.
+    auto *accessKeys = new AccessKeyFilter(this);
+    FindEdit->installEventFilter(accessKeys);
+    ReplaceEdit->installEventFilter(accessKeys);
 
     auto *direction = new QHBoxLayout(DirectionGroupBox);
     direction->addWidget(ForwardRadioButton);

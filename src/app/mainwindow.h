@@ -1,6 +1,7 @@
 #pragma once
 
 #include "languageswitch.h"
+#include "mainwindowmessages.h"
 
 #include <QFont>
 #include <QMainWindow>
@@ -28,6 +29,7 @@ class StringGrid;
 class StringTable;
 class StringTableModel;
 class AboutDialog;
+class ElidedLabel;
 class GoToDialog;
 
 // The main window's widgets and dialogs, made once at construction. The members are named
@@ -54,6 +56,8 @@ struct MainWindowUi
     QAction *DeleteItem = nullptr;
     QAction *FontItem = nullptr;
     QAction *ReplaceMenuItem = nullptr;
+    QAction *FindNextItem = nullptr;     // F3, the last find forward
+    QAction *FindPreviousItem = nullptr; // Shift+F3, backward
     QMenu *LanguageMenu = nullptr;
     QAction *EnglishMenuItem = nullptr; // checkable
     QAction *JapaneseMenuItem = nullptr;
@@ -72,8 +76,9 @@ struct MainWindowUi
     QSpinBox *codePageSpinEdit = nullptr;  // CodePageSpinEdit
     QComboBox *codePageComboBox = nullptr; // CodePageComboBox
     StringGrid *grid = nullptr;            // StringGrid
-    QLabel *filePanel = nullptr;           // FilePanel, status panel 0
+    ElidedLabel *filePanel = nullptr;      // FilePanel, status panel 0
     QLabel *numberPanel = nullptr;         // NumberPanel, status panel 1
+    ElidedLabel *codePagePanel = nullptr;  // CodePagePanel: the code page of the last read
 
     FindReplaceDialog *findReplaceDialog = nullptr;
     GoToDialog *goToDialog = nullptr;
@@ -122,6 +127,9 @@ public:
     // The grid row (string number + 1) from which the next find continues.
     int searchRow() const { return SearchRow; }
 
+    // The notes and messages in the interface language.
+    const MainWindowMessages &messages() const { return m_messages; }
+
     // Makes string `number` current (clamped to the table), scrolled into view.
     void JumpTo(int number);
     // The row numbers are derived from the rows, so this only repaints them.
@@ -151,8 +159,9 @@ public:
     void endProgram();
 
     // find and go-to, defined in mainwindowfind.cpp
-    void ActionFindReplaceExecute(); // ActionFindReplace (Ctrl+F), FindButton, ReplaceMenuItem
-    void GoToItemClick();            // GoToItem (Ctrl+G)
+    void ActionFindReplaceExecute();      // ActionFindReplace (Ctrl+F), FindButton, ReplaceMenuItem
+    void GoToItemClick();                 // GoToItem (Ctrl+G)
+    void FindNextItemClick(bool forward); // F3 and Shift+F3
 
     // settings, language and About, defined in mainwindowsettings.cpp
     void SwitchLanguage(const QString &code); // FormShow step 2 with an empty code
@@ -172,6 +181,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
@@ -183,8 +193,14 @@ private:
     void createGrid();
     void createStatusBar();
     void placeOnScreen();
+    void fitFrameOnScreen();
+    // The rectangle moved as little as needed to lie on the screen's available area.
+    static QRect keptOn(const QRect &available, QRect rect);
+    void fitOnceFramed();
     void createFindDialogs();     // in mainwindowfind.cpp
+    void createFindRepeat();      // in mainwindowfind.cpp
     void createSettingsDialogs(); // in mainwindowsettings.cpp
+    void appendMessageTexts(InterfaceTexts &interface);
 
     void FormShow();
     void FormResize();
@@ -193,6 +209,11 @@ private:
     void StringGridEditingDone(int row);
     void ReplaceDialogFind();
     void ReplaceDialogReplace();
+    void findFrom(bool forward);
+    void placeFindDialog();
+    void keepFoundStringInSight();
+    // Gives the keyboard back to the grid once a menu command has run.
+    void focusGridAfterMenus();
 
     // Puts a whole new set of texts into the table (one model reset), with string 0 current
     // and the view at the top.
@@ -200,6 +221,11 @@ private:
     void showLoadedTable(StringTable table);
     void setCurrentFile(const QString &path);
     void showCodePageSupport(int number);
+    void LoadCsvFile(const QString &path);
+    // The note for a file that Open or a drop could not load.
+    QString notLoadedMessage(const QString &path) const;
+    // What status panel 2 says after a read: the code page, or UTF-8 for text and CSV.
+    void showReadCodePage(const QString &path);
 
     std::unique_ptr<Dialogs> m_dialogs;
     QStringList m_arguments;
@@ -207,6 +233,13 @@ private:
     bool m_codePageUnsupported = false;
     QString m_codePageHint;
     bool m_shown = false;
+    bool m_frameFitted = false;
+    bool m_findDialogPlaced = false;
+    // The file whose name's language code set the code page in force, until the user sets
+    // another.
+    QString m_codePageSetBy;
+    bool m_settingCodePageFromName = false;
+    MainWindowMessages m_messages;
 
     MainWindowUi m_ui;
     StringTableModel *m_model = nullptr;

@@ -1,12 +1,15 @@
 #include "mainwindow.h"
 
+#include "codepage.h"
 #include "dialogs.h"
 #include "documentfiles.h"
+#include "elidedlabel.h"
 #include "startupfiles.h"
 #include "stringgrid.h"
 #include "stringtable.h"
 #include "stringtablemodel.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -28,7 +31,7 @@ namespace {
 
 const char *const OpenFilter = "gtext_*.dat (gtext_*.dat);;text.dat (text.dat);;"
                                "xq1text.dat (xq1text.dat);;text_*.dat (text_*.dat);;"
-                               "*.txt (*.txt);;*.dat (*.dat)";
+                               "*.txt (*.txt);;*.csv (*.csv);;*.dat (*.dat)";
 const char *const SaveFilter = "MH strings file (*.dat);;Text file (*.txt);;"
                                "POT Translation Template (*.pot);;CSV file (*.csv)";
 
@@ -44,7 +47,8 @@ void MainWindow::runGuarded(const std::function<void()> &body)
     try {
         body();
     } catch (const std::exception &error) {
-        if (!m_dialogs->showError(this, QString::fromUtf8(error.what())))
+        if (!m_dialogs->showError(this, QString::fromUtf8(error.what()), m_messages.errorGoOn,
+                                  m_messages.errorQuit))
             endProgram();
     }
 }
@@ -61,6 +65,7 @@ void MainWindow::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
+    fitFrameOnScreen();
     // Run from the event loop, so that ending the program from an error box works.
     QMetaObject::invokeMethod(
         this, [this] { FormShow(); }, Qt::QueuedConnection);
@@ -112,8 +117,11 @@ void MainWindow::FormDropFiles(const QStringList &paths)
     runGuarded([&] {
         for (const QString &path : paths) {
             if (LoadFile(path))
-                break;
+                return;
         }
+        // Nothing loaded: the note names the last file tried.
+        if (!paths.isEmpty())
+            m_dialogs->showMessage(this, notLoadedMessage(paths.last()));
     });
 }
 
@@ -125,6 +133,15 @@ QString MainWindow::currentFile() const
 void MainWindow::setCurrentFile(const QString &path)
 {
     m_ui.filePanel->setText(path);
+    m_ui.filePanel->setToolTip(path);
+}
+
+QString MainWindow::notLoadedMessage(const QString &path) const
+{
+    const FileKind kind = fileKindForPath(pathBytes(path));
+    const bool readable =
+        kind == FileKind::StringsData || kind == FileKind::Text || kind == FileKind::Csv;
+    return (readable ? m_messages.openNoStrings : m_messages.openUnknownKind).arg(path);
 }
 
 bool MainWindow::LoadFile(const QString &path)
@@ -134,14 +151,22 @@ bool MainWindow::LoadFile(const QString &path)
     if (extension == ".dat") {
         // The name's language code sets the number before the file is read, and it stays
         // set whatever the read gives.
-        if (const auto codePage = codePageForFileName(pathBytes(path)))
+        if (const auto codePage = codePageForFileName(pathBytes(path))) {
+            m_settingCodePageFromName = true;
             m_ui.codePageSpinEdit->setValue(*codePage);
+            m_settingCodePageFromName = false;
+            m_codePageSetBy = QFileInfo(path).fileName();
+        }
         loaded = LoadDatFile(path);
     } else if (extension == ".txt") {
         loaded = LoadTextFile(path);
+    } else if (extension == ".csv") {
+        LoadCsvFile(path);
+        loaded = true;
     }
     if (loaded) {
         setCurrentFile(path);
+        showReadCodePage(path);
         RefreshIndices();
         StringGridSelection();
     }
@@ -165,6 +190,33 @@ bool MainWindow::LoadTextFile(const QString &path)
     return true;
 }
 
+void MainWindow::LoadCsvFile(const QString &path)
+{
+    // The file's title record gives the titles; without one they stay as they are.
+    CsvContent content = loadCsvFile(pathBytes(path));
+    StringTable loaded;
+    loaded.setNumberTitle(m_model->table().numberTitle());
+    loaded.setTextTitle(m_model->table().textTitle());
+    applyCsvContent(std::move(content), loaded);
+    showLoadedTable(std::move(loaded));
+}
+
+void MainWindow::showReadCodePage(const QString &path)
+{
+    if (fileExtension(pathBytes(path)) != ".dat") {
+        m_ui.codePagePanel->setText(QStringLiteral("UTF-8"));
+        return;
+    }
+    const int number = codePage();
+    QString shown = m_ui.codePageComboBox->itemText(codePageItemForNumber(number)) +
+                    QStringLiteral(" (%1)").arg(number);
+    // A name without a language code reads with whatever an earlier name set.
+    if (!codePageForFileName(pathBytes(path)) && !m_codePageSetBy.isEmpty())
+        shown = m_messages.codePageSetBy.arg(shown, m_codePageSetBy);
+    m_ui.codePagePanel->setText(shown);
+    m_ui.codePagePanel->setToolTip(m_messages.codePagePanelHint);
+}
+
 void MainWindow::showLoadedTexts(std::vector<std::string> texts)
 {
     // Like New, a load clears the title row's number cell and keeps the column title.
@@ -183,9 +235,15 @@ void MainWindow::showLoadedTable(StringTable table)
 
 void MainWindow::SaveFile(const QString &path)
 {
+    // A name of no known kind would write nothing: the user hears so, and the current file
+    // stays.
+    if (fileKindForPath(pathBytes(path)) == FileKind::Unknown) {
+        m_dialogs->showMessage(this, m_messages.saveUnknownKind.arg(path));
+        return;
+    }
     const FileKind kind = saveFile(pathBytes(path), m_model->table(), codePage());
-    // A template export or a name of no known kind leaves the table without a current file,
-    // so that the next Save asks for a name.
+    // A template export leaves the table without a current file, so that the next Save asks
+    // for a name.
     const bool keepsName =
         kind == FileKind::StringsData || kind == FileKind::Text || kind == FileKind::Csv;
     setCurrentFile(keepsName ? path : QString());
@@ -196,8 +254,8 @@ void MainWindow::ActionOpenExecute()
     runGuarded([this] {
         const QString path =
             m_dialogs->openFileName(this, openDialogDirectory(), QLatin1String(OpenFilter));
-        if (!path.isEmpty())
-            LoadFile(path);
+        if (!path.isEmpty() && !LoadFile(path))
+            m_dialogs->showMessage(this, notLoadedMessage(path));
     });
 }
 
@@ -216,8 +274,12 @@ void MainWindow::SaveAsMenuItemClick()
 {
     m_ui.grid->endEdit();
     runGuarded([this] {
-        const QString path =
-            m_dialogs->saveFileName(this, QLatin1String(SaveFilter), QStringLiteral("dat"));
+        // The dialog starts beside the current file, else where Open starts.
+        const QString current = currentFile();
+        const QString directory =
+            current.isEmpty() ? openDialogDirectory() : QFileInfo(current).absolutePath();
+        const QString path = m_dialogs->saveFileName(this, directory, QLatin1String(SaveFilter),
+                                                     QStringLiteral("dat"));
         if (!path.isEmpty())
             SaveFile(path);
     });
@@ -235,13 +297,10 @@ void MainWindow::ReloadButtonClick()
         } else if (extension == ".txt") {
             LoadTextFile(path);
         } else if (extension == ".csv") {
-            CsvContent content = loadCsvFile(pathBytes(path));
-            StringTable loaded;
-            loaded.setNumberTitle(m_model->table().numberTitle());
-            loaded.setTextTitle(m_model->table().textTitle());
-            applyCsvContent(std::move(content), loaded);
-            showLoadedTable(std::move(loaded));
+            LoadCsvFile(path);
         }
+        if (!path.isEmpty())
+            showReadCodePage(path);
         RefreshIndices();
         StringGridSelection();
     });

@@ -26,6 +26,9 @@ bool textMatches(std::string_view text, std::string_view findText, bool matchCas
 std::string replaceOccurrences(std::string_view text, std::string_view findText,
                                std::string_view replacement, bool matchCase);
 
+// How many occurrences replaceOccurrences would replace.
+std::size_t countOccurrences(std::string_view text, std::string_view findText, bool matchCase);
+
 // The grid row (string number + 1) of the next matching string after `fromRow`, searching
 // towards the end (forward) or the start of the table; `fromRow` itself is not examined and
 // the search does not wrap. When `fromRow` lies past the last row, the search starts from
