@@ -31,10 +31,15 @@ QString ElidedLabel::displayedText() const
             std::max(whole.lastIndexOf(QLatin1Char('/')), whole.lastIndexOf(QLatin1Char('\\')));
         if (slash > 0) {
             const QString name = whole.mid(slash);
-            const int room = width - metrics.horizontalAdvance(name);
-            if (room > 3 * metrics.horizontalAdvance(QChar(0x2026)))
-                return elided(whole.left(slash), Qt::ElideMiddle, room) + name;
-            return elided(whole, Qt::ElideLeft, width);
+            const QString folder = whole.left(slash);
+            int room = width - metrics.horizontalAdvance(name);
+            if (room <= 3 * metrics.horizontalAdvance(QChar(0x2026)))
+                return elided(whole, Qt::ElideLeft, width);
+            // The two parts together can measure a pixel more than each alone.
+            QString shown = elided(folder, Qt::ElideMiddle, room) + name;
+            while (room > 0 && metrics.horizontalAdvance(shown) > width)
+                shown = elided(folder, Qt::ElideMiddle, --room) + name;
+            return shown;
         }
     }
     return elided(whole, m_mode, width);
