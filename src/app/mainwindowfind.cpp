@@ -205,12 +205,14 @@ void MainWindow::ReplaceDialogReplace()
             strings = changes.size();
             m_model->setTexts(std::move(changes));
         }
-        if (occurrences == 0)
-            m_statusBar->showMessage(m_messages.notFound, MessageTimeout);
-        else
-            m_statusBar->showMessage(
-                m_messages.replaced.arg(qulonglong(occurrences)).arg(qulonglong(strings)),
-                MessageTimeout);
+        const QString said =
+            occurrences == 0 ? m_messages.notFound
+            : occurrences == 1
+                ? m_messages.replacedOne
+                : (strings == 1
+                       ? m_messages.replacedInOne.arg(qulonglong(occurrences))
+                       : m_messages.replaced.arg(qulonglong(occurrences)).arg(qulonglong(strings)));
+        m_statusBar->showMessage(said, MessageTimeout);
         m_ui.grid->openCurrentEditor();
     });
 }

@@ -14,6 +14,9 @@ struct MainWindowMessages
     QString notFound = QStringLiteral("Not found");
     // %1 occurrences, %2 strings
     QString replaced = QStringLiteral("Replaced %1 occurrences in %2 strings");
+    // The same with one string, and with one occurrence.
+    QString replacedInOne = QStringLiteral("Replaced %1 occurrences in 1 string");
+    QString replacedOne = QStringLiteral("Replaced 1 occurrence in 1 string");
     // %1 the file
     QString saveUnknownKind =
         QStringLiteral("Nothing was saved: \"%1\" does not end in .dat, .txt, .pot or .csv.");

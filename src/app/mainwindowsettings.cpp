@@ -123,6 +123,8 @@ void MainWindow::appendMessageTexts(InterfaceTexts &interface)
     });
     message("tstringsform.rserrorcontinue", &MainWindowMessages::errorGoOn);
     message("tstringsform.rserrorquit", &MainWindowMessages::errorQuit);
+    message("tstringsform.rsreplacedinone", &MainWindowMessages::replacedInOne);
+    message("tstringsform.rsreplacedone", &MainWindowMessages::replacedOne);
 }
 
 void MainWindow::SwitchLanguage(const QString &code)

@@ -235,6 +235,13 @@ TEST_F(FindReplaceDialogTest, FindAndReplaceAllTellTheirResult)
     EXPECT_EQ(message(), QStringLiteral("Not found"));
     press("ReplaceButton", QStringLiteral("kiwi"), true, false, QStringLiteral("fig"));
     EXPECT_EQ(message(), QStringLiteral("Not found"));
+    // One string, then one occurrence: singular words.
+    form->JumpTo(2); // "fig fig"
+    press("ReplaceButton", QStringLiteral("FIG"), true, false, QStringLiteral("plum"));
+    EXPECT_EQ(texts()[2], "plum plum");
+    EXPECT_EQ(message(), QStringLiteral("Replaced 2 occurrences in 1 string"));
+    press("ReplaceAllButton", QStringLiteral("pear"), true, true, QStringLiteral("kiwi"));
+    EXPECT_EQ(message(), QStringLiteral("Replaced 1 occurrence in 1 string"));
 }
 
 // F3 and Shift+F3 repeat the last find forward and backward from the cell editor, taking
