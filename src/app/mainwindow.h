@@ -226,6 +226,7 @@ private:
     QString notLoadedMessage(const QString &path) const;
     // What status panel 2 says after a read: the code page, or UTF-8 for text and CSV.
     void showReadCodePage(const QString &path);
+    void showCodePagePanelHint();
 
     std::unique_ptr<Dialogs> m_dialogs;
     QStringList m_arguments;

@@ -205,6 +205,7 @@ void MainWindow::showReadCodePage(const QString &path)
 {
     if (fileExtension(pathBytes(path)) != ".dat") {
         m_ui.codePagePanel->setText(QStringLiteral("UTF-8"));
+        showCodePagePanelHint();
         return;
     }
     const int number = codePage();
@@ -214,7 +215,15 @@ void MainWindow::showReadCodePage(const QString &path)
     if (!codePageForFileName(pathBytes(path)) && !m_codePageSetBy.isEmpty())
         shown = m_messages.codePageSetBy.arg(shown, m_codePageSetBy);
     m_ui.codePagePanel->setText(shown);
-    m_ui.codePagePanel->setToolTip(m_messages.codePagePanelHint);
+    showCodePagePanelHint();
+}
+
+void MainWindow::showCodePagePanelHint()
+{
+    // The whole text too, as the panel may have to cut a long note.
+    const QString shown = m_ui.codePagePanel->text();
+    m_ui.codePagePanel->setToolTip(
+        shown.isEmpty() ? QString() : m_messages.codePagePanelHint + QStringLiteral(":\n") + shown);
 }
 
 void MainWindow::showLoadedTexts(std::vector<std::string> texts)

@@ -31,6 +31,7 @@ void MainWindow::ActionNewExecute()
             m_model->index(std::clamp(row, 0, m_model->stringCount() - 1), 0));
         setCurrentFile(QString());
         m_ui.codePagePanel->clear();
+        showCodePagePanelHint();
         RefreshIndices();
     });
 }

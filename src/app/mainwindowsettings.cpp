@@ -117,10 +117,8 @@ void MainWindow::appendMessageTexts(InterfaceTexts &interface)
     message("tstringsform.rsopennostrings", &MainWindowMessages::openNoStrings);
     message("tstringsform.rsopenunknownkind", &MainWindowMessages::openUnknownKind);
     message("tstringsform.rscodepagesetby", &MainWindowMessages::codePageSetBy);
-    message("tstringsform.codepagepanel.hint", &MainWindowMessages::codePagePanelHint, [this] {
-        if (!m_ui.codePagePanel->text().isEmpty())
-            m_ui.codePagePanel->setToolTip(m_messages.codePagePanelHint);
-    });
+    message("tstringsform.codepagepanel.hint", &MainWindowMessages::codePagePanelHint,
+            [this] { showCodePagePanelHint(); });
     message("tstringsform.rserrorcontinue", &MainWindowMessages::errorGoOn);
     message("tstringsform.rserrorquit", &MainWindowMessages::errorQuit);
     message("tstringsform.rsreplacedinone", &MainWindowMessages::replacedInOne);

@@ -137,14 +137,18 @@ TEST_F(MainWindowTest, ShortcutsRunTheirCommandsOnce)
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }));
     };
+    // A modal dialog would wait for an answer: each one opened is closed from the event
+    // loop, however slowly the steps run.
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start();
     for (const Case &c : cases) {
         SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
         QSignalSpy triggered(c.action, &QAction::triggered);
-        // A modal dialog would wait for an answer: close it from the event loop.
-        QTimer::singleShot(100, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
         // From the cell editor, where the focus usually is, and from the window itself.
         press(c.key, Qt::ControlModifier);
         backToTheWindow();

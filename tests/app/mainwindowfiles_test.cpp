@@ -225,7 +225,8 @@ TEST_F(MainWindowTest, CodePagePanelTellsWhatAFileWasReadWith)
     EXPECT_EQ(open(plain), QStringLiteral("Russian (-1), set by gtext_rus.dat"));
     EXPECT_EQ(open(english), QStringLiteral("Western European (850)"));
     EXPECT_EQ(open(plain), QStringLiteral("Western European (850), set by gtext_eng.dat"));
-    EXPECT_EQ(panel->toolTip(), QStringLiteral("The code page the file was read with"));
+    EXPECT_EQ(panel->toolTip(), QStringLiteral("The code page the file was read with:\n"
+                                               "Western European (850), set by gtext_eng.dat"));
     EXPECT_EQ(open(lines), QStringLiteral("UTF-8"));
     // A number the user chose is the user's: no note.
     form->ui().codePageSpinEdit->setValue(1252);
