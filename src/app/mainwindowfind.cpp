@@ -41,13 +41,14 @@ void MainWindow::createFindDialogs()
 void MainWindow::createFindRepeat()
 {
     const auto entry = [this](const QKeySequence &shortcut, bool forward) {
-        // Of the window, so that the keys work in the cell editor too; the captions come
-        // from the window's messages.
+        // Of the window and of the find dialog, so that the keys work in the cell editor and
+        // in the dialog too; the captions come from the window's messages.
         auto *action = new QAction(this);
         action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, [this, forward] { FindNextItemClick(forward); });
         addAction(action);
+        m_ui.findReplaceDialog->addAction(action);
         m_ui.EditMenuItem->addAction(action);
         return action;
     };

@@ -273,6 +273,13 @@ TEST_F(FindReplaceDialogTest, F3AndShiftF3RepeatTheLastFind)
     expectCurrent(2);
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), editor());
+    // In the dialog too, with what its buttons last took.
+    form->ActionFindReplaceExecute();
+    control<QLineEdit>("FindEdit")->setText(QStringLiteral("typed, not taken"));
+    QTest::keyClick(control<QLineEdit>("FindEdit"), Qt::Key_F3, Qt::ShiftModifier);
+    expectCurrent(0);
+    QTest::mouseClick(control<QPushButton>("CancelButton"), Qt::LeftButton);
+    activateForm();
     // The menu shows the two keys.
     EXPECT_EQ(form->ui().FindNextItem->shortcut(), QKeySequence(Qt::Key_F3));
     EXPECT_EQ(form->ui().FindPreviousItem->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F3));
