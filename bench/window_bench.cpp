@@ -42,13 +42,16 @@ class NoDialogs : public mhs::Dialogs
 {
 public:
     QString openFileName(QWidget *, const QString &, const QString &) override { return {}; }
-    QString saveFileName(QWidget *, const QString &, const QString &) override { return {}; }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
     QString existingDirectory(QWidget *, const QString &) override { return {}; }
     bool chooseFont(QWidget *, QFont &, const std::function<void(const QFont &)> &) override
     {
         return false;
     }
-    bool showError(QWidget *, const QString &message) override
+    bool showError(QWidget *, const QString &message, const QString &, const QString &) override
     {
         std::cerr << "mhstrings-window-bench: " << message.toStdString() << '\n';
         std::exit(1);

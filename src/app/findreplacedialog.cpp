@@ -1,5 +1,7 @@
 #include "findreplacedialog.h"
 
+#include "accesskeys.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -56,6 +58,10 @@ FindReplaceDialog::FindReplaceDialog(QWidget *parent) : QDialog(parent)
     SearchInLabel->setBuddy(SearchInComboBox);
     // Enter in either text field looks for the next match.
     FindMoreButton->setDefault(true);
+    // Alt chords are access keys, never text.
+    auto *accessKeys = new AccessKeyFilter(this);
+    FindEdit->installEventFilter(accessKeys);
+    ReplaceEdit->installEventFilter(accessKeys);
 
     auto *direction = new QHBoxLayout(DirectionGroupBox);
     direction->addWidget(ForwardRadioButton);

@@ -2,6 +2,7 @@
 
 #include "languageswitch.h"
 #include "stringtable.h"
+#include "mainwindowmessages.h"
 
 #include <QFont>
 #include <QHash>
@@ -35,6 +36,7 @@ class StringTable;
 class StringTableModel;
 class TranslatorView;
 class AboutDialog;
+class ElidedLabel;
 class GoToDialog;
 class RecentFiles;
 class RecoveryCopy;
@@ -66,6 +68,8 @@ struct MainWindowUi
     QAction *DeleteItem = nullptr;
     QAction *FontItem = nullptr;
     QAction *ReplaceMenuItem = nullptr;
+    QAction *FindNextItem = nullptr;     // F3, the last find forward
+    QAction *FindPreviousItem = nullptr; // Shift+F3, backward
     QMenu *LanguageMenu = nullptr;
     QAction *EnglishMenuItem = nullptr; // checkable
     QAction *JapaneseMenuItem = nullptr;
@@ -84,8 +88,9 @@ struct MainWindowUi
     QSpinBox *codePageSpinEdit = nullptr;  // CodePageSpinEdit
     QComboBox *codePageComboBox = nullptr; // CodePageComboBox
     StringGrid *grid = nullptr;            // StringGrid
-    QLabel *filePanel = nullptr;           // FilePanel, status panel 0
+    ElidedLabel *filePanel = nullptr;      // FilePanel, status panel 0
     QLabel *numberPanel = nullptr;         // NumberPanel, status panel 1
+    ElidedLabel *codePagePanel = nullptr;  // CodePagePanel: the code page of the last read
 
     // Translations, in mainwindowtranslation.cpp.
     QAction *ImportTranslationMenuItem = nullptr;
@@ -157,6 +162,9 @@ public:
     // The grid row (string number + 1) from which the next find continues.
     int searchRow() const { return SearchRow; }
 
+    // The notes and messages in the interface language.
+    const MainWindowMessages &messages() const { return m_messages; }
+
     // Makes string `number` current (clamped to the table), scrolled into view.
     void JumpTo(int number);
     // The row numbers are derived from the rows, so this only repaints them.
@@ -208,8 +216,9 @@ public:
     void endProgram();
 
     // find and go-to, defined in mainwindowfind.cpp
-    void ActionFindReplaceExecute(); // ActionFindReplace (Ctrl+F), FindButton, ReplaceMenuItem
-    void GoToItemClick();            // GoToItem (Ctrl+G)
+    void ActionFindReplaceExecute();      // ActionFindReplace (Ctrl+F), FindButton, ReplaceMenuItem
+    void GoToItemClick();                 // GoToItem (Ctrl+G)
+    void FindNextItemClick(bool forward); // F3 and Shift+F3
 
     // settings, language and About, defined in mainwindowsettings.cpp
     void SwitchLanguage(const QString &code); // FormShow step 2 with an empty code
@@ -258,6 +267,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -270,7 +280,12 @@ private:
     void createGrid();
     void createStatusBar();
     void placeOnScreen();
+    void fitFrameOnScreen();
+    // The rectangle moved as little as needed to lie on the screen's available area.
+    static QRect keptOn(const QRect &available, QRect rect);
+    void fitOnceFramed();
     void createFindDialogs();     // in mainwindowfind.cpp
+    void createFindRepeat();      // in mainwindowfind.cpp
     void createSettingsDialogs(); // in mainwindowsettings.cpp
     void createUndo();            // in mainwindowundo.cpp
     void createRecentFiles();     // in mainwindowrecent.cpp
@@ -287,6 +302,7 @@ private:
     void offerRecoveryCopy();
     void appendOwnTexts(InterfaceTexts &interface);
     void createTranslatorView();  // in mainwindowview.cpp
+    void appendMessageTexts(InterfaceTexts &interface);
 
     void FormShow();
     void FormResize();
@@ -295,6 +311,11 @@ private:
     void StringGridEditingDone(int row, const std::string &before);
     void ReplaceDialogFind();
     void ReplaceDialogReplace();
+    void findFrom(bool forward);
+    void placeFindDialog();
+    void keepFoundStringInSight();
+    // Gives the keyboard back to the grid once a menu command has run.
+    void focusGridAfterMenus();
 
     // Puts a whole new set of texts into the table (one model reset), with string 0 current
     // and the view at the top.
@@ -316,6 +337,14 @@ private:
     void showChecks();
     void applyProblemsFilter();
     QString referenceSettingsFile() const;
+    void LoadCsvFile(const QString &path);
+    // The note for a file that Open or a drop could not load.
+    QString notLoadedMessage(const QString &path) const;
+    // Where the dialogs that ask for a name to save under start.
+    QString saveDialogDirectory() const;
+    // What status panel 2 says after a read: the code page, or UTF-8 for text and CSV.
+    void showReadCodePage(const QString &path);
+    void showCodePagePanelHint();
 
     std::unique_ptr<Dialogs> m_dialogs;
     QStringList m_arguments;
@@ -323,6 +352,13 @@ private:
     bool m_codePageUnsupported = false;
     QString m_codePageHint;
     bool m_shown = false;
+    bool m_frameFitted = false;
+    bool m_findDialogPlaced = false;
+    // The file whose name's language code set the code page in force, until the user sets
+    // another.
+    QString m_codePageSetBy;
+    bool m_settingCodePageFromName = false;
+    MainWindowMessages m_messages;
 
     MainWindowUi m_ui;
     StringTableModel *m_model = nullptr;

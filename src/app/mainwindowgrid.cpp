@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "dialogs.h"
+#include "elidedlabel.h"
 #include "ligatures.h"
 #include "stringgrid.h"
 #include "stringtablemodel.h"
@@ -34,6 +35,8 @@ void MainWindow::ActionNewExecute()
         m_ui.grid->setCurrentIndex(
             m_model->index(std::clamp(row, 0, m_model->stringCount() - 1), 0));
         setCurrentFile(QString());
+        m_ui.codePagePanel->clear();
+        showCodePagePanelHint();
         RefreshIndices();
     });
 }
@@ -138,6 +141,9 @@ void MainWindow::CodePageSpinEditChange(int number)
 {
     // Selecting the item already shown emits nothing, so the two handlers never loop.
     m_ui.codePageComboBox->setCurrentIndex(codePageItemForNumber(number));
+    // A number the user sets is no longer the one an earlier file's name chose.
+    if (!m_settingCodePageFromName)
+        m_codePageSetBy.clear();
     showCodePageSupport(number);
     m_view->setCodePage(number);
 }
@@ -167,12 +173,13 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     FormResize();
+    fitOnceFramed();
 }
 
 void MainWindow::FormResize()
 {
-    // Panel 0 takes the width left of panel 1's 100 pixels.
-    m_ui.filePanel->setMaximumWidth(std::max(0, width() - 100));
+    // Panel 0 takes the width left of panel 1's 100 pixels and the code page panel.
+    m_ui.filePanel->setMaximumWidth(std::max(0, width() - 100 - m_ui.codePagePanel->width()));
 }
 
 } // namespace mhs

@@ -203,8 +203,8 @@ void MainWindow::ExportTranslationMenuItemClick()
                 this, translationMessage("tstringsform.rstranslationnosource").arg(sourcePath));
             return;
         }
-        const QString output =
-            m_dialogs->saveFileName(this, QLatin1String(PoSaveFilter), QStringLiteral("po"));
+        const QString output = m_dialogs->saveFileName(
+            this, saveDialogDirectory(), QLatin1String(PoSaveFilter), QStringLiteral("po"));
         if (output.isEmpty())
             return;
         const std::string outputBytes = pathBytes(output);

@@ -79,11 +79,11 @@ void MainWindow::createTranslatorView()
 
     m_ui.EditMenuItem->addSeparator();
     m_ui.NextProblemItem =
-        viewAction(m_ui.EditMenuItem, "NextProblemItem", QStringLiteral("&Next problem"));
+        viewAction(m_ui.EditMenuItem, "NextProblemItem", QStringLiteral("Ne&xt problem"));
     m_ui.NextProblemItem->setShortcut(QKeySequence(Qt::Key_F8));
     connect(m_ui.NextProblemItem, &QAction::triggered, this, &MainWindow::NextProblemItemClick);
     m_ui.PreviousProblemItem =
-        viewAction(m_ui.EditMenuItem, "PreviousProblemItem", QStringLiteral("&Previous problem"));
+        viewAction(m_ui.EditMenuItem, "PreviousProblemItem", QStringLiteral("Previous pro&blem"));
     m_ui.PreviousProblemItem->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
     connect(m_ui.PreviousProblemItem, &QAction::triggered, this,
             &MainWindow::PreviousProblemItemClick);

@@ -32,11 +32,11 @@ QString QtDialogs::openFileName(QWidget *parent, const QString &directory, const
     return firstSelected(dialog);
 }
 
-QString QtDialogs::saveFileName(QWidget *parent, const QString &filter,
+QString QtDialogs::saveFileName(QWidget *parent, const QString &directory, const QString &filter,
                                 const QString &defaultSuffix)
 {
     // The dialog asks before an existing file is replaced.
-    QFileDialog dialog(parent, QString(), QString(), filter);
+    QFileDialog dialog(parent, QString(), directory, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
@@ -66,18 +66,22 @@ bool QtDialogs::chooseFont(QWidget *parent, QFont &font,
     return true;
 }
 
-bool QtDialogs::showError(QWidget *parent, const QString &message)
+bool QtDialogs::showError(QWidget *parent, const QString &message, const QString &goOn,
+                          const QString &quit)
 {
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), message,
                     QMessageBox::NoButton, parent);
-    QPushButton *goOn =
-        box.addButton(QCoreApplication::translate("Dialogs", "Continue"), QMessageBox::AcceptRole);
-    QPushButton *quit =
-        box.addButton(QCoreApplication::translate("Dialogs", "Quit"), QMessageBox::DestructiveRole);
-    box.setDefaultButton(goOn);
-    box.setEscapeButton(goOn);
+    QPushButton *goOnButton = box.addButton(goOn, QMessageBox::AcceptRole);
+    QPushButton *quitButton = box.addButton(quit, QMessageBox::DestructiveRole);
+    box.setDefaultButton(goOnButton);
+    box.setEscapeButton(goOnButton);
     box.exec();
-    return box.clickedButton() != quit;
+    return box.clickedButton() != quitButton;
+}
+
+void QtDialogs::showMessage(QWidget *parent, const QString &message)
+{
+    QMessageBox::information(parent, QCoreApplication::applicationName(), message);
 }
 
 QMessageBox::StandardButton QtDialogs::ask(QWidget *parent, QMessageBox::Icon icon,
@@ -88,13 +92,6 @@ QMessageBox::StandardButton QtDialogs::ask(QWidget *parent, QMessageBox::Icon ic
     if (buttons.testFlag(QMessageBox::Save))
         box.setDefaultButton(QMessageBox::Save);
     return static_cast<QMessageBox::StandardButton>(box.exec());
-}
-
-void QtDialogs::showMessage(QWidget *parent, const QString &message)
-{
-    QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(), message,
-                    QMessageBox::Ok, parent);
-    box.exec();
 }
 
 bool QtDialogs::reviewTranslationImport(TranslationImportDialog &dialog)

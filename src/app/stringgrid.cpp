@@ -1,5 +1,6 @@
 #include "stringgrid.h"
 
+#include "accesskeys.h"
 #include "stringgriddelegate.h"
 #include "stringtablemodel.h"
 #include "stringtextdialog.h"
@@ -401,10 +402,7 @@ bool StringGrid::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
-        // Alt chords are the menus' access keys, never text; AltGr may come as Ctrl+Alt.
-        const Qt::KeyboardModifiers chord =
-            key->modifiers() & (Qt::AltModifier | Qt::ControlModifier);
-        if (chord == Qt::AltModifier)
+        if (isAccessKeyChord(*key))
             return true;
         // The wheel scrolls without moving the current cell; the string a key is about to
         // change comes back into view first.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs.h"
+#include "elidedlabel.h"
 #include "mainwindow.h"
 #include "stringgrid.h"
 #include "stringtable.h"
@@ -14,6 +15,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,9 +47,11 @@ public:
     QString openDirectory;
     QString openFilter;
     int saveCount = 0;
+    QString saveDirectory;
     QString saveFilter;
     QString saveSuffix;
     QStringList errors;
+    QStringList messages;
 
     QString openFileName(QWidget *, const QString &directory, const QString &filter) override
     {
@@ -54,9 +60,11 @@ public:
         openFilter = filter;
         return openAnswer;
     }
-    QString saveFileName(QWidget *, const QString &filter, const QString &suffix) override
+    QString saveFileName(QWidget *, const QString &directory, const QString &filter,
+                         const QString &suffix) override
     {
         ++saveCount;
+        saveDirectory = directory;
         saveFilter = filter;
         saveSuffix = suffix;
         return saveAnswer;
@@ -66,7 +74,7 @@ public:
     {
         return false;
     }
-    bool showError(QWidget *, const QString &message) override
+    bool showError(QWidget *, const QString &message, const QString &, const QString &) override
     {
         errors.append(message);
         return goOnAfterError;
@@ -82,7 +90,6 @@ public:
         questions.append(text);
         return answers.isEmpty() ? QMessageBox::Cancel : answers.takeFirst();
     }
-    QStringList messages;
     // Works the import report as a user would (reads it, clicks its check box and buttons)
     // while it is shown; the report is answered with the button clicked, Cancel when none.
     std::function<void(TranslationImportDialog &)> reviewImport;
@@ -185,6 +192,15 @@ protected:
         QTest::keyClick(target, key, modifiers);
         QCoreApplication::processEvents(); // the editor ends an edit from the event loop
     }
+    // Opens a menu of the menu bar by its access key and picks an entry by its own.
+    void pickFromMenu(Qt::Key menuKey, Qt::Key entryKey)
+    {
+        press(menuKey, Qt::AltModifier);
+        QWidget *popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr) << "no menu opened";
+        QTest::keyClick(popup, entryKey);
+        QCoreApplication::processEvents();
+    }
     // Types at the end of the editor's text.
     void append(const QString &text)
     {
@@ -192,6 +208,34 @@ protected:
         type(text);
     }
 };
+
+// What is wrong with the access keys of the menu bar and its menus: a caption without one,
+// or two captions of one menu sharing one. Empty when all is well.
+inline QStringList accessKeyProblems(const MainWindow &form)
+{
+    QStringList problems;
+    const auto check = [&](const QString &where, const QList<QAction *> &actions) {
+        QSet<QKeySequence> taken;
+        for (const QAction *action : actions) {
+            if (action->isSeparator())
+                continue;
+            const QString caption = action->menu() ? action->menu()->title() : action->text();
+            const QKeySequence key = QKeySequence::mnemonic(caption);
+            if (key.isEmpty())
+                problems.append(where + QStringLiteral(": no access key in ") + caption);
+            else if (taken.contains(key))
+                problems.append(where + QStringLiteral(": access key used twice, ") + caption);
+            taken.insert(key);
+        }
+    };
+    const QMenuBar *bar = form.menuBar();
+    check(QStringLiteral("menu bar"), bar->actions());
+    for (const QAction *action : bar->actions()) {
+        if (action->menu())
+            check(action->menu()->title(), action->menu()->actions());
+    }
+    return problems;
+}
 
 // The tests over a million strings, run apart under the performance label.
 class MainWindowLargeTest : public MainWindowTest

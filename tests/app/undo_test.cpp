@@ -189,7 +189,7 @@ TEST_F(UndoTest, EveryKindOfStepIsUndoneAndRedoneToTheExactBytes)
         EXPECT_TRUE(form->ui().RedoButton->isEnabled());
         EXPECT_EQ(
             form->ui().ActionRedo->text(),
-            QString::fromLatin1(c.menu).replace(QStringLiteral("&Undo"), QStringLiteral("&Redo")));
+            QString::fromLatin1(c.menu).replace(QStringLiteral("&Undo"), QStringLiteral("R&edo")));
         redo();
         EXPECT_EQ(texts(), c.after);
         undo();
