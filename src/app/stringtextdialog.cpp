@@ -34,9 +34,9 @@ QString fromShown(const QString &shown, const QString &original)
 {
     QString text = shown;
     for (QChar &c : text) {
-        const QChar control = symbolControl(c);
-        if (!control.isNull() && !keptAsItIs(control) && !original.contains(c))
-            c = control;
+        const std::optional<QChar> control = symbolControl(c);
+        if (control && !keptAsItIs(*control) && !original.contains(c))
+            c = *control;
     }
     return text;
 }

@@ -31,7 +31,7 @@ QChar controlSymbol(QChar c)
     return {};
 }
 
-QChar symbolControl(QChar s)
+std::optional<QChar> symbolControl(QChar s)
 {
     const char16_t u = s.unicode();
     if (u == LineFeedSymbol)
@@ -47,7 +47,7 @@ QChar symbolControl(QChar s)
         return QChar(char16_t(0x2028));
     if (u == ParagraphSymbol)
         return QChar(char16_t(0x2029));
-    return {};
+    return std::nullopt;
 }
 
 VisibleText toVisibleText(const QString &text)
@@ -68,8 +68,8 @@ QString fromVisibleText(const QString &visible, const std::vector<bool> &symbols
     for (qsizetype i = 0; i < text.size() && std::size_t(i) < symbols.size(); ++i) {
         if (!symbols[std::size_t(i)])
             continue;
-        if (const QChar control = symbolControl(text.at(i)); !control.isNull())
-            text[i] = control;
+        if (const std::optional<QChar> control = symbolControl(text.at(i)))
+            text[i] = *control;
     }
     return text;
 }

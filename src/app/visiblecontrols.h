@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace mhs {
@@ -19,8 +20,9 @@ struct VisibleText
 
 // The symbol that shows control character c, or a null QChar when c is shown as it is.
 QChar controlSymbol(QChar c);
-// The control character for which symbol s stands, or a null QChar.
-QChar symbolControl(QChar s);
+// The control character for which symbol s stands, or nothing (not a null QChar: the
+// symbol ␀ stands for the character U+0000 itself).
+std::optional<QChar> symbolControl(QChar s);
 
 VisibleText toVisibleText(const QString &text);
 // The text again: every marked symbol becomes its control character, all else stays.

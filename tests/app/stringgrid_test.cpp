@@ -320,9 +320,10 @@ TEST_F(MainWindowTest, ControlCharactersShowAsSymbolsAndComeBackByteForByte)
     start();
     const struct
     {
-        const char *stored;
+        std::string stored;
         const char *shown;
     } cases[] = {
+        {std::string("nul\0byte", 8), "nul\u2400byte"},
         {"line1\nline2", "line1\u21B5line2"},
         {"name\tvalue", "name\u2192value"},
         {"dos\r\n", "dos\u240D\u21B5"},
@@ -331,16 +332,16 @@ TEST_F(MainWindowTest, ControlCharactersShowAsSymbolsAndComeBackByteForByte)
         {"bell\x07", "bell\u2407"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.stored);
+        SCOPED_TRACE(c.shown);
         setTexts({c.stored, "x"});
         const QString shown = QString::fromUtf8(c.shown);
         EXPECT_EQ(model().index(0, 0).data(Qt::DisplayRole).toString(), shown);
         ASSERT_NE(editor(), nullptr);
         EXPECT_EQ(editor()->text(), shown);
         append(QStringLiteral("!"));
-        EXPECT_EQ(texts()[0], std::string(c.stored) + "!");
+        EXPECT_EQ(texts()[0], c.stored + "!");
         press(Qt::Key_Return);
-        EXPECT_EQ(texts()[0], std::string(c.stored) + "!");
+        EXPECT_EQ(texts()[0], c.stored + "!");
         press(Qt::Key_Backspace);
         press(Qt::Key_Tab);
         EXPECT_EQ(texts()[0], c.stored);
