@@ -9,9 +9,9 @@
 #include "translationimportdialog.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>

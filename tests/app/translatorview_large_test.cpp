@@ -5,7 +5,9 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <iostream>
+#include <limits>
 
 namespace mhs::test {
 namespace {
@@ -56,16 +58,20 @@ TEST_F(MainWindowLargeTest, AMillionStringsWithAReferenceOfAMillion)
     EXPECT_EQ(currentRow(), 3);
 
     // Typing: each key checks its string once, as fast as without the reference.
+    // The quickest of three rounds, so that a busy machine's pause in one does not count.
     const auto typing = [&](const char *what) {
         form->JumpTo(700'003);
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < 20; ++i)
-            type(QStringLiteral("x"));
-        QCoreApplication::processEvents();
-        const qint64 ms = timer.elapsed();
-        std::cout << "  twenty keys " << what << ": " << ms << " ms" << std::endl;
-        return ms;
+        qint64 quickest = std::numeric_limits<qint64>::max();
+        for (int round = 0; round < 3; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            for (int i = 0; i < 20; ++i)
+                type(QStringLiteral("x"));
+            QCoreApplication::processEvents();
+            quickest = std::min(quickest, timer.elapsed());
+        }
+        std::cout << "  twenty keys " << what << ": " << quickest << " ms" << std::endl;
+        return quickest;
     };
     const qint64 withReference = typing("with the reference");
     EXPECT_EQ(form->ui().checksPanel->text(), QStringLiteral("1000000 strings · 99999 to check"));
