@@ -1,8 +1,8 @@
 #pragma once
 
 #include "languageswitch.h"
-#include "stringtable.h"
 #include "mainwindowmessages.h"
+#include "stringtable.h"
 
 #include <QFont>
 #include <QHash>
@@ -41,6 +41,7 @@ class GoToDialog;
 class RecentFiles;
 class RecoveryCopy;
 class TableCommand;
+struct FileNotes;
 struct StringChange;
 class TranslationImportDialog;
 
@@ -194,10 +195,10 @@ public:
     void ImportTranslationMenuItemClick();
     void ExportTranslationMenuItemClick();
     // The table whose texts a catalogue's msgids are checked against: the language the
-    // translation is made from. Without one the table shown is its own source; with one the
-    // import starts from the table shown and only checks the references against it.
+    // translation is made from, the reference when one is open. Without one the table shown
+    // is its own source; with one the import starts from the table shown and only checks the
+    // references against it, and the export writes the reference's texts as the msgids.
     const StringTable *translationSource() const;
-    void setTranslationSource(std::optional<StringTable> source);
     // The translator's view, defined in mainwindowview.cpp: the reference column, the byte
     // column and the checks.
     TranslatorView &translatorView() const { return *m_view; }
@@ -301,7 +302,7 @@ private:
     void fillRecentMenu();
     void offerRecoveryCopy();
     void appendOwnTexts(InterfaceTexts &interface);
-    void createTranslatorView();  // in mainwindowview.cpp
+    void createTranslatorView(); // in mainwindowview.cpp
     void appendMessageTexts(InterfaceTexts &interface);
 
     void FormShow();
@@ -327,7 +328,6 @@ private:
     void applyImportedTexts(std::vector<StringChange> changes);
     void createTranslationDialogs();
     void addTranslationTexts(InterfaceTexts &interface);
-    QString translationMessage(const char *identifier) const;
     // The translator's view's parts of other commands, in mainwindowview.cpp.
     std::optional<std::size_t> findInColumns(std::optional<std::size_t> from, bool forward,
                                              const std::string &findText, bool matchCase) const;
@@ -342,6 +342,10 @@ private:
     QString notLoadedMessage(const QString &path) const;
     // Where the dialogs that ask for a name to save under start.
     QString saveDialogDirectory() const;
+    // String numbers for a note: the first few, then an ellipsis.
+    static QString numberList(const std::vector<std::size_t> &numbers);
+    // Says in the status bar what a read or a save of `path` lost or how it read the file.
+    void showFileNotes(const FileNotes &notes, const QString &path);
     // What status panel 2 says after a read: the code page, or UTF-8 for text and CSV.
     void showReadCodePage(const QString &path);
     void showCodePagePanelHint();
@@ -376,8 +380,6 @@ private:
     // Texts the interface language sets: the program's name, the menu's step templates and
     // names, the questions.
     QHash<QString, QString> m_ownTexts;
-    std::optional<StringTable> m_translationSource;
-    QHash<QString, QString> m_translationMessages; // by identifier, in the interface language
     TranslatorView *m_view = nullptr;
     QString m_referenceSettingsFile;
     bool m_filterWaits = false; // the filter is on and waits for a pass of the checks

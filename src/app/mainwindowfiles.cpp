@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QStatusBar>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMetaObject>
@@ -146,6 +147,44 @@ void MainWindow::setCurrentFile(const QString &path)
     updateTitle();
 }
 
+QString MainWindow::numberList(const std::vector<std::size_t> &numbers)
+{
+    // The first few, then an ellipsis.
+    constexpr std::size_t shown = 10;
+    QStringList list;
+    for (std::size_t i = 0; i < numbers.size() && i < shown; ++i)
+        list.append(QString::number(numbers[i]));
+    if (numbers.size() > shown)
+        list.append(QStringLiteral("\u2026"));
+    return list.join(QStringLiteral(", "));
+}
+
+void MainWindow::showFileNotes(const FileNotes &notes, const QString &path)
+{
+    // What the format lost or how the file was read; the characters written as "?" were
+    // asked about before the save.
+    QStringList said;
+    if (notes.csvSeparator != ',') {
+        const QString separator =
+            notes.csvSeparator == '\t'
+                ? QStringLiteral("Tab")
+                : QStringLiteral("\"%1\"").arg(QLatin1Char(notes.csvSeparator));
+        said.append(ownText("tstringsform.rsnotecsvseparator").arg(path, separator));
+    }
+    if (!notes.lineBreaks.empty())
+        said.append(ownText("tstringsform.rsnotelinebreaks")
+                        .arg(notes.lineBreaks.size())
+                        .arg(numberList(notes.lineBreaks)));
+    if (!notes.dat.cutAtZero.empty())
+        said.append(ownText("tstringsform.rsnotecutatzero")
+                        .arg(notes.dat.cutAtZero.size())
+                        .arg(numberList(notes.dat.cutAtZero)));
+    if (notes.emptyStringsData)
+        said.append(ownText("tstringsform.rsnoteemptydat").arg(path));
+    if (!said.isEmpty())
+        m_statusBar->showMessage(said.join(QStringLiteral("; ")));
+}
+
 QString MainWindow::saveDialogDirectory() const
 {
     // Beside the current file, else where Open starts.
@@ -182,10 +221,13 @@ bool MainWindow::LoadFile(const QString &path, std::optional<int> givenCodePage)
     }
     // The whole file is decoded before the table is touched, so a file that cannot be read,
     // or an empty one, leaves the table as it was.
-    std::optional<StringTable> loaded = loadFile(pathBytes(path), codePage(), m_model->table());
+    FileNotes notes;
+    std::optional<StringTable> loaded =
+        loadFile(pathBytes(path), codePage(), m_model->table(), &notes);
     if (!loaded)
         return false;
     showLoadedTable(std::move(*loaded));
+    showFileNotes(notes, path);
     setCurrentFile(path);
     showReadCodePage(path);
     restoreReference(path);
@@ -239,7 +281,9 @@ void MainWindow::SaveFile(const QString &path)
     }
     if (!confirmLossySave(path))
         return;
-    const FileKind kind = saveFile(pathBytes(path), m_model->table(), codePage()).kind;
+    const SaveResult saved = saveFile(pathBytes(path), m_model->table(), codePage());
+    const FileKind kind = saved.kind;
+    showFileNotes(saved.notes, path);
     // A template export leaves the table without a current file, so that the next Save asks
     // for a name.
     const bool keepsName =
@@ -302,10 +346,12 @@ void MainWindow::ReloadButtonClick()
             return;
         // Reload reads with the number in force: no file-name rule, so that a file can be
         // read again after the user changed the number.
+        FileNotes notes;
         std::optional<StringTable> loaded =
-            loadFile(pathBytes(currentFile()), codePage(), m_model->table());
+            loadFile(pathBytes(currentFile()), codePage(), m_model->table(), &notes);
         if (loaded) {
             showLoadedTable(std::move(*loaded));
+            showFileNotes(notes, currentFile());
             showReadCodePage(currentFile());
         }
         RefreshIndices();

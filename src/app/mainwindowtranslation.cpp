@@ -8,6 +8,7 @@
 #include "stringtablemodel.h"
 #include "translationimport.h"
 #include "translationimportdialog.h"
+#include "translatorview.h"
 
 #include <QFileInfo>
 
@@ -25,41 +26,9 @@ const char *const PoSaveFilter = "PO translation (*.po)";
 const char *const SourceFilter = "*.dat *.txt *.csv (*.dat *.txt *.csv);;*.dat (*.dat);;"
                                  "*.txt (*.txt);;*.csv (*.csv)";
 
-// The messages of these commands, by identifier, in English.
-struct Message
-{
-    const char *identifier;
-    const char *english;
-};
-const Message Messages[] = {
-    {"tstringsform.rstranslationexported", "Exported %1 entries to \"%2\"."},
-    {"tstringsform.rstranslationonly", "%1 strings past the end of the source were left out."},
-    {"tstringsform.rstranslationlinebreaks",
-     "Strings whose line breaks at either end differ from their source, which msgfmt --check "
-     "refuses: %1."},
-    {"tstringsform.rstranslationinvalidutf8",
-     "Strings that are not valid UTF-8, which gettext's tools refuse: %1."},
-    {"tstringsform.rstranslationnosource",
-     "No strings were read from \"%1\": the source must be a .dat, .txt or .csv file with "
-     "strings."},
-    {"tstringsform.rstranslationimportstep", "Import translation"},
-};
-
 std::string pathBytes(const QString &path)
 {
     return path.toUtf8().toStdString();
-}
-
-// String numbers for a note: the first few, then an ellipsis.
-QString numberList(const std::vector<std::size_t> &numbers)
-{
-    constexpr std::size_t shown = 10;
-    QStringList list;
-    for (std::size_t i = 0; i < numbers.size() && i < shown; ++i)
-        list.append(QString::number(numbers[i]));
-    if (numbers.size() > shown)
-        list.append(QStringLiteral("\u2026"));
-    return list.join(QStringLiteral(", "));
 }
 
 // The strings of `shown` whose text the import gives differently. Strings only the source has
@@ -88,42 +57,17 @@ void MainWindow::addTranslationTexts(InterfaceTexts &interface)
     if (m_ui.translationImportDialog)
         interface.windows.append(
             {m_ui.translationImportDialog, QStringLiteral("ttranslationimportform"), {}});
-    for (const Message &message : Messages) {
-        const QString identifier = QLatin1String(message.identifier);
-        interface.texts.append({{identifier, QString::fromUtf8(message.english)},
-                                [this, identifier](const QString &text) {
-                                    m_translationMessages.insert(identifier, text);
-                                }});
-    }
-}
-
-QString MainWindow::translationMessage(const char *identifier) const
-{
-    const QString key = QLatin1String(identifier);
-    if (const auto found = m_translationMessages.constFind(key);
-        found != m_translationMessages.constEnd())
-        return *found;
-    for (const Message &message : Messages) {
-        if (key == QLatin1String(message.identifier))
-            return QString::fromUtf8(message.english);
-    }
-    return key;
 }
 
 const StringTable *MainWindow::translationSource() const
 {
-    return m_translationSource ? &*m_translationSource : nullptr;
-}
-
-void MainWindow::setTranslationSource(std::optional<StringTable> source)
-{
-    m_translationSource = std::move(source);
+    return m_view->reference();
 }
 
 void MainWindow::applyImportedTexts(std::vector<StringChange> changes)
 {
     // One step of the history, however many strings it changes.
-    changeTexts(std::move(changes), translationMessage("tstringsform.rstranslationimportstep"));
+    changeTexts(std::move(changes), ownText("tstringsform.rstranslationimportstep"));
 }
 
 void MainWindow::ImportTranslationMenuItemClick()
@@ -185,23 +129,29 @@ void MainWindow::ExportTranslationMenuItemClick()
 {
     m_ui.grid->endEdit();
     runGuarded([this] {
-        const QString sourcePath =
-            m_dialogs->openFileName(this, openDialogDirectory(), QLatin1String(SourceFilter));
-        if (sourcePath.isEmpty())
-            return;
-        // A strings data file in the code page its name gives, as Open reads it; else the
-        // number in force.
-        const std::string sourceBytes = pathBytes(sourcePath);
-        int sourceCodePage = codePage();
-        if (fileKindForPath(sourceBytes) == FileKind::StringsData) {
-            if (const std::optional<int> named = codePageForFileName(sourceBytes))
-                sourceCodePage = *named;
-        }
-        const std::optional<StringTable> source = loadFile(sourceBytes, sourceCodePage, table());
-        if (!source) {
-            m_dialogs->showMessage(
-                this, translationMessage("tstringsform.rstranslationnosource").arg(sourcePath));
-            return;
+        // The reference open beside the texts is the source; without one the user names it.
+        std::optional<StringTable> source;
+        if (const StringTable *reference = translationSource()) {
+            source = *reference;
+        } else {
+            const QString sourcePath =
+                m_dialogs->openFileName(this, openDialogDirectory(), QLatin1String(SourceFilter));
+            if (sourcePath.isEmpty())
+                return;
+            // A strings data file in the code page its name gives, as Open reads it; else the
+            // number in force.
+            const std::string sourceBytes = pathBytes(sourcePath);
+            int sourceCodePage = codePage();
+            if (fileKindForPath(sourceBytes) == FileKind::StringsData) {
+                if (const std::optional<int> named = codePageForFileName(sourceBytes))
+                    sourceCodePage = *named;
+            }
+            source = loadFile(sourceBytes, sourceCodePage, table());
+            if (!source) {
+                m_dialogs->showMessage(
+                    this, ownText("tstringsform.rstranslationnosource").arg(sourcePath));
+                return;
+            }
         }
         const QString output = m_dialogs->saveFileName(
             this, saveDialogDirectory(), QLatin1String(PoSaveFilter), QStringLiteral("po"));
@@ -211,17 +161,16 @@ void MainWindow::ExportTranslationMenuItemClick()
         const TranslationExport result = exportTranslationFile(
             outputBytes, source->texts(), table().texts(), languageForPoPath(outputBytes));
 
-        QStringList note{translationMessage("tstringsform.rstranslationexported")
+        QStringList note{ownText("tstringsform.rstranslationexported")
                              .arg(result.entries)
                              .arg(QFileInfo(output).fileName())};
         if (result.translationOnly)
-            note.append(
-                translationMessage("tstringsform.rstranslationonly").arg(result.translationOnly));
+            note.append(ownText("tstringsform.rstranslationonly").arg(result.translationOnly));
         if (!result.lineBreakMismatches.empty())
-            note.append(translationMessage("tstringsform.rstranslationlinebreaks")
+            note.append(ownText("tstringsform.rstranslationlinebreaks")
                             .arg(numberList(result.lineBreakMismatches)));
         if (!result.invalidUtf8.empty())
-            note.append(translationMessage("tstringsform.rstranslationinvalidutf8")
+            note.append(ownText("tstringsform.rstranslationinvalidutf8")
                             .arg(numberList(result.invalidUtf8)));
         m_dialogs->showMessage(this, note.join(QLatin1Char('\n')));
     });

@@ -56,6 +56,27 @@ const OwnText OwnTexts[] = {
     {"undounit.rsrecentgone", "The file \"%1\" is no longer there; it was taken off the list."},
     {"tstringsform.openrecentmenuitem.caption", "Open &recent"},
     {"tstringsform.clearrecentitem.caption", "&Clear list"},
+    {"tstringsform.rstranslationexported", "Exported %1 entries to \"%2\"."},
+    {"tstringsform.rstranslationonly", "%1 strings past the end of the source were left out."},
+    {"tstringsform.rstranslationlinebreaks",
+     "Strings whose line breaks at either end differ from their source, which msgfmt --check "
+     "refuses: %1."},
+    {"tstringsform.rstranslationinvalidutf8",
+     "Strings that are not valid UTF-8, which gettext's tools refuse: %1."},
+    {"tstringsform.rstranslationnosource",
+     "No strings were read from \"%1\": the source must be a .dat, .txt or .csv file with "
+     "strings."},
+    {"tstringsform.rstranslationimportstep", "Import translation"},
+    // What a format loses: %1 how many strings, %2 their numbers; %1 the file.
+    {"tstringsform.rsnotelinebreaks",
+     "%1 strings hold a line break and will be read back as several: %2"},
+    {"tstringsform.rsnotecutatzero", "%1 strings hold a zero byte and were cut there: %2"},
+    {"tstringsform.rsnoteemptydat",
+     "The table holds no strings: \"%1\" is empty, and an empty strings data file does not "
+     "load"},
+    // %1 the file, %2 the separator
+    {"tstringsform.rsnotecsvseparator",
+     "\"%1\" holds one field per record; it was read with %2 as the separator"},
 };
 
 const char *stepNameIdentifier(StepKind kind)

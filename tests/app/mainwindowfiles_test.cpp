@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QToolButton>
 
 namespace mhs::test {
@@ -142,6 +143,58 @@ TEST_F(MainWindowTest, SaveFileWritesByExtensionAndKeepsOrForgetsTheName)
     EXPECT_EQ(dialogs->messages, QStringList{QStringLiteral("Nothing was saved: \"%1\" does not "
                                                             "end in .dat, .txt, .pot or .csv.")
                                                  .arg(path(QStringLiteral("out.bin")))});
+}
+
+// What a format loses, or how a file was read, is said in the status bar; the files are
+// written as the formats have them.
+TEST_F(MainWindowTest, SavesAndReadsSayWhatTheFormatLost)
+{
+    start();
+    const struct
+    {
+        const char *name;
+        std::vector<std::string> texts; // saved; none: the file below is opened
+        std::string opened;
+        const char *said;
+    } cases[] = {
+        {"lines.txt",
+         {"one\ntwo", "x", "a\r\nb"},
+         "",
+         "2 strings hold a line break and will be read back as several: 0, 2"},
+        {"zero.dat",
+         {std::string("cut\0here", 8), "x"},
+         "",
+         "1 strings hold a zero byte and were cut there: 0"},
+        {"empty.dat",
+         {},
+         "",
+         "The table holds no strings: \"{file}\" is empty, and an empty strings data file does "
+         "not load"},
+        {"semicolons.csv",
+         {},
+         ";Text\r\n0;a\r\n1;b\r\n",
+         "\"{file}\" holds one field per record; it was read with \";\" as the separator"},
+        {"plain.txt", {"a", "b"}, "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        form->statusBar()->clearMessage();
+        const QString file = path(QString::fromUtf8(c.name));
+        if (c.opened.empty()) {
+            setTexts(c.texts);
+            EXPECT_EQ(texts(), c.texts);
+            form->SaveFile(file);
+            EXPECT_EQ(texts(), c.texts);
+        } else {
+            ASSERT_TRUE(form->LoadFile(writeFile(QString::fromUtf8(c.name), c.opened)));
+            EXPECT_EQ(texts(), (std::vector<std::string>{"a", "b"}));
+        }
+        EXPECT_EQ(form->statusBar()->currentMessage(),
+                  QString::fromUtf8(c.said).replace(QStringLiteral("{file}"), file));
+    }
+    EXPECT_EQ(dialogs->lossySaveQuestions.join(QLatin1Char('|')).toStdString(), "");
+    EXPECT_EQ(readFile(path(QStringLiteral("zero.dat"))), std::string("cut\0x\0\0", 7));
+    EXPECT_TRUE(dialogs->errors.isEmpty());
 }
 
 // Open and Save As say when they did nothing; the table and the current file stay.

@@ -5,6 +5,7 @@
 #include "languageswitch.h"
 #include "poformat.h"
 #include "stringcodec.h"
+#include "translatorview.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -290,7 +291,8 @@ TEST_F(TranslationTest, ImportOntoTheTableShownWhenASourceIsSet)
     // Against the English source, every reference holds; untranslated strings keep the
     // translation shown.
     setTexts(partial);
-    form->setTranslationSource(StringTable(Texts{"Hello", "World", "Bye", "Hello"}));
+    form->translatorView().setReference(StringTable(Texts{"Hello", "World", "Bye", "Hello"}),
+                                        QStringLiteral("eng.txt"));
     importTranslation();
     EXPECT_EQ(shown, numbers({2, 3, 1, 1, 0, 1, 0, 0, 0}));
     EXPECT_EQ(texts(), (Texts{"Bonjour", "Monde", "Au revoir", "Bonjour"}));
@@ -345,6 +347,26 @@ TEST_F(TranslationTest, ExportWritesACatalogueThatImportsBack)
     };
     importTranslation();
     EXPECT_EQ(texts(), (Texts{"Hello", "Мир", "Hello", "Bye"}));
+}
+
+// With a reference open beside the texts, Export takes it as the source without asking.
+TEST_F(TranslationTest, ExportTakesTheOpenReferenceAsItsSource)
+{
+    start();
+    setTexts({"Bonjour", "Monde"});
+    form->translatorView().setReference(StringTable(Texts{"Hello", "World"}),
+                                        QStringLiteral("eng.txt"));
+    const QString po = path(QStringLiteral("fr.po"));
+    dialogs->saveAnswer = po;
+    exportTranslation();
+    EXPECT_TRUE(dialogs->errors.isEmpty());
+    EXPECT_TRUE(dialogs->openFilter.isEmpty()); // no file dialog for the source
+    std::string written = readFile(po);
+    written.erase(std::remove(written.begin(), written.end(), '\r'), written.end());
+    EXPECT_NE(written.find("#: guitext:0\nmsgctxt \"\"\nmsgid \"Hello\"\nmsgstr \"Bonjour\"\n"),
+              std::string::npos)
+        << written;
+    EXPECT_NE(written.find("msgid \"World\"\nmsgstr \"Monde\"\n"), std::string::npos) << written;
 }
 
 TEST_F(TranslationTest, ExportNotesWhatItLeftOutAndStopsWhenAsked)
