@@ -3,6 +3,7 @@
 #include "languageswitch.h"
 #include "mainwindowmessages.h"
 #include "stringtable.h"
+#include "texttable.h"
 
 #include <QFont>
 #include <QHash>
@@ -379,7 +380,8 @@ private:
     QString m_recentFilesSettings;
     // Texts the interface language sets: the program's name, the menu's step templates and
     // names, the questions.
-    QHash<QString, QString> m_ownTexts;
+    static std::vector<TextTable::Entry> ownTextEntries();
+    TextTable m_ownTexts{ownTextEntries()};
     TranslatorView *m_view = nullptr;
     QString m_referenceSettingsFile;
     bool m_filterWaits = false; // the filter is on and waits for a pass of the checks

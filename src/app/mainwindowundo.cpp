@@ -31,14 +31,8 @@ namespace {
 // Every few minutes, as editors that keep such copies do.
 constexpr int RecoveryInterval = 3 * 60 * 1000;
 
-struct OwnText
-{
-    const char *identifier;
-    const char *english;
-};
-
 // The window's texts that no widget shows as they are, with their catalogue identifiers.
-const OwnText OwnTexts[] = {
+const TextTable::Entry OwnTexts[] = {
     {"tstringsform.caption", "Murkhold String Editor"},
     {"undounit.rsundo", "&Undo"},
     {"undounit.rsundostep", "&Undo %1"},
@@ -108,16 +102,14 @@ QIcon undoIcon(const char *themeName, QStyle::StandardPixmap fallback)
 
 } // namespace
 
+std::vector<TextTable::Entry> MainWindow::ownTextEntries()
+{
+    return {std::begin(OwnTexts), std::end(OwnTexts)};
+}
+
 QString MainWindow::ownText(const char *identifier) const
 {
-    const QString key = QLatin1String(identifier);
-    if (const auto found = m_ownTexts.constFind(key); found != m_ownTexts.constEnd())
-        return *found;
-    for (const OwnText &text : OwnTexts) {
-        if (qstrcmp(text.identifier, identifier) == 0)
-            return QString::fromUtf8(text.english);
-    }
-    return key;
+    return m_ownTexts.text(identifier);
 }
 
 void MainWindow::createUndo()
@@ -297,19 +289,12 @@ void MainWindow::setRecoveryDirectory(const QString &directory)
 
 void MainWindow::appendOwnTexts(InterfaceTexts &interface)
 {
-    for (const OwnText &text : OwnTexts) {
-        const QString identifier = QLatin1String(text.identifier);
-        interface.texts.append({{identifier, QString::fromUtf8(text.english)},
-                                [this, identifier](const QString &translated) {
-                                    m_ownTexts.insert(identifier, translated);
-                                    updateUndoActions();
-                                    updateTitle();
-                                    m_ui.OpenRecentMenuItem->setTitle(
-                                        ownText("tstringsform.openrecentmenuitem.caption"));
-                                    m_ui.ClearRecentItem->setText(
-                                        ownText("tstringsform.clearrecentitem.caption"));
-                                }});
-    }
+    m_ownTexts.appendTo(interface.texts, [this] {
+        updateUndoActions();
+        updateTitle();
+        m_ui.OpenRecentMenuItem->setTitle(ownText("tstringsform.openrecentmenuitem.caption"));
+        m_ui.ClearRecentItem->setText(ownText("tstringsform.clearrecentitem.caption"));
+    });
 }
 
 void MainWindow::RecoveryTimerTimer()

@@ -20,14 +20,8 @@ namespace {
 // An edit that changes more strings than this (Replace all) is checked in a new pass.
 constexpr int largestRowByRowCheck = 4096;
 
-struct TextEntry
-{
-    const char *identifier;
-    const char *english;
-};
-
 // The texts the view shows apart from widgets, with their catalogue identifiers.
-const TextEntry messageTexts[] = {
+const TextTable::Entry messageTexts[] = {
     {"translatorview.counts", "%1 strings · %2 to check"},
     {"translatorview.checking", "%1 strings · checking…"},
     {"translatorview.countswithoutreference", "%1 strings"},
@@ -76,10 +70,20 @@ QString characterList(const Unencodable &characters)
     return parts.join(QStringLiteral(", "));
 }
 
+// The check descriptions, then the messages.
+std::vector<TextTable::Entry> viewTexts()
+{
+    std::vector<TextTable::Entry> entries;
+    for (const TranslationProblem problem : AllTranslationProblems)
+        entries.push_back({problemIdentifier(problem), translationProblemText(problem)});
+    entries.insert(entries.end(), std::begin(messageTexts), std::end(messageTexts));
+    return entries;
+}
+
 } // namespace
 
 TranslatorView::TranslatorView(StringTableModel &model, QObject *parent)
-    : QObject(parent), m_model(model)
+    : QObject(parent), m_model(model), m_texts(viewTexts())
 {
     m_mark = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
     m_model.setTranslatorView(this);
@@ -334,34 +338,15 @@ std::optional<TranslatorView::LossySave> TranslatorView::lossySave(int codePage)
 
 void TranslatorView::appendTexts(QList<TranslatableText> &texts)
 {
-    const auto add = [this, &texts](const char *identifier, const char *english) {
-        const QString id = QLatin1String(identifier);
-        texts.append({{id, QString::fromUtf8(english)}, [this, id](const QString &translated) {
-                          m_translations.insert(id, translated);
-                          m_model.factsChanged(-1);
-                          Q_EMIT checksChanged();
-                      }});
-    };
-    for (const TranslationProblem problem : AllTranslationProblems)
-        add(problemIdentifier(problem), translationProblemText(problem));
-    for (const TextEntry &entry : messageTexts)
-        add(entry.identifier, entry.english);
+    m_texts.appendTo(texts, [this] {
+        m_model.factsChanged(-1);
+        Q_EMIT checksChanged();
+    });
 }
 
 QString TranslatorView::text(const char *identifier) const
 {
-    const QString id = QLatin1String(identifier);
-    if (const auto found = m_translations.constFind(id); found != m_translations.constEnd())
-        return *found;
-    for (const TranslationProblem problem : AllTranslationProblems) {
-        if (id == QLatin1String(problemIdentifier(problem)))
-            return QString::fromUtf8(translationProblemText(problem));
-    }
-    for (const TextEntry &entry : messageTexts) {
-        if (id == QLatin1String(entry.identifier))
-            return QString::fromUtf8(entry.english);
-    }
-    return id;
+    return m_texts.text(identifier);
 }
 
 } // namespace mhs

@@ -3,6 +3,7 @@
 #include "languageswitch.h"
 #include "stringcodec.h"
 #include "stringtable.h"
+#include "texttable.h"
 #include "translationchecks.h"
 
 #include <QHash>
@@ -99,7 +100,7 @@ private:
     unsigned m_generation = 0;
     std::vector<int> m_editedDuringPass;
     std::vector<QThread *> m_workers;
-    QHash<QString, QString> m_translations;
+    TextTable m_texts;
     QIcon m_mark;
     mutable std::string m_scratch;
 };
