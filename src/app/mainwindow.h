@@ -103,6 +103,7 @@ struct MainWindowUi
     QAction *OpenReferenceItem = nullptr;
     QAction *CloseReferenceItem = nullptr;
     QAction *ShowProblemsOnlyItem = nullptr; // checkable
+    QAction *ByteBudgetItem = nullptr;       // checkable: texts at most twice the reference
     QAction *NextProblemItem = nullptr;      // F8, in the Edit menu
     QAction *PreviousProblemItem = nullptr;  // Shift+F8
     QLabel *checksPanel = nullptr;           // "N strings · M to check"

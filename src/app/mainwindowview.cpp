@@ -76,6 +76,11 @@ void MainWindow::createTranslatorView()
     m_ui.ShowProblemsOnlyItem->setCheckable(true);
     connect(m_ui.ShowProblemsOnlyItem, &QAction::triggered, this,
             &MainWindow::ShowProblemsOnlyItemClick);
+    m_ui.ByteBudgetItem =
+        viewAction(m_ui.ViewMenuItem, "ByteBudgetItem", QStringLiteral("Check the &byte budget"));
+    m_ui.ByteBudgetItem->setCheckable(true);
+    connect(m_ui.ByteBudgetItem, &QAction::triggered, this,
+            [this](bool on) { runGuarded([this, on] { m_view->setByteBudget(on); }); });
 
     m_ui.EditMenuItem->addSeparator();
     m_ui.NextProblemItem =
@@ -114,7 +119,7 @@ void MainWindow::OpenReference(const QString &path)
     if (!loaded)
         throw std::runtime_error(
             m_view->text("translatorview.unreadablereference").arg(path).toStdString());
-    m_view->setReference(std::move(*loaded), path);
+    m_view->setReference(std::move(*loaded), path, number);
     m_ui.grid->setColumnHidden(StringTableModel::ReferenceColumn, false);
     m_ui.CloseReferenceItem->setEnabled(true);
     if (!currentFile().isEmpty())

@@ -116,10 +116,16 @@ void TranslatorView::stopWorkers()
     m_workers.clear();
 }
 
-void TranslatorView::setReference(StringTable table, const QString &path)
+void TranslatorView::setReference(StringTable table, const QString &path, int codePage)
 {
     m_reference = std::make_shared<const StringTable>(std::move(table));
     m_referencePath = path;
+    m_referenceCodePage = isCodePageSupported(codePage) ? codePage : 0;
+    if (byteBudget()) {
+        updateCheckOptions(); // checks anew itself
+        m_model.factsChanged(StringTableModel::ReferenceColumn);
+        return;
+    }
     m_model.factsChanged(StringTableModel::ReferenceColumn);
     recheckAll();
 }
@@ -135,9 +141,33 @@ void TranslatorView::closeReference()
 void TranslatorView::setCodePage(int codePage)
 {
     m_codec.reset();
-    if (isCodePageSupported(codePage))
+    m_codePage = 0;
+    if (isCodePageSupported(codePage)) {
         m_codec.emplace(codePage);
+        m_codePage = codePage;
+    }
     m_model.factsChanged(StringTableModel::BytesColumn);
+    if (byteBudget())
+        updateCheckOptions();
+}
+
+void TranslatorView::setByteBudget(bool on)
+{
+    TranslationCheckOptions options = m_checks.options();
+    if (options.byteBudget == on)
+        return;
+    options.byteBudget = on;
+    m_checks = TranslationChecks(options);
+    updateCheckOptions();
+}
+
+void TranslatorView::updateCheckOptions()
+{
+    TranslationCheckOptions options = m_checks.options();
+    options.textCodePage = m_codePage;
+    options.referenceCodePage = m_referenceCodePage;
+    m_checks = TranslationChecks(options);
+    recheckAll();
 }
 
 void TranslatorView::recheckAll()

@@ -39,12 +39,17 @@ public:
     bool hasReference() const { return m_reference != nullptr; }
     const StringTable *reference() const { return m_reference.get(); }
     const QString &referencePath() const { return m_referencePath; }
-    void setReference(StringTable table, const QString &path);
+    // `codePage` is the one the reference was read with, in which the byte budget measures
+    // it (0, UTF-8, for a table of no file).
+    void setReference(StringTable table, const QString &path, int codePage = 0);
     void closeReference();
 
     // The code page that the byte column measures in; one that no converter supports leaves
     // the column empty.
     void setCodePage(int codePage);
+    // The byte budget check (a text more than twice its reference's bytes), off at first.
+    void setByteBudget(bool on);
+    bool byteBudget() const { return m_checks.options().byteBudget; }
 
     // The model's cells of the reference and byte columns, and the number column's mark.
     QVariant cellData(int row, int column, int role) const;
@@ -88,11 +93,15 @@ private:
     void setProblems(int row, TranslationProblems problems);
     QString problemsText(TranslationProblems problems) const;
     void stopWorkers();
+    // New checks for the options in force; a change of what they measure checks anew.
+    void updateCheckOptions();
 
     StringTableModel &m_model;
     std::shared_ptr<const StringTable> m_reference;
     QString m_referencePath;
     std::optional<StringCodec> m_codec;
+    int m_codePage = 0;          // the texts', when a converter supports it; else 0
+    int m_referenceCodePage = 0; // the reference's
     TranslationChecks m_checks;
     std::vector<TranslationProblems> m_problems;
     int m_problemCount = 0;

@@ -197,6 +197,37 @@ TEST_F(TranslatorViewTest, EachCheckMarksWhatItMustAndNothingElse)
                              "The blanks at the start or end differ from the reference."));
 }
 
+// The byte budget is a choice of the View menu: a text that saves to more than twice its
+// reference's bytes, each measured as its code page saves it.
+TEST_F(TranslatorViewTest, ByteBudgetIsCheckedOnlyWhenChosen)
+{
+    startView();
+    setTexts({"Une traduction bien plus longue", "Court", "\u041F\u0440\u0438\u0432\u0435\u0442!"});
+    typeCodePage(QStringLiteral("1251"));
+    openReferenceByMenu(writeReference(QStringLiteral("en.csv"), {"Short", "Short", "Hello"}));
+    const QString tooLong =
+        QStringLiteral("The text takes more than twice the bytes of the reference.");
+    EXPECT_FALSE(marked(0));
+    EXPECT_FALSE(form->ui().ByteBudgetItem->isChecked());
+
+    chooseFromMenu(Qt::Key_V, Qt::Key_B);
+    waitForChecks();
+    EXPECT_TRUE(form->ui().ByteBudgetItem->isChecked());
+    EXPECT_EQ(mark(0), tooLong);
+    EXPECT_FALSE(marked(1));
+    // Seven Cyrillic characters are seven bytes in code page 1251, thirteen in UTF-8.
+    EXPECT_FALSE(marked(2));
+    typeCodePage(QStringLiteral("65001"));
+    waitForChecks();
+    EXPECT_EQ(mark(2), tooLong);
+    EXPECT_EQ(panel(), QStringLiteral("3 strings · 2 to check"));
+
+    chooseFromMenu(Qt::Key_V, Qt::Key_B);
+    waitForChecks();
+    EXPECT_FALSE(marked(0));
+    EXPECT_FALSE(marked(2));
+}
+
 TEST_F(TranslatorViewTest, ByteCountsInEachKindOfCodePage)
 {
     struct Case
