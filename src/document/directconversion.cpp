@@ -5,6 +5,8 @@
 #include "stringcodec.h"
 #include "textformat.h"
 
+#include <array>
+#include <cstring>
 #include <string>
 
 namespace mhs {
@@ -45,8 +47,67 @@ private:
 struct DatToText::Impl
 {
     Impl(const StringCodec &codec, const ChunkSink &sink, std::size_t chunkSize)
-        : codec(codec), buffer(sink, chunkSize)
+        : codec(codec), buffer(sink, chunkSize), table(codec.byteTable())
     {
+        for (std::size_t b = 0; table && b < 256; ++b) {
+            const Utf8Char &c = (*table)[b];
+            if (c.length == 0 || c.length > sizeof c.bytes)
+                table = nullptr; // every byte must give text for the walk below
+            for (unsigned char i = 0; table && i < c.length; ++i)
+                breaksLine[b] |= c.bytes[i] == '\r' || c.bytes[i] == '\n';
+        }
+    }
+
+    // For encodings that decode byte by byte: one walk over the piece, each string decoded
+    // straight into the output, a string that the piece cuts going on with the next.
+    void feedByTable(std::string_view bytes)
+    {
+        std::size_t pos = 0;
+        while (pos < bytes.size()) {
+            std::size_t end = bytes.find('\0', pos);
+            const bool ends = end != std::string_view::npos;
+            if (!ends)
+                end = bytes.size();
+            if (end > pos) {
+                std::string &out = buffer.bytes();
+                if (!inString) {
+                    inString = true;
+                    for (; heldBack > 0; --heldBack)
+                        out += "\r\n";
+                }
+                const std::size_t start = out.size();
+                out.resize(start + (end - pos) * sizeof(Utf8Char::bytes));
+                char *next = out.data() + start;
+                bool lineBreak = false;
+                for (std::size_t i = pos; i < end; ++i) {
+                    const auto b = static_cast<unsigned char>(bytes[i]);
+                    const Utf8Char &c = (*table)[b];
+                    std::memcpy(next, c.bytes, sizeof c.bytes);
+                    next += c.length;
+                    lineBreak |= breaksLine[b];
+                }
+                out.resize(static_cast<std::size_t>(next - out.data()));
+                stringBreaksLine |= lineBreak;
+            }
+            if (!ends)
+                return;
+            endString();
+            pos = end + 1;
+        }
+    }
+    void endString()
+    {
+        if (inString) {
+            if (stringBreaksLine)
+                lineBreaks.push_back(rows);
+            buffer.bytes() += "\r\n";
+            buffer.handOnWhenFull();
+        } else {
+            ++heldBack;
+        }
+        ++rows;
+        inString = false;
+        stringBreaksLine = false;
     }
 
     // One string of the file, without its terminator.
@@ -82,6 +143,12 @@ struct DatToText::Impl
     std::vector<std::size_t> lineBreaks;
     std::string partial; // the start of a string that the next piece goes on with
     bool anyByte = false;
+    // The walk by byte table: the table, which bytes give a line break, and the string that
+    // the last piece ended in.
+    const ByteTable *table;
+    std::array<bool, 256> breaksLine{};
+    bool inString = false;
+    bool stringBreaksLine = false;
 };
 
 DatToText::DatToText(const StringCodec &codec, const ChunkSink &sink, std::size_t chunkSize)
@@ -96,6 +163,10 @@ void DatToText::feed(std::string_view bytes)
     if (bytes.empty())
         return;
     d->anyByte = true;
+    if (d->table) {
+        d->feedByTable(bytes);
+        return;
+    }
     std::size_t pos = 0;
     for (;;) {
         const std::size_t end = bytes.find('\0', pos);
@@ -119,6 +190,8 @@ bool DatToText::finish()
     if (!d->anyByte)
         return false;
     // Bytes after the last terminator are one more string.
+    if (d->inString)
+        d->endString();
     if (!d->partial.empty()) {
         d->string(d->partial);
         d->partial.clear();
