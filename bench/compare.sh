@@ -93,11 +93,11 @@ row() {
     [ "$wanted" = 1 ] || return 0
   fi
   local ours peak old=0 oldpeak=0
-  ours=$(time_of "$cli convert $args")
-  peak=$(peak_of "$cli convert $args")
+  ours=$(time_of "$cli $args")
+  peak=$(peak_of "$cli $args")
   if [ -n "$before" ]; then
-    old=$(time_of "$before convert $args")
-    oldpeak=$(peak_of "$before convert $args")
+    old=$(time_of "$before $args")
+    oldpeak=$(peak_of "$before $args")
   fi
   local ref=0
   [ -z "$reference" ] || ref=$(time_of "$reference")
@@ -111,23 +111,32 @@ sync_ref() { echo "iconv $1 -o ref.out && sync --data ref.out"; }
 
 for kind in "${kinds[@]}"; do
   read -r name cp iconvname option <<<"$kind"
-  row ".dat -> .txt, $name ($cp)" "--codepage $cp $name.dat out.txt" \
+  row ".dat -> .txt, $name ($cp)" "convert --codepage $cp $name.dat out.txt" \
     "$(sync_ref "-f $iconvname -t UTF-8 $name.lines")" "$name.dat"
-  row ".txt -> .dat, $name ($cp)" "--output-codepage $cp $name.txt out.dat" \
+  row ".txt -> .dat, $name ($cp)" "convert --output-codepage $cp $name.txt out.dat" \
     "$(sync_ref "-f UTF-8 -t $iconvname $name.lf")" "$name.txt"
 done
 for name in western korean; do
   cp=$([ "$name" = western ] && echo 850 || echo 949)
-  row ".dat -> .csv, $name ($cp)" "--codepage $cp $name.dat out.csv" "" "$name.dat" 1.5
-  row ".csv -> .dat, $name ($cp)" "--output-codepage $cp $name.csv out.dat" "" "$name.csv" 1.5
+  row ".dat -> .csv, $name ($cp)" "convert --codepage $cp $name.dat out.csv" "" "$name.dat" 1.5
+  row ".csv -> .dat, $name ($cp)" "convert --output-codepage $cp $name.csv out.dat" "" "$name.csv" 1.5
 done
-row ".txt -> .csv, western (python3 csv.writer as reference)" "western.txt out.csv" \
+row ".txt -> .csv, western (python3 csv.writer as reference)" "convert western.txt out.csv" \
   "python3 $root/bench/csv_python.py write western.txt py.csv" "western.txt" 1.5
-row ".csv -> .txt, western (python3 csv.reader as reference)" "western.csv out.txt" \
+row ".csv -> .txt, western (python3 csv.reader as reference)" "convert western.csv out.txt" \
   "python3 $root/bench/csv_python.py read western.csv py.txt" "western.csv" 1.5
-row ".dat -> .pot, western 30% repeated (850)" "--codepage 850 repeated.dat out.pot" "" \
+row ".dat -> .pot, western 30% repeated (850)" "convert --codepage 850 repeated.dat out.pot" "" \
   "repeated.dat" 1.5
-row ".dat -> .pot, korean (949)" "--codepage 949 korean.dat out.pot" "" "korean.dat" 1.5
+row ".dat -> .pot, korean (949)" "convert --codepage 949 korean.dat out.pot" "" "korean.dat" 1.5
+# The translations round trip: the catalogue of every string of western.dat with its
+# translation (other texts, 30% repeated), then that catalogue applied back to western.dat.
+[ -f french.dat ] || "$bench" generate --strings="$strings" --repeat=30 --seed=7 french.dat
+[ -f fr.po ] || "$cli" po-export --codepage 850 --translation-codepage 850 western.dat french.dat fr.po
+row "po-export, western (850)" \
+  "po-export --codepage 850 --translation-codepage 850 western.dat french.dat out.po" "" \
+  "western.dat" 1.5
+row "po-import, western (850; msgfmt -o /dev/null as reference)" \
+  "po-import --codepage 850 western.dat fr.po out.dat" "msgfmt -o /dev/null fr.po" "fr.po" 1.5
 
 python3 - "$results" "$strings" "$runs" "$before" <<'PYEOF'
 import sys

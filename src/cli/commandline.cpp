@@ -4,6 +4,7 @@
 #include "directconversion.h"
 #include "documentfiles.h"
 #include "fileio.h"
+#include "pocommands.h"
 #include "stringcodec.h"
 #include "stringtable.h"
 
@@ -20,11 +21,15 @@ namespace {
 constexpr const char *Usage =
     "Usage: mhstrings-cli convert [--codepage N] [--output-codepage M] [--replace] INPUT OUTPUT\n"
     "       mhstrings-cli info [--codepage N] INPUT\n"
+    "       mhstrings-cli po-import [--codepage N] [--output-codepage M] [--fuzzy]\n"
+    "                     [--onto TABLE] SOURCE PO OUTPUT\n"
+    "       mhstrings-cli po-export [--codepage N] [--translation-codepage M]\n"
+    "                     [--language CODE] SOURCE TRANSLATION OUTPUT.po\n"
     "       mhstrings-cli --help | --version\n"
     "\n"
     "Converts the string tables of Murkhold strings files. The format of each file is\n"
     "chosen by its extension: INPUT may be .dat, .txt or .csv; OUTPUT may be .dat, .txt,\n"
-    ".pot or .csv.\n"
+    ".pot, .po (the template under that name) or .csv.\n"
     "\n"
     "  --codepage N          read a .dat INPUT with code page N (-1 Russian, 852 Central\n"
     "                        European, 949 Korean, 0 or 65001 UTF-8, others Windows code\n"
@@ -224,10 +229,10 @@ int convert(const std::vector<std::string> &arguments, std::ostream &err)
     const std::string &output = options.files[1];
 
     const FileKind kind = inputKind(input);
-    const FileKind outputKind = fileKindForPath(output);
+    const FileKind outputKind = isPoPath(output) ? FileKind::Template : fileKindForPath(output);
     if (outputKind == FileKind::Unknown)
         throw Failure{ExitUsageError,
-                      "\"" + output + "\": OUTPUT must end in .dat, .txt, .pot or .csv"};
+                      "\"" + output + "\": OUTPUT must end in .dat, .txt, .pot, .po or .csv"};
 
     const int codePage = codePageInForce(options, input, kind).codePage;
     const int outputCodePage = outputCodePageInForce(options, output, outputKind, codePage);
@@ -283,6 +288,10 @@ int convert(const std::vector<std::string> &arguments, std::ostream &err)
     FileNotes readNotes;
     const StringTable table = readInput(input, codePage, &readNotes);
     warn(err, readNotes, input, outputCodePage);
+    if (isPoPath(output)) {
+        saveTemplateAsPo(output, table);
+        return ExitSuccess;
+    }
     const SaveResult saved =
         saveFile(output, table, outputCodePage,
                  options.replace ? Unencodables::Replace : Unencodables::Refuse);
@@ -317,7 +326,7 @@ int runCommandLine(const std::vector<std::string> &arguments, std::ostream &out,
             throw Failure{ExitUsageError, "no command given (see --help)"};
         const std::string &command = arguments[0];
         if (command == "--help" || command == "-h") {
-            out << Usage;
+            out << Usage << PoCommandsUsage;
             return ExitSuccess;
         }
         if (command == "--version") {
@@ -328,6 +337,8 @@ int runCommandLine(const std::vector<std::string> &arguments, std::ostream &out,
             return convert(arguments, err);
         if (command == "info")
             return info(arguments, out);
+        if (isPoCommand(command))
+            return runPoCommand(arguments, out, err);
         throw Failure{ExitUsageError, "unknown command \"" + command + "\" (see --help)"};
     } catch (const Failure &failure) {
         err << "mhstrings-cli: " << failure.message << '\n';

@@ -82,8 +82,13 @@ void appendNumber(std::string &out, std::size_t number)
 
 void appendEscaped(std::string &out, std::string_view text)
 {
-    for (const char c : text) {
-        switch (c) {
+    // The runs between the characters that need an escape go in whole.
+    for (;;) {
+        const std::size_t special = text.find_first_of("\\\"\n\r");
+        out.append(text.substr(0, special));
+        if (special == std::string_view::npos)
+            return;
+        switch (text[special]) {
         case '\\':
             out += "\\\\";
             break;
@@ -93,12 +98,10 @@ void appendEscaped(std::string &out, std::string_view text)
         case '\n':
             out += "\\n";
             break;
-        case '\r':
-            out += "\\r";
-            break;
         default:
-            out += c;
+            out += "\\r";
         }
+        text.remove_prefix(special + 1);
     }
 }
 
@@ -122,52 +125,16 @@ std::string potCreationDate(const QDateTime &when, const QLocale &locale)
     return result.toStdString();
 }
 
-std::string writePot(const std::vector<std::string> &texts, std::string_view creationDate)
+StringGroups groupEqualTexts(const std::vector<std::string> &texts)
 {
-    // One pass links every string to the next string with the same text, so the entries come
-    // out in the order of first occurrence with their numbers ascending, in linear time.
-    constexpr std::size_t none = static_cast<std::size_t>(-1);
-    std::vector<std::size_t> next(texts.size(), none);
-    std::vector<std::size_t> firsts;
-    {
-        // An open-addressing table of the distinct texts, at most half full: a node-based map
-        // costs an allocation per distinct text, which a million strings feel.
-        std::size_t capacity = 16;
-        while (capacity < 2 * texts.size())
-            capacity *= 2;
-        const std::size_t mask = capacity - 1;
-        struct Slot
-        {
-            std::size_t first = none; // the first string with the text, none for an empty slot
-            std::size_t last = none;  // the latest string with it so far
-            std::size_t hash = 0;
-        };
-        std::vector<Slot> slots(capacity);
-        const std::hash<std::string_view> hashOf;
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            const std::string_view text = texts[i];
-            const std::size_t hash = hashOf(text);
-            std::size_t at = hash & mask;
-            while (slots[at].first != none &&
-                   (slots[at].hash != hash || texts[slots[at].first] != text))
-                at = (at + 1) & mask;
-            Slot &slot = slots[at];
-            if (slot.first == none) {
-                slot = {i, i, hash};
-                firsts.push_back(i);
-            } else {
-                next[slot.last] = i;
-                slot.last = i;
-            }
-        }
-    }
+    const std::hash<std::string_view> hashOf;
+    return groupStrings(
+        texts.size(), [&](std::size_t i) { return hashOf(texts[i]); },
+        [&](std::size_t i, std::size_t j) { return texts[i] == texts[j]; });
+}
 
-    std::string out;
-    std::size_t estimate = 400 + creationDate.size();
-    for (const std::string &text : texts)
-        estimate += text.size() + 50;
-    out.reserve(estimate);
-
+void appendPoHeader(std::string &out, std::string_view creationDate, std::string_view language)
+{
     out += "msgid \"\"\r\n"
            "msgstr \"\"\r\n"
            "\"Project-Id-Version: \\n\"\r\n"
@@ -176,27 +143,56 @@ std::string writePot(const std::vector<std::string> &texts, std::string_view cre
     out += "\\n\"\r\n"
            "\"PO-Revision-Date: \\n\"\r\n"
            "\"Last-Translator: \\n\"\r\n"
-           "\"Language-Team: \\n\"\r\n"
-           "\"MIME-Version: 1.0\\n\"\r\n"
+           "\"Language-Team: \\n\"\r\n";
+    if (!language.empty()) {
+        out += "\"Language: ";
+        appendEscaped(out, language);
+        out += "\\n\"\r\n";
+    }
+    out += "\"MIME-Version: 1.0\\n\"\r\n"
            "\"Content-Type: text/plain; charset=utf-8\\n\"\r\n"
            "\"Content-Transfer-Encoding: 8bit\\n\"\n"
            "\r\n";
+}
 
-    for (const std::size_t first : firsts) {
-        out += "#: guitext:";
-        appendNumber(out, first);
-        for (std::size_t i = next[first]; i != none; i = next[i]) {
-            out += " guitext:";
-            appendNumber(out, i);
-        }
-        out += "\r\n"
-               "msgctxt \"\"\r\n"
-               "msgid \"";
-        appendEscaped(out, texts[first]);
-        out += "\"\r\n"
-               "msgstr \"\"\n"
-               "\r\n";
+void appendPoEntry(std::string &out, const StringGroups &groups, std::size_t first,
+                   std::string_view context, std::string_view msgid, std::string_view msgstr)
+{
+    out += "#: guitext:";
+    appendNumber(out, first);
+    for (std::size_t i = groups.next[first]; i != NoNextString; i = groups.next[i]) {
+        out += " guitext:";
+        appendNumber(out, i);
     }
+    out += "\r\n"
+           "msgctxt \"";
+    appendEscaped(out, context);
+    out += "\"\r\n"
+           "msgid \"";
+    appendEscaped(out, msgid);
+    out += "\"\r\n"
+           "msgstr \"";
+    appendEscaped(out, msgstr);
+    out += "\"\n"
+           "\r\n";
+}
+
+std::size_t poSizeEstimate(const std::vector<std::string> &texts)
+{
+    std::size_t estimate = 450;
+    for (const std::string &text : texts)
+        estimate += text.size() + 50;
+    return estimate;
+}
+
+std::string writePot(const std::vector<std::string> &texts, std::string_view creationDate)
+{
+    const StringGroups groups = groupEqualTexts(texts);
+    std::string out;
+    out.reserve(poSizeEstimate(texts) + creationDate.size());
+    appendPoHeader(out, creationDate, {});
+    for (const std::size_t first : groups.firsts)
+        appendPoEntry(out, groups, first, {}, texts[first], {});
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,5 +17,65 @@ std::string potCreationDate(const QDateTime &when, const QLocale &locale);
 // A gettext template with one entry per distinct text, in the order of first occurrence,
 // each listing the numbers of the strings that carry it.
 std::string writePot(const std::vector<std::string> &texts, std::string_view creationDate);
+
+// The strings of a table grouped by equal keys: the first string of each group, in order,
+// and for every string the next one of its group (NoNextString for the last).
+inline constexpr std::size_t NoNextString = static_cast<std::size_t>(-1);
+struct StringGroups
+{
+    std::vector<std::size_t> firsts;
+    std::vector<std::size_t> next;
+};
+// `hash(i)` hashes the key of string i, `equal(i, j)` compares two keys. Linear time.
+template <typename Hash, typename Equal>
+StringGroups groupStrings(std::size_t count, Hash hash, Equal equal)
+{
+    // One pass links every string to the next string with the same key, so the groups come
+    // out in the order of first occurrence with their numbers ascending, in linear time.
+    StringGroups groups;
+    groups.next.assign(count, NoNextString);
+    // An open-addressing table of the distinct keys, at most half full: a node-based map
+    // costs an allocation per distinct key, which a million strings feel.
+    std::size_t capacity = 16;
+    while (capacity < 2 * count)
+        capacity *= 2;
+    const std::size_t mask = capacity - 1;
+    struct Slot
+    {
+        std::size_t first = NoNextString; // the first string with the key; none: empty slot
+        std::size_t last = NoNextString;  // the latest string with it so far
+        std::size_t hash = 0;
+    };
+    std::vector<Slot> slots(capacity);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t h = hash(i);
+        std::size_t at = h & mask;
+        while (slots[at].first != NoNextString &&
+               (slots[at].hash != h || !equal(slots[at].first, i)))
+            at = (at + 1) & mask;
+        Slot &slot = slots[at];
+        if (slot.first == NoNextString) {
+            slot = {i, i, h};
+            groups.firsts.push_back(i);
+        } else {
+            groups.next[slot.last] = i;
+            slot.last = i;
+        }
+    }
+    return groups;
+}
+
+// Strings grouped by equal texts, byte for byte.
+StringGroups groupEqualTexts(const std::vector<std::string> &texts);
+
+// The pieces of the template that a catalogue with translations shares. The header names
+// `language` in a "Language:" field unless it is empty.
+void appendPoHeader(std::string &out, std::string_view creationDate, std::string_view language);
+// One entry for the group that starts at string `first`: its references, the context, the
+// text and the translation, escaped.
+void appendPoEntry(std::string &out, const StringGroups &groups, std::size_t first,
+                   std::string_view context, std::string_view msgid, std::string_view msgstr);
+// The bytes a catalogue of these texts takes roughly, for one reservation.
+std::size_t poSizeEstimate(const std::vector<std::string> &texts);
 
 } // namespace mhs

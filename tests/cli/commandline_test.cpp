@@ -1,12 +1,12 @@
 // Runs the built mhstrings-cli over a table of cases and checks its exit code, its output
 // streams and the file it writes (or leaves alone).
 
+#include "clirun.h"
+
 #include <mhstrings/version.h>
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -24,121 +24,7 @@ extern char **environ;
 namespace {
 
 using namespace std::string_literals;
-
-struct CliRun
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
-
-void writeFile(const std::string &path, const std::string &bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-bool exists(const std::string &path)
-{
-    return QFile::exists(QString::fromStdString(path));
-}
-
-// Runs the converter with `arguments`, its streams caught in files of `dir`.
-CliRun runCli(const std::vector<std::string> &arguments, const std::string &dir)
-{
-    const std::string outPath = dir + "/.stdout";
-    const std::string errPath = dir + "/.stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<std::string> all{MHS_CLI_PATH};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char *> argv;
-    for (std::string &argument : all)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    CliRun run;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, MHS_CLI_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return run;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readFile(outPath);
-    run.err = readFile(errPath);
-    return run;
-}
-
-// "{dir}" in a case stands for its temporary directory.
-std::string expand(std::string text, const std::string &dir)
-{
-    for (std::size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}"))
-        text.replace(at, 5, dir);
-    return text;
-}
-
-struct Case
-{
-    const char *name;
-    std::vector<std::pair<std::string, std::string>> inputs; // files made before the run
-    std::vector<std::string> arguments;
-    int exitCode;
-    std::string out;
-    std::string err;
-    // The file OUTPUT: the bytes it must hold afterwards, or nothing when the run must leave
-    // it as it was (absent, or "old" when `outputExisted`).
-    std::string output = {};
-    std::optional<std::string> outputBytes = {};
-    bool outputExisted = false;
-};
-
-void check(const Case &c)
-{
-    SCOPED_TRACE(c.name);
-    QTemporaryDir temporary;
-    ASSERT_TRUE(temporary.isValid());
-    const std::string dir = temporary.path().toStdString();
-    // A name ending in "/" is a directory.
-    for (const auto &[name, bytes] : c.inputs) {
-        if (name.back() == '/')
-            ASSERT_TRUE(QDir(temporary.path()).mkdir(QString::fromStdString(name)));
-        else
-            writeFile(dir + "/" + name, bytes);
-    }
-    const std::string output = c.output.empty() ? std::string() : dir + "/" + c.output;
-    if (c.outputExisted)
-        writeFile(output, "old");
-
-    std::vector<std::string> arguments;
-    for (const std::string &argument : c.arguments)
-        arguments.push_back(expand(argument, dir));
-    const CliRun run = runCli(arguments, dir);
-
-    EXPECT_EQ(run.exitCode, c.exitCode);
-    EXPECT_EQ(run.out, expand(c.out, dir));
-    EXPECT_EQ(run.err, expand(c.err, dir));
-    if (output.empty())
-        return;
-    if (c.outputBytes)
-        EXPECT_EQ(readFile(output), *c.outputBytes);
-    else if (c.outputExisted)
-        EXPECT_EQ(readFile(output), "old");
-    else
-        EXPECT_FALSE(exists(output));
-}
+using namespace clitest;
 
 TEST(CommandLine, ConvertsEachFormatBothWays)
 {
@@ -371,7 +257,7 @@ TEST(CommandLine, FailuresLeaveOutputAlone)
          {"convert", "{dir}/in.txt", "{dir}/out.bin"},
          2,
          "",
-         "mhstrings-cli: \"{dir}/out.bin\": OUTPUT must end in .dat, .txt, .pot or .csv\n",
+         "mhstrings-cli: \"{dir}/out.bin\": OUTPUT must end in .dat, .txt, .pot, .po or .csv\n",
          "out.bin"},
     };
     for (const Case &c : cases)

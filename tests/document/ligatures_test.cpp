@@ -1,3 +1,4 @@
+// Splitting the two ligatures the game fonts lack.
 #include "ligatures.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,314 @@
+#include "pocommands.h"
+
+#include "codepage.h"
+#include "commandline.h"
+#include "documentfiles.h"
+#include "fileio.h"
+#include "potformat.h"
+#include "stringtable.h"
+#include "translationimport.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <charconv>
+#include <map>
+#include <optional>
+#include <ostream>
+
+namespace mhs {
+
+const char *const PoCommandsUsage =
+    "\n"
+    "Translations (gettext catalogues, UTF-8):\n"
+    "po-import applies the translated catalogue PO to SOURCE, the table its template was\n"
+    "made from, and writes the translated table to OUTPUT (.dat, .txt or .csv). An entry\n"
+    "applies to the strings its \"#: guitext:N\" references name while they still hold its\n"
+    "msgid; otherwise to every string whose text is its msgid (moved), else to none\n"
+    "(stale). The header, obsolete entries and empty translations change nothing; fuzzy\n"
+    "entries apply only with --fuzzy; plural entries are skipped with a warning; where two\n"
+    "entries translate one string differently the first wins (conflicts). Untranslated\n"
+    "strings keep SOURCE's text, or with --onto TABLE the text of an existing translation.\n"
+    "It prints the counts translated, untranslated (strings), fuzzy (entries with a\n"
+    "translation, applied only with --fuzzy), moved, stale (entries), conflicts and\n"
+    "unencodable (strings that OUTPUT's code page cannot hold; written as it can).\n"
+    "\n"
+    "  --codepage N              read SOURCE with code page N (as for convert)\n"
+    "  --output-codepage M       write OUTPUT and read TABLE with code page M (default: a\n"
+    "                            language code in OUTPUT's name, else SOURCE's code page)\n"
+    "  --fuzzy                   apply fuzzy entries too\n"
+    "  --onto TABLE              start from TABLE's texts instead of SOURCE's\n"
+    "\n"
+    "po-export writes OUTPUT.po from SOURCE and TRANSLATION, two tables with the same\n"
+    "numbering: the template of SOURCE with TRANSLATION's texts as msgstr (empty where the\n"
+    "translation is empty or holds SOURCE's text, as po-import leaves untranslated\n"
+    "strings), strings grouped when they share both texts. Strings past the end of SOURCE\n"
+    "are reported and left out. Strings that gettext's tools refuse (line breaks that\n"
+    "differ at either end, texts that are not valid UTF-8) are written and reported.\n"
+    "\n"
+    "  --codepage N              read SOURCE with code page N (as for convert)\n"
+    "  --translation-codepage M  read TRANSLATION with code page M (default: a language\n"
+    "                            code in its name, else 850)\n"
+    "  --language CODE           the header's Language: field (default: a language code in\n"
+    "                            OUTPUT's name, such as fr.po or mhstrings.pt_BR.po)\n"
+    "\n"
+    "Exit status as for convert; 1 also for a catalogue that gettext's parser refuses,\n"
+    "with its file and line. A failure never creates or changes OUTPUT.\n"
+    "\n"
+    "A round trip: convert gtext_eng.dat eng.pot, then msginit -i eng.pot -l fr -o fr.po,\n"
+    "translate fr.po, then po-import gtext_eng.dat fr.po gtext_fra.dat; later po-export\n"
+    "gtext_eng.dat gtext_fra.dat fr.po gives a catalogue with every translation so far.\n";
+
+namespace {
+
+struct UsageError
+{
+    std::string message;
+};
+
+struct PoOptions
+{
+    std::map<std::string, std::string> values; // options with a value, by name
+    bool fuzzy = false;
+    std::vector<std::string> files;
+};
+
+// "--name VALUE" and "--name=VALUE" for the options in `withValue`, and "--fuzzy" where
+// `flag` allows it.
+PoOptions parseArguments(const std::vector<std::string> &arguments,
+                         const std::vector<std::string> &withValue, bool flag)
+{
+    PoOptions options;
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string &argument = arguments[i];
+        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
+            options.files.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (flag && argument == "--fuzzy") {
+            options.fuzzy = true;
+            continue;
+        }
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        bool known = false;
+        for (const std::string &option : withValue)
+            known = known || option == name;
+        if (!known)
+            throw UsageError{"unknown option \"" + argument + "\""};
+        if (equals != std::string::npos) {
+            options.values[name] = argument.substr(equals + 1);
+        } else {
+            if (i + 1 == arguments.size())
+                throw UsageError{name + " needs a value"};
+            options.values[name] = arguments[++i];
+        }
+    }
+    return options;
+}
+
+// A code page option's number, refused before any file is read when nothing supports it.
+std::optional<int> codePageOption(const PoOptions &options, const std::string &name)
+{
+    const auto found = options.values.find(name);
+    if (found == options.values.end())
+        return std::nullopt;
+    const std::string &value = found->second;
+    int number = 0;
+    const char *end = value.data() + value.size();
+    const auto [ptr, ec] = std::from_chars(value.data(), end, number);
+    if (value.empty() || ec != std::errc() || ptr != end || number < MinCodePage ||
+        number > MaxCodePage) {
+        throw UsageError{name + " needs a number from " + std::to_string(MinCodePage) + " to " +
+                         std::to_string(MaxCodePage) + ", not \"" + value + "\""};
+    }
+    if (!isCodePageSupported(number))
+        throw UsageError{UnsupportedCodePageError(number).what()};
+    return number;
+}
+
+// A table to read: .dat, .txt or .csv.
+void checkTablePath(const std::string &path, const std::string &role)
+{
+    const FileKind kind = fileKindForPath(path);
+    if (kind != FileKind::StringsData && kind != FileKind::Text && kind != FileKind::Csv)
+        throw UsageError{"\"" + path + "\": " + role + " must end in .dat, .txt or .csv"};
+}
+
+int codePageFor(const std::optional<int> &option, const std::string &path, int fallback)
+{
+    if (option)
+        return *option;
+    if (const std::optional<int> named = codePageForFileName(path))
+        return *named;
+    return fallback;
+}
+
+std::vector<std::string> readTable(const std::string &path, int codePage)
+{
+    std::optional<StringTable> table = loadFile(path, codePage, StringTable());
+    // The kind was checked before, so nothing means a strings data file without strings.
+    if (!table)
+        throw FileError("\"" + path + "\" holds no strings");
+    return table->texts();
+}
+
+// String numbers for a warning: the first few, then how many more.
+std::string numberList(const std::vector<std::size_t> &numbers)
+{
+    constexpr std::size_t shown = 10;
+    std::string list;
+    for (std::size_t i = 0; i < numbers.size() && i < shown; ++i)
+        list += (i ? ", " : "") + std::to_string(numbers[i]);
+    if (numbers.size() > shown)
+        list += " and " + std::to_string(numbers.size() - shown) + " more";
+    return list;
+}
+
+int poImport(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err)
+{
+    const PoOptions options =
+        parseArguments(arguments, {"--codepage", "--output-codepage", "--onto"}, true);
+    if (options.files.size() != 3)
+        throw UsageError{"po-import needs SOURCE, PO and OUTPUT (see --help)"};
+    const std::string &source = options.files[0];
+    const std::string &po = options.files[1];
+    const std::string &output = options.files[2];
+    checkTablePath(source, "SOURCE");
+    checkTablePath(output, "OUTPUT");
+    const auto onto = options.values.find("--onto");
+    if (onto != options.values.end())
+        checkTablePath(onto->second, "TABLE");
+    const std::optional<int> sourceOption = codePageOption(options, "--codepage");
+    const std::optional<int> outputOption = codePageOption(options, "--output-codepage");
+    const int sourceCodePage = codePageFor(sourceOption, source, InitialCodePage);
+    const int outputCodePage = codePageFor(outputOption, output, sourceCodePage);
+    if (!isCodePageSupported(sourceCodePage))
+        throw UsageError{UnsupportedCodePageError(sourceCodePage).what()};
+    if (!isCodePageSupported(outputCodePage))
+        throw UsageError{UnsupportedCodePageError(outputCodePage).what()};
+
+    // Everything is read and applied before OUTPUT is touched.
+    const std::vector<std::string> sourceTexts = readTable(source, sourceCodePage);
+    std::optional<std::vector<std::string>> ontoTexts;
+    if (onto != options.values.end())
+        ontoTexts =
+            readTable(onto->second, codePageFor(outputOption, onto->second, outputCodePage));
+    TranslationImportOptions importOptions;
+    importOptions.applyFuzzy = options.fuzzy;
+    if (fileKindForPath(output) == FileKind::StringsData)
+        importOptions.codePage = outputCodePage;
+    const TranslationImport result =
+        importTranslationFile(sourceTexts, po, importOptions, ontoTexts ? &*ontoTexts : nullptr);
+
+    StringTable table(result.texts);
+    saveFile(output, table, outputCodePage);
+
+    const TranslationImportCounts &counts = result.counts;
+    out << "translated: " << counts.translated << '\n'
+        << "untranslated: " << counts.untranslated << '\n'
+        << "fuzzy: " << counts.fuzzy << '\n'
+        << "moved: " << counts.moved << '\n'
+        << "stale: " << counts.stale << '\n'
+        << "conflicts: " << counts.conflicts << '\n'
+        << "unencodable: " << counts.unencodable << '\n';
+    if (counts.plural)
+        err << "mhstrings-cli: warning: " << counts.plural
+            << " plural entries skipped: the table has no plural forms\n";
+    if (!result.conflictStrings.empty())
+        err << "mhstrings-cli: warning: strings translated differently by two entries, the "
+               "first kept: "
+            << numberList(result.conflictStrings) << '\n';
+    if (!result.unencodableStrings.empty())
+        err << "mhstrings-cli: warning: code page " << outputCodePage
+            << " cannot hold every character of strings " << numberList(result.unencodableStrings)
+            << '\n';
+    return ExitSuccess;
+}
+
+int poExport(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err)
+{
+    const PoOptions options =
+        parseArguments(arguments, {"--codepage", "--translation-codepage", "--language"}, false);
+    if (options.files.size() != 3)
+        throw UsageError{"po-export needs SOURCE, TRANSLATION and OUTPUT.po (see --help)"};
+    const std::string &source = options.files[0];
+    const std::string &translation = options.files[1];
+    const std::string &output = options.files[2];
+    checkTablePath(source, "SOURCE");
+    checkTablePath(translation, "TRANSLATION");
+    if (!isPoPath(output))
+        throw UsageError{"\"" + output + "\": OUTPUT must end in .po"};
+    const int sourceCodePage =
+        codePageFor(codePageOption(options, "--codepage"), source, InitialCodePage);
+    const int translationCodePage = codePageFor(codePageOption(options, "--translation-codepage"),
+                                                translation, InitialCodePage);
+    if (!isCodePageSupported(sourceCodePage))
+        throw UsageError{UnsupportedCodePageError(sourceCodePage).what()};
+    if (!isCodePageSupported(translationCodePage))
+        throw UsageError{UnsupportedCodePageError(translationCodePage).what()};
+    const auto language = options.values.find("--language");
+
+    const std::vector<std::string> sourceTexts = readTable(source, sourceCodePage);
+    const std::vector<std::string> translationTexts = readTable(translation, translationCodePage);
+    const TranslationExport result = exportTranslationFile(
+        output, sourceTexts, translationTexts,
+        language != options.values.end() ? language->second : languageForPoPath(output));
+
+    out << "entries: " << result.entries << '\n';
+    if (result.translationOnly)
+        err << "mhstrings-cli: warning: " << result.translationOnly << " strings of \""
+            << translation << "\" past the end of \"" << source << "\" were not written\n";
+    if (!result.lineBreakMismatches.empty())
+        err << "mhstrings-cli: warning: translations that differ from their source in a "
+               "leading or trailing line break, which msgfmt --check refuses: strings "
+            << numberList(result.lineBreakMismatches) << '\n';
+    if (!result.invalidUtf8.empty())
+        err << "mhstrings-cli: warning: texts that are not valid UTF-8, which gettext's tools "
+               "refuse: strings "
+            << numberList(result.invalidUtf8) << '\n';
+    return ExitSuccess;
+}
+
+} // namespace
+
+bool isPoCommand(const std::string &command)
+{
+    return command == "po-import" || command == "po-export";
+}
+
+int runPoCommand(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err)
+{
+    try {
+        return arguments[0] == "po-import" ? poImport(arguments, out, err)
+                                           : poExport(arguments, out, err);
+    } catch (const UsageError &error) {
+        err << "mhstrings-cli: " << error.message << '\n';
+        return ExitUsageError;
+    } catch (const UnsupportedCodePageError &error) {
+        err << "mhstrings-cli: " << error.what() << '\n';
+        return ExitUsageError;
+    } catch (const std::exception &error) {
+        // Files that cannot be read, parsed or written.
+        err << "mhstrings-cli: " << error.what() << '\n';
+        return ExitFileError;
+    }
+}
+
+bool isPoPath(const std::string &path)
+{
+    return fileExtension(path) == ".po";
+}
+
+void saveTemplateAsPo(const std::string &path, const StringTable &table)
+{
+    writeWholeFile(path, writePot(table.texts(), potCreationDate(QDateTime::currentDateTime(),
+                                                                 QLocale::system())));
+}
+
+} // namespace mhs

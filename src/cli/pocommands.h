@@ -1,0 +1,25 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace mhs {
+
+class StringTable;
+
+// The translation commands of the batch converter.
+extern const char *const PoCommandsUsage;
+
+// True for "po-import" and "po-export".
+bool isPoCommand(const std::string &command);
+// Runs one of them on its arguments (the command first). The counts go to `out`, warnings
+// and one-line errors to `err`; returns the exit code.
+int runPoCommand(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err);
+
+// True when convert's OUTPUT is a catalogue named ".po": the template under that name.
+bool isPoPath(const std::string &path);
+// Writes the table's template to `path` atomically. Throws FileError.
+void saveTemplateAsPo(const std::string &path, const StringTable &table);
+
+} // namespace mhs

@@ -1,0 +1,221 @@
+// Translated catalogues are read by gettext's own parser (libgettextpo), so that a file is
+// accepted exactly when the gettext tools accept it. The parts this reader uses:
+//
+//   entry      := comment* ["#~"] ["msgctxt" string+] "msgid" string+
+//                 ( "msgstr" string+ | "msgid_plural" string+ ("msgstr[" n "]" string+)+ )
+//   comment    := "#:" reference* | "#," flag ("," flag)* | "#" text
+//   reference  := file [":" line]       ; "guitext:N" names string N
+//
+// The header is the entry with an empty msgid and no msgctxt.
+
+#include "poformat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+
+#include <gettext-po.h>
+
+#include <charconv>
+#include <csetjmp>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+namespace mhs {
+
+namespace {
+
+// The first error of the read in progress, on this thread.
+struct ReadProblem
+{
+    bool found = false;
+    std::size_t line = static_cast<std::size_t>(-1);
+    std::string text;
+};
+
+thread_local ReadProblem *currentProblem = nullptr;
+thread_local std::jmp_buf *fatalJump = nullptr;
+
+void poError(int severity, po_message_t, const char *, size_t lineno, size_t, int, const char *text)
+{
+    if (severity != PO_SEVERITY_WARNING && currentProblem && !currentProblem->found) {
+        currentProblem->found = true;
+        currentProblem->line = lineno;
+        currentProblem->text = text ? text : "";
+        while (!currentProblem->text.empty() && currentProblem->text.back() == '\n')
+            currentProblem->text.pop_back();
+    }
+    // The library requires that the handler never returns on a fatal error.
+    if (severity == PO_SEVERITY_FATAL_ERROR && fatalJump)
+        std::longjmp(*fatalJump, 1);
+}
+
+void poError2(int severity, po_message_t message1, const char *filename1, size_t lineno1,
+              size_t column1, int multiline1, const char *text1, po_message_t, const char *, size_t,
+              size_t, int, const char *)
+{
+    poError(severity, message1, filename1, lineno1, column1, multiline1, text1);
+}
+
+const po_xerror_handler poHandler = {poError, poError2};
+
+// The jump target lives in this frame only, which holds no object with a destructor, so the
+// jump skips nothing that needed cleaning up (what the library allocated for the broken
+// file is lost, which is rare and small).
+po_file_t readWithLibrary(const char *path, ReadProblem &problem)
+{
+    std::jmp_buf jump;
+    currentProblem = &problem;
+    fatalJump = &jump;
+    po_file_t file = nullptr;
+    if (setjmp(jump) == 0)
+        file = po_file_read(path, &poHandler);
+    fatalJump = nullptr;
+    currentProblem = nullptr;
+    return file;
+}
+
+struct PoFileFree
+{
+    void operator()(po_file_t file) const { po_file_free(file); }
+};
+struct IteratorFree
+{
+    void operator()(po_message_iterator_t iterator) const { po_message_iterator_free(iterator); }
+};
+
+std::string_view trimmed(std::string_view text)
+{
+    constexpr std::string_view blanks = " \t\r\n\f\v";
+    const std::size_t start = text.find_first_not_of(blanks);
+    if (start == std::string_view::npos)
+        return {};
+    return text.substr(start, text.find_last_not_of(blanks) - start + 1);
+}
+
+// The charset that the header's Content-Type names, or an empty text.
+std::string headerCharset(const char *header)
+{
+    if (!header)
+        return {};
+    std::unique_ptr<char, decltype(&std::free)> field(po_header_field(header, "Content-Type"),
+                                                      &std::free);
+    if (!field)
+        return {};
+    std::string_view value = field.get();
+    const std::size_t at = value.find("charset=");
+    if (at == std::string_view::npos)
+        return {};
+    value = value.substr(at + 8);
+    value = value.substr(0, value.find_first_of("; \t"));
+    std::string charset(trimmed(value));
+    for (char &c : charset) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return charset;
+}
+
+std::vector<PoEntry> parse(const std::string &path, const std::string &name)
+{
+    ReadProblem problem;
+    std::unique_ptr<struct po_file, PoFileFree> file;
+    {
+        // The library's parser keeps its state in globals: one read at a time.
+        static std::mutex reading;
+        const std::lock_guard<std::mutex> lock(reading);
+        file.reset(readWithLibrary(path.c_str(), problem));
+    }
+    // A catalogue with errors is refused as msgfmt refuses it: what the library made of the
+    // broken part cannot be trusted.
+    if (!file || problem.found) {
+        std::string message = name;
+        if (problem.line != static_cast<std::size_t>(-1))
+            message += ":" + std::to_string(problem.line);
+        message += ": " + (problem.text.empty() ? std::string("not a PO file") : problem.text);
+        throw PoSyntaxError(message);
+    }
+    // The library hands over the file's bytes unconverted; the cells take UTF-8 only.
+    const std::string charset = headerCharset(po_file_domain_header(file.get(), nullptr));
+    if (!charset.empty() && charset != "UTF-8" && charset != "UTF8" && charset != "ASCII" &&
+        charset != "US-ASCII" && charset != "CHARSET") {
+        throw PoSyntaxError(name + ": the catalogue is in " + charset +
+                            "; only UTF-8 catalogues can be read");
+    }
+
+    std::vector<PoEntry> entries;
+    std::unique_ptr<struct po_message_iterator, IteratorFree> iterator(
+        po_message_iterator(file.get(), nullptr));
+    while (po_message_t message = po_next_message(iterator.get())) {
+        PoEntry entry;
+        if (const char *context = po_message_msgctxt(message))
+            entry.context = context;
+        entry.msgid = po_message_msgid(message);
+        entry.plural = po_message_msgid_plural(message) != nullptr;
+        const char *msgstr =
+            entry.plural ? po_message_msgstr_plural(message, 0) : po_message_msgstr(message);
+        entry.msgstr = msgstr ? msgstr : "";
+        entry.fuzzy = po_message_is_fuzzy(message) != 0;
+        entry.obsolete = po_message_is_obsolete(message) != 0;
+        for (int i = 0; po_filepos_t position = po_message_filepos(message, i); ++i) {
+            if (const std::optional<std::size_t> number =
+                    guitextReference(po_filepos_file(position), po_filepos_start_line(position)))
+                entry.references.push_back(*number);
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+} // namespace
+
+std::optional<std::size_t> guitextReference(std::string_view file, std::size_t line)
+{
+    constexpr std::string_view prefix = "guitext";
+    file = trimmed(file);
+    if (line != static_cast<std::size_t>(-1)) {
+        if (file == prefix)
+            return line;
+        return std::nullopt;
+    }
+    if (file.size() <= prefix.size() + 1 || file.substr(0, prefix.size()) != prefix ||
+        file[prefix.size()] != ':')
+        return std::nullopt;
+    const std::string_view digits = trimmed(file.substr(prefix.size() + 1));
+    std::size_t number = 0;
+    const char *end = digits.data() + digits.size();
+    const auto [ptr, ec] = std::from_chars(digits.data(), end, number);
+    if (digits.empty() || ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return number;
+}
+
+std::vector<PoEntry> readPoFile(const std::string &path)
+{
+    // Opened here first, so that a file that cannot be read gets the same message as every
+    // other file, with the system's reason.
+    {
+        QFile file(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
+        if (!file.open(QIODevice::ReadOnly))
+            throw FileError("Unable to open file \"" + path +
+                            "\": " + file.errorString().toStdString());
+    }
+    return parse(path, path);
+}
+
+std::vector<PoEntry> readPo(std::string_view bytes, const std::string &name)
+{
+    // The library reads files only.
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/mhstrings-XXXXXX.po"));
+    if (!file.open() ||
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()) ||
+        !file.flush()) {
+        throw FileError("Unable to create file \"" + file.fileName().toStdString() +
+                        "\": " + file.errorString().toStdString());
+    }
+    return parse(QFile::encodeName(file.fileName()).toStdString(), name);
+}
+
+} // namespace mhs

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "poformat.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mhs {
+
+struct TranslationImportOptions
+{
+    bool applyFuzzy = false; // fuzzy entries are skipped unless asked for
+    // The code page the result will be saved with; characters it cannot hold are counted.
+    // Nothing, 0 or 65001: UTF-8, which holds everything.
+    std::optional<int> codePage;
+};
+
+// What an import did. Counts of strings unless said otherwise.
+struct TranslationImportCounts
+{
+    std::size_t translated = 0;   // strings that got a translation from the catalogue
+    std::size_t untranslated = 0; // strings of the source that got none
+    std::size_t fuzzy = 0;        // fuzzy entries with a translation (entries), applied or not
+    std::size_t moved = 0;        // entries applied by their text, their references stale
+    std::size_t stale = 0;        // entries whose references and text match no string
+    std::size_t conflicts = 0;    // strings that two entries translate differently
+    std::size_t unencodable = 0;  // translated strings the code page cannot hold
+    std::size_t plural = 0;       // plural entries, skipped (entries)
+};
+
+struct TranslationImport
+{
+    std::vector<std::string> texts; // the translated table
+    TranslationImportCounts counts;
+    std::vector<std::size_t> conflictStrings;    // ascending
+    std::vector<std::size_t> unencodableStrings; // ascending
+};
+
+// Applies catalogue entries to `source`, the table the template was made from. Without
+// `onto` untranslated strings keep the source's texts; with it the result starts from
+// `onto`'s texts (an existing translation; strings it lacks take the source's), and the
+// source serves only to check the references.
+TranslationImport applyTranslation(const std::vector<std::string> &source,
+                                   const std::vector<PoEntry> &entries,
+                                   const TranslationImportOptions &options,
+                                   const std::vector<std::string> *onto = nullptr);
+// The same for a catalogue file. Throws FileError or PoSyntaxError; nothing is applied then.
+TranslationImport importTranslationFile(const std::vector<std::string> &source,
+                                        const std::string &poPath,
+                                        const TranslationImportOptions &options,
+                                        const std::vector<std::string> *onto = nullptr);
+
+struct TranslationExport
+{
+    std::string bytes; // the catalogue
+    std::size_t entries = 0;
+    // Strings only the translation has (numbers past the source's end): not written.
+    std::size_t translationOnly = 0;
+    // Strings whose source and translation differ in a leading or trailing line break, which
+    // msgfmt --check-format refuses; they are written all the same, ascending.
+    std::vector<std::size_t> lineBreakMismatches;
+    // Strings whose source or translation is not valid UTF-8, which gettext's tools (and the
+    // import) refuse; written as they are all the same, ascending.
+    std::vector<std::size_t> invalidUtf8;
+};
+
+// A catalogue of `source` with the translations of `translation` (same numbering): the
+// template's header (with "Language:" unless `language` is empty) and its grouping, strings
+// grouped when they share both texts. A translation that is empty or equal to its source
+// text gives an empty msgstr. Groups that share a source text but not the
+// translation get the context "guitext:N" after the first, N their first string.
+TranslationExport writeTranslation(const std::vector<std::string> &source,
+                                   const std::vector<std::string> &translation,
+                                   std::string_view creationDate, std::string_view language);
+// The same, dated now, written to `path` atomically. Throws FileError.
+TranslationExport exportTranslationFile(const std::string &path,
+                                        const std::vector<std::string> &source,
+                                        const std::vector<std::string> &translation,
+                                        std::string_view language);
+
+// The language code that a catalogue's file name gives: "fr.po", "pt_BR.po" and
+// "mhstrings.fr.po" name one; otherwise an empty text.
+std::string languageForPoPath(std::string_view path);
+
+} // namespace mhs

@@ -1,0 +1,371 @@
+#include "lineends.h"
+#include "potformat.h"
+#include "translationimport.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+namespace mhs {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+const std::string Header = "msgid \"\"\nmsgstr \"\"\n"
+                           "\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+
+// translated, untranslated, fuzzy, moved, stale, conflicts, unencodable, plural
+using Counts = std::array<std::size_t, 8>;
+Counts countsOf(const TranslationImportCounts &c)
+{
+    return {c.translated, c.untranslated, c.fuzzy,       c.moved,
+            c.stale,      c.conflicts,    c.unencodable, c.plural};
+}
+
+const Texts Source = {"Yes", "No", "Yes", "Quit", "", "Load", "Save"};
+
+TEST(TranslationImport, AppliesEntriesByTheirRules)
+{
+    struct Case
+    {
+        const char *name;
+        std::string entries; // after the header, LF
+        Texts texts;
+        Counts counts;
+        bool fuzzy = false;
+        std::vector<std::size_t> conflicts = {};
+    };
+    const Case cases[] = {
+        {"header only", "", Source, {0, 7, 0, 0, 0, 0, 0, 0}},
+        {"references that hold",
+         "#: guitext:0 guitext:2\nmsgctxt \"\"\nmsgid \"Yes\"\nmsgstr \"Oui\"\n\n"
+         "#: guitext:1\nmsgid \"No\"\nmsgstr \"Non\"\n",
+         {"Oui", "Non", "Oui", "Quit", "", "Load", "Save"},
+         {3, 4, 0, 0, 0, 0, 0, 0}},
+        {"references wrapped over lines",
+         "#: guitext:0\n#: guitext:2\nmsgid \"Yes\"\nmsgstr \"Oui\"\n",
+         {"Oui", "No", "Oui", "Quit", "", "Load", "Save"},
+         {2, 5, 0, 0, 0, 0, 0, 0}},
+        {"empty msgstr keeps the text",
+         "#: guitext:0 guitext:2\nmsgid \"Yes\"\nmsgstr \"\"\n",
+         Source,
+         {0, 7, 0, 0, 0, 0, 0, 0}},
+        {"fuzzy skipped",
+         "#, fuzzy\n#: guitext:5\nmsgid \"Load\"\nmsgstr \"Charger\"\n",
+         Source,
+         {0, 7, 1, 0, 0, 0, 0, 0}},
+        {"fuzzy applied when asked",
+         "#, fuzzy\n#: guitext:5\nmsgid \"Load\"\nmsgstr \"Charger\"\n",
+         {"Yes", "No", "Yes", "Quit", "", "Charger", "Save"},
+         {1, 6, 1, 0, 0, 0, 0, 0},
+         true},
+        {"obsolete never",
+         "#~ msgid \"Load\"\n#~ msgstr \"Charger\"\n",
+         Source,
+         {0, 7, 0, 0, 0, 0, 0, 0},
+         true},
+        {"plural skipped",
+         "#: guitext:6\nmsgid \"Save\"\nmsgid_plural \"Saves\"\nmsgstr[0] \"Sauver\"\n"
+         "msgstr[1] \"Sauvers\"\n",
+         Source,
+         {0, 7, 0, 0, 0, 0, 0, 1}},
+        {"the empty text is an entry like any other",
+         "#: guitext:4\nmsgctxt \"\"\nmsgid \"\"\nmsgstr \"(vide)\"\n",
+         {"Yes", "No", "Yes", "Quit", "(vide)", "Load", "Save"},
+         {1, 6, 0, 0, 0, 0, 0, 0}},
+        {"stale reference, text found elsewhere: moved",
+         "#: guitext:1\nmsgid \"Quit\"\nmsgstr \"Quitter\"\n",
+         {"Yes", "No", "Yes", "Quitter", "", "Load", "Save"},
+         {1, 6, 0, 1, 0, 0, 0, 0}},
+        {"one stale reference of two: every string with the text",
+         "#: guitext:0 guitext:5\nmsgid \"Yes\"\nmsgstr \"Oui\"\n",
+         {"Oui", "No", "Oui", "Quit", "", "Load", "Save"},
+         {2, 5, 0, 1, 0, 0, 0, 0}},
+        {"reference past the end",
+         "#: guitext:7\nmsgid \"Save\"\nmsgstr \"Sauver\"\n\n"
+         "#: guitext:700\nmsgid \"Gone\"\nmsgstr \"Parti\"\n",
+         {"Yes", "No", "Yes", "Quit", "", "Load", "Sauver"},
+         {1, 6, 0, 1, 1, 0, 0, 0}},
+        {"no reference: by its text",
+         "msgid \"No\"\nmsgstr \"Non\"\n\n#: other.c:3\nmsgid \"Edit\"\nmsgstr \"Editer\"\n",
+         {"Yes", "Non", "Yes", "Quit", "", "Load", "Save"},
+         {1, 6, 0, 1, 1, 0, 0, 0}},
+        {"conflicts: the first entry wins",
+         "#: guitext:0 guitext:2\nmsgctxt \"\"\nmsgid \"Yes\"\nmsgstr \"Oui\"\n\n"
+         "#: guitext:2\nmsgctxt \"guitext:2\"\nmsgid \"Yes\"\nmsgstr \"Si\"\n\n"
+         "#: guitext:1\nmsgctxt \"\"\nmsgid \"No\"\nmsgstr \"Non\"\n\n"
+         "#: guitext:1\nmsgctxt \"again\"\nmsgid \"No\"\nmsgstr \"Non\"\n",
+         {"Oui", "Non", "Oui", "Quit", "", "Load", "Save"},
+         {3, 4, 0, 0, 0, 1, 0, 0},
+         false,
+         {2}},
+        {"a moved entry conflicts with one that holds",
+         "#: guitext:3\nmsgid \"Quit\"\nmsgstr \"Quitter\"\n\n"
+         "#: guitext:0\nmsgid \"Quit\"\nmsgctxt \"x\"\nmsgid \"Quit\"\nmsgstr \"Sortir\"\n",
+         {}, // not read: gettext refuses the file (two msgids)
+         {}},
+    };
+    for (const Case &c : cases) {
+        for (const bool windows : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (windows ? " (CR LF)" : " (LF)"));
+            const std::string text = Header + c.entries;
+            if (c.texts.empty()) {
+                EXPECT_THROW(readPo(windows ? crlf(text) : text, "fr.po"), PoSyntaxError);
+                continue;
+            }
+            TranslationImportOptions options;
+            options.applyFuzzy = c.fuzzy;
+            const TranslationImport result =
+                applyTranslation(Source, readPo(windows ? crlf(text) : text, "fr.po"), options);
+            EXPECT_EQ(result.texts, c.texts);
+            EXPECT_EQ(countsOf(result.counts), c.counts);
+            EXPECT_EQ(result.conflictStrings, c.conflicts);
+        }
+    }
+}
+
+TEST(TranslationImport, OntoAnExistingTranslation)
+{
+    const std::string po = Header + "#: guitext:1\nmsgid \"No\"\nmsgstr \"Non\"\n";
+    const Texts existing = {"Oui", "Nein", "Oui", "Quitter"}; // shorter than the source
+    const TranslationImport result =
+        applyTranslation(Source, readPo(po, "fr.po"), TranslationImportOptions(), &existing);
+    EXPECT_EQ(result.texts, (Texts{"Oui", "Non", "Oui", "Quitter", "", "Load", "Save"}));
+    EXPECT_EQ(countsOf(result.counts), (Counts{1, 6, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(TranslationImport, CountsWhatTheCodePageCannotHold)
+{
+    const std::string po = Header +
+                           "#: guitext:0\nmsgid \"Yes\"\nmsgstr \"\xC3\xA9t\xC3\xA9\"\n\n" +
+                           "#: guitext:1\nmsgid \"No\"\nmsgstr \"\xE6\x97\xA5\"\n\n" +
+                           "#: guitext:3\nmsgid \"Quit\"\nmsgstr \"\xE2\x82\xAC\"\n";
+    const struct
+    {
+        std::optional<int> codePage;
+        std::vector<std::size_t> unencodable;
+    } cases[] = {
+        {std::nullopt, {}}, {65001, {}}, {1252, {1}}, {850, {1, 3}}, {932, {0, 3}},
+    };
+    for (const auto &c : cases) {
+        TranslationImportOptions options;
+        options.codePage = c.codePage;
+        const TranslationImport result = applyTranslation(Source, readPo(po, "fr.po"), options);
+        EXPECT_EQ(result.unencodableStrings, c.unencodable) << c.codePage.value_or(-2);
+        EXPECT_EQ(result.counts.unencodable, c.unencodable.size());
+        // The texts are the catalogue's all the same: the writer decides what to do with them.
+        EXPECT_EQ(result.texts[1], "\xE6\x97\xA5");
+    }
+}
+
+std::string entry(const std::string &references, const std::string &context,
+                  const std::string &msgid, const std::string &msgstr)
+{
+    return "#: " + references + "\r\nmsgctxt \"" + context + "\"\r\nmsgid \"" + msgid +
+           "\"\r\nmsgstr \"" + msgstr + "\"\n\r\n";
+}
+
+TEST(TranslationExport, GroupsLikeTheTemplateAndSplitsByTranslation)
+{
+    const std::string date = "2024-03-05 14:07:09";
+    const Texts source = {"Yes", "No", "Yes", "Yes", "", "Quit", "No", "Same"};
+    const Texts translation = {"Oui", "Non", "Si", "Oui", "", "", "Non", "Same", "extra"};
+    const TranslationExport result = writeTranslation(source, translation, date, "fr");
+    std::string expected;
+    appendPoHeader(expected, date, "fr");
+    expected += entry("guitext:0 guitext:3", "", "Yes", "Oui") +
+                entry("guitext:1 guitext:6", "", "No", "Non") +
+                entry("guitext:2", "guitext:2", "Yes", "Si") + entry("guitext:4", "", "", "") +
+                entry("guitext:5", "", "Quit", "") + entry("guitext:7", "", "Same", "");
+    EXPECT_EQ(result.bytes, expected);
+    EXPECT_EQ(result.entries, 6u);
+    EXPECT_EQ(result.translationOnly, 1u);
+    EXPECT_NE(expected.find("\"Language-Team: \\n\"\r\n\"Language: fr\\n\"\r\n\"MIME"),
+              std::string::npos);
+
+    // Without translations it is the template.
+    EXPECT_EQ(writeTranslation(source, {}, date, "").bytes, writePot(source, date));
+    EXPECT_EQ(writeTranslation(source, source, date, "").bytes, writePot(source, date));
+
+    // Line breaks that differ at either end are listed.
+    const TranslationExport breaks =
+        writeTranslation({"a\n", "\nb", "c\n", "d", "e"}, {"A", "B", "C\n", "\nD", ""}, date, "");
+    EXPECT_EQ(breaks.lineBreakMismatches, (std::vector<std::size_t>{0, 1, 3}));
+    EXPECT_TRUE(breaks.invalidUtf8.empty());
+
+    // Bytes that are no UTF-8 are written as they are, and listed: gettext refuses them.
+    const TranslationExport invalid =
+        writeTranslation({"ok", "\xE9t\xE9", "\xC3\xA9", "x", "\xED\xA0\x80"},
+                         {"", "", "\xFF", "\xC3\xA9"}, date, "");
+    EXPECT_EQ(invalid.invalidUtf8, (std::vector<std::size_t>{1, 2, 4}));
+    EXPECT_NE(invalid.bytes.find("msgid \"\xE9t\xE9\""), std::string::npos);
+    EXPECT_THROW(readPo(invalid.bytes, "fr.po"), PoSyntaxError);
+}
+
+TEST(TranslationExport, LanguageFromTheFileName)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"fr.po", "fr"},
+        {"/tmp/x/pt_BR.po", "pt_BR"},
+        {"mhstrings.ja.po", "ja"},
+        {"sr@latin.po", "sr@latin"},
+        {"fil.po", "fil"},
+        {"gtext_fra.po", ""},
+        {"french.po", ""},
+        {"FR.po", ""},
+        {"pt_br.po", ""},
+        {"f.po", ""},
+        {"fr", ""},
+    };
+    for (const auto &[path, language] : cases)
+        EXPECT_EQ(languageForPoPath(path), language) << path;
+}
+
+// msgfmt's verdict on a catalogue, with its messages.
+std::pair<int, std::string> msgfmtCheck(const std::string &bytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/check.po");
+    std::ofstream(path.toStdString(), std::ios::binary) << bytes;
+    QProcess msgfmt;
+    msgfmt.setProcessChannelMode(QProcess::MergedChannels);
+    msgfmt.start(QStringLiteral(MHS_MSGFMT_PATH),
+                 {QStringLiteral("--check-format"), QStringLiteral("--check-header"),
+                  QStringLiteral("-o"), QStringLiteral("/dev/null"), path});
+    if (!msgfmt.waitForFinished(60000))
+        return {-1, "msgfmt did not run"};
+    // Messages name the file as "check.po", wherever the temporary directory is.
+    QString messages = QString::fromUtf8(msgfmt.readAll());
+    messages.replace(dir.path() + QStringLiteral("/"), QString());
+    return {msgfmt.exitCode(), messages.toStdString()};
+}
+
+// Tables of short texts from a few letters, so that equal texts, texts that differ in one
+// letter, in case, in a blank or a line break, and empty texts all come up often; the
+// translation takes each string's source text, a variant of it, or nothing.
+Texts generatedSource(std::mt19937 &random, std::size_t count)
+{
+    const std::string pieces[] = {"a", "b", "A", " ", "\xC3\xA9", "\"", "\\", "\t", "%s", "\r\n"};
+    std::uniform_int_distribution<std::size_t> length(0, 3);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> percent(0, 99);
+    Texts texts;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string text;
+        for (std::size_t n = length(random); n > 0; --n)
+            text += pieces[piece(random)];
+        // Line breaks inside and at either end, which msgfmt checks in pairs.
+        if (percent(random) < 10)
+            text = "\n" + text;
+        if (percent(random) < 10)
+            text += "\n";
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+Texts generatedTranslation(std::mt19937 &random, const Texts &source)
+{
+    std::uniform_int_distribution<int> pick(0, 4);
+    Texts texts;
+    for (const std::string &text : source) {
+        std::string translated = text;
+        switch (pick(random)) {
+        case 0:
+            translated.clear();
+            break;
+        case 1:
+            break;
+        case 2: // one letter changed: near-equal translations of equal texts
+            for (char &c : translated)
+                c = c == 'a' ? 'o' : c;
+            break;
+        default: { // a word added inside, keeping the line breaks at either end
+            const bool leading = !text.empty() && text.front() == '\n';
+            const bool trailing = !text.empty() && text.back() == '\n';
+            const std::string core =
+                text == "\n" ? std::string()
+                             : text.substr(leading, text.size() - leading -
+                                                        (trailing && leading ? 1 : trailing));
+            translated = (leading ? "\n" : "") + core + (pick(random) < 2 ? "\xE6\x97\xA5" : "x") +
+                         (trailing ? "\n" : "");
+        }
+        }
+        texts.push_back(translated);
+    }
+    return texts;
+}
+
+TEST(TranslationRoundTrip, ExportThenImportGivesTheTranslationBack)
+{
+    std::mt19937 random(20240305);
+    for (int round = 0; round < 60; ++round) {
+        const std::size_t count = 1 + static_cast<std::size_t>(round) * 7 % 90;
+        const Texts source = generatedSource(random, count);
+        Texts translation = generatedTranslation(random, source);
+        if (round % 5 == 0)
+            translation.resize(count / 2); // a translation that ends early
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + testing::PrintToString(source) +
+                     " -> " + testing::PrintToString(translation));
+
+        const TranslationExport exported =
+            writeTranslation(source, translation, "2024-03-05 14:07:09", "fr");
+        ASSERT_TRUE(exported.lineBreakMismatches.empty());
+        const auto [status, messages] = msgfmtCheck(exported.bytes);
+        EXPECT_EQ(status, 0) << messages;
+        EXPECT_EQ(messages, "");
+
+        const std::vector<PoEntry> entries = readPo(exported.bytes, "fr.po");
+        // Without --onto, untranslated strings keep the source's text.
+        Texts expected = source;
+        std::size_t translated = 0;
+        for (std::size_t i = 0; i < translation.size(); ++i) {
+            if (!translation[i].empty() && translation[i] != source[i]) {
+                expected[i] = translation[i];
+                ++translated;
+            }
+        }
+        const TranslationImport plain = applyTranslation(source, entries, {});
+        EXPECT_EQ(plain.texts, expected);
+        EXPECT_EQ(countsOf(plain.counts),
+                  (Counts{translated, count - translated, 0, 0, 0, 0, 0, 0}));
+
+        // Onto the translation itself, it comes back whole.
+        Texts whole = translation;
+        for (std::size_t i = whole.size(); i < count; ++i)
+            whole.push_back(source[i]);
+        EXPECT_EQ(applyTranslation(source, entries, {}, &translation).texts, whole);
+    }
+}
+
+TEST(TranslationExport, MsgfmtAcceptsTheSmallTables)
+{
+    const std::string date = "2024-03-05 14:07:09";
+    const std::pair<Texts, Texts> cases[] = {
+        {{}, {}},
+        {{"Yes", "No", "Yes"}, {"Oui", "Non", "Si"}},
+        {{"", "", "a"}, {"vide", "", "b"}},
+        {{"q\"uote", "back\\slash", "two\nlines", "cr\r"},
+         {"g\"uillemet", "\\", "deux\nlignes", "r\r"}},
+    };
+    for (const auto &[source, translation] : cases) {
+        for (const char *language : {"", "fr"}) {
+            const auto [status, messages] =
+                msgfmtCheck(writeTranslation(source, translation, date, language).bytes);
+            EXPECT_EQ(status, 0) << messages;
+            // The one complaint left: no Language field when none is known.
+            EXPECT_EQ(
+                messages,
+                *language ? "" : "check.po:2: warning: header field 'Language' missing in header\n")
+                << testing::PrintToString(source);
+        }
+    }
+}
+
+} // namespace
+} // namespace mhs
