@@ -97,6 +97,30 @@ bool isAsciiText(std::string_view text)
     return bits < 0x80;
 }
 
+// The character at `i`, as U8_NEXT gives it, and `i` past it; valid two- and three-byte
+// forms (most letters of the code pages) decoded inline.
+[[gnu::always_inline]] inline UChar32 nextCharacter(std::string_view text, int32_t &i,
+                                                    int32_t length)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(text.data());
+    const unsigned b0 = s[i];
+    if (b0 >= 0xC2 && b0 < 0xE0 && i + 1 < length && (s[i + 1] & 0xC0) == 0x80) {
+        const UChar32 c = static_cast<UChar32>((b0 & 0x1F) << 6 | (s[i + 1] & 0x3F));
+        i += 2;
+        return c;
+    }
+    if (b0 >= 0xE1 && b0 < 0xED && i + 2 < length && (s[i + 1] & 0xC0) == 0x80 &&
+        (s[i + 2] & 0xC0) == 0x80) {
+        const UChar32 c =
+            static_cast<UChar32>((b0 & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F));
+        i += 3;
+        return c;
+    }
+    UChar32 c = 0;
+    U8_NEXT(s, i, length, c);
+    return c;
+}
+
 // The only code point of a UTF-8 text, or -1 when it holds more or fewer.
 UChar32 singleCodePoint(std::string_view text)
 {
@@ -193,11 +217,19 @@ struct CodePageConverter::Impl
         int32_t i = 0;
         while (i < length) {
             if (asciiTransparent && isAscii(text[static_cast<std::size_t>(i)])) {
-                *next++ = text[static_cast<std::size_t>(i++)];
+                // ASCII eight bytes at a time where it runs on.
+                std::uint64_t word = 0;
+                while (i + 8 <= length &&
+                       (std::memcpy(&word, text.data() + i, 8), word & 0x8080808080808080u) == 0) {
+                    std::memcpy(next, &word, 8);
+                    next += 8;
+                    i += 8;
+                }
+                while (i < length && isAscii(text[static_cast<std::size_t>(i)]))
+                    *next++ = text[static_cast<std::size_t>(i++)];
                 continue;
             }
-            UChar32 c = 0;
-            U8_NEXT(text.data(), i, length, c);
+            const UChar32 c = nextCharacter(text, i, length);
             const std::uint16_t bytes =
                 c >= 0 && c < 0x10000 ? encodeTable[static_cast<std::size_t>(c)] : NoBytes;
             if (bytes == NoBytes) {
@@ -508,10 +540,6 @@ void CodePageConverter::Impl::decode(std::string_view bytes, std::string &out) c
 void CodePageConverter::Impl::encodeSingleByte(std::string_view text, std::string &out,
                                                Unencodable *unencodable) const
 {
-    if (asciiTransparent && isAsciiText(text)) {
-        out += text;
-        return;
-    }
     encodeByTable(text, out, [&](UChar32 c, char *&next) {
         if (c < 0) {
             *next++ = '?'; // not UTF-8
