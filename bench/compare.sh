@@ -42,17 +42,19 @@ window="$build/bin/mhstrings-window-bench"
 cd "$work"
 
 # The inputs: one strings data file per kind of encoding, one with 30% repeated texts for
-# the template, and their text and CSV forms. NAME CODEPAGE ICONV-NAME GENERATOR-OPTION.
+# the template, and their text and CSV forms. NAME CODEPAGE ICONV-NAME ICONV-ENCODING
+# GENERATOR-OPTION: iconv has no game encoding, so the Russian bytes are decoded as 850 and
+# the Russian text encoded as 866 (the same letters, one byte each).
 kinds=(
-  "western 850 CP850 "
-  "russian -1 CP850 --russian"
-  "central 852 CP852 --central-european"
-  "korean 949 CP949 --korean"
-  "japanese 932 CP932 --japanese"
-  "chinese 936 CP936 --chinese"
+  "western 850 CP850 CP850 "
+  "russian -1 CP850 CP866 --russian"
+  "central 852 CP852 CP852 --central-european"
+  "korean 949 CP949 CP949 --korean"
+  "japanese 932 CP932 CP932 --japanese"
+  "chinese 936 CP936 CP936 --chinese"
 )
 for kind in "${kinds[@]}"; do
-  read -r name cp iconvname option <<<"$kind"
+  read -r name cp iconvname iconvencoding option <<<"$kind"
   [ -f "$name.dat" ] || "$bench" generate --strings="$strings" $option "$name.dat"
   [ -f "$name.txt" ] || "$cli" convert --codepage "$cp" "$name.dat" "$name.txt"
   [ -f "$name.csv" ] || "$cli" convert --codepage "$cp" "$name.dat" "$name.csv"
@@ -71,9 +73,16 @@ done
 [ -f repeated.dat ] || "$bench" generate --strings="$strings" --repeat=30 repeated.dat
 
 # time_of COMMAND: mean wall time in seconds over the runs.
+# A command that fails gives 0 and a warning.
 time_of() {
-  hyperfine --style none --warmup 1 --runs "$runs" --export-json t.json -N "$1" >/dev/null 2>&1 ||
-    hyperfine --style none --warmup 1 --runs "$runs" --export-json t.json "$1" >/dev/null
+  local shell=-N
+  [[ "$1" != *"&&"* ]] || shell=
+  if ! hyperfine --style none --warmup 1 --runs "$runs" --export-json t.json $shell "$1" \
+    >/dev/null 2>&1; then
+    echo "warning: failed: $1" >&2
+    echo 0
+    return
+  fi
   python3 -c 'import json; print("%.4f" % json.load(open("t.json"))["results"][0]["mean"])'
 }
 # peak_of COMMAND: the peak resident memory in MB of one run.
@@ -110,11 +119,11 @@ row() {
 sync_ref() { echo "iconv $1 -o ref.out && sync --data ref.out"; }
 
 for kind in "${kinds[@]}"; do
-  read -r name cp iconvname option <<<"$kind"
+  read -r name cp iconvname iconvencoding option <<<"$kind"
   row ".dat -> .txt, $name ($cp)" "convert --codepage $cp $name.dat out.txt" \
     "$(sync_ref "-f $iconvname -t UTF-8 $name.lines")" "$name.dat"
   row ".txt -> .dat, $name ($cp)" "convert --output-codepage $cp $name.txt out.dat" \
-    "$(sync_ref "-f UTF-8 -t $iconvname $name.lf")" "$name.txt"
+    "$(sync_ref "-f UTF-8 -t $iconvencoding $name.lf")" "$name.txt"
 done
 for name in western korean; do
   cp=$([ "$name" = western ] && echo 850 || echo 949)
@@ -156,7 +165,11 @@ for line in open(results):
     ratio = "%.2f" % (ours / ref) if ref else ""
     cells = [name, "%.3f s" % ours, ratio, "%.1f" % (ours / floor), peak]
     if before:
-        cells += ["%.3f s" % old, "%.2f" % (old / ref) if ref else "", "%.1f" % (old / floor), oldpeak]
+        if old:
+            cells += ["%.3f s" % old, "%.2f" % (old / ref) if ref else "", "%.1f" % (old / floor),
+                      oldpeak]
+        else:
+            cells += ["(none)", "", "", ""]
     cells += ["%.3f s" % ref if ref else "", "%.3f s" % floor]
     print("| " + " | ".join(cells) + " |")
 PYEOF

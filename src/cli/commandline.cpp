@@ -5,10 +5,14 @@
 #include "documentfiles.h"
 #include "fileio.h"
 #include "pocommands.h"
+#include "potformat.h"
 #include "stringcodec.h"
 #include "stringtable.h"
 
 #include <mhstrings/version.h>
+
+#include <QDateTime>
+#include <QLocale>
 
 #include <charconv>
 #include <optional>
@@ -265,9 +269,9 @@ int convert(const std::vector<std::string> &arguments, std::ostream &err)
         warn(err, notes, output, outputCodePage);
         return ExitSuccess;
     }
-    // Strings data, text and CSV to one another: a piece at a time too.
+    // Strings data, text and CSV to one another and to a template: a piece at a time too.
     if (outputKind == FileKind::StringsData || outputKind == FileKind::Text ||
-        outputKind == FileKind::Csv) {
+        outputKind == FileKind::Csv || (outputKind == FileKind::Template && !isPoPath(output))) {
         std::optional<StringCodec> inputCodec;
         std::optional<StringCodec> outputCodec;
         if (kind == FileKind::StringsData)
@@ -275,13 +279,18 @@ int convert(const std::vector<std::string> &arguments, std::ostream &err)
         if (outputKind == FileKind::StringsData)
             outputCodec.emplace(outputCodePage);
         std::optional<AtomicFile> file;
-        PieceConversion conversion(kind, outputKind, inputCodec ? &*inputCodec : nullptr,
-                                   outputCodec ? &*outputCodec : nullptr,
-                                   [&](std::string_view piece) {
-                                       if (!file)
-                                           file.emplace(output);
-                                       file->write(piece);
-                                   });
+        PieceConversion conversion(
+            kind, outputKind, inputCodec ? &*inputCodec : nullptr,
+            outputCodec ? &*outputCodec : nullptr,
+            [&](std::string_view piece) {
+                if (!file)
+                    file.emplace(output);
+                file->write(piece);
+            },
+            DefaultChunkSize,
+            outputKind == FileKind::Template
+                ? potCreationDate(QDateTime::currentDateTime(), QLocale::system())
+                : std::string());
         const auto feed = [&conversion](std::string_view piece) { conversion.feed(piece); };
         readFileInPieces(input, feed);
         if (!conversion.finish()) {

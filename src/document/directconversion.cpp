@@ -3,6 +3,7 @@
 #include "csvformat.h"
 #include "datformat.h"
 #include "exchangedecoding.h"
+#include "potformat.h"
 #include "stringcodec.h"
 #include "stringtable.h"
 #include "textformat.h"
@@ -275,6 +276,86 @@ private:
     bool m_titlesWritten = false;
 };
 
+// writePot: the header, then one entry per distinct text in the order of first occurrence
+// with the numbers of its strings. It keeps what it must until the end: each distinct text
+// once, in one arena, a slot per distinct text in an open-addressing table, and the link
+// from every string to the next of its group.
+class PotWriter : public StringWriter
+{
+public:
+    PotWriter(std::string_view creationDate, const ChunkSink &sink, std::size_t chunkSize)
+        : StringWriter(sink, chunkSize), m_creationDate(creationDate), m_slots(1024)
+    {
+    }
+    void string(std::string_view text) override
+    {
+        const std::size_t row = rows++;
+        m_groups.next.push_back(NoNextString);
+        if (2 * (m_groups.firsts.size() + 1) > m_slots.size())
+            grow();
+        const std::size_t h = m_hash(text);
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t at = h & mask;
+        while (m_slots[at].first != NoNextString &&
+               (m_slots[at].hash != h || textOf(m_slots[at].text) != text))
+            at = (at + 1) & mask;
+        Slot &slot = m_slots[at];
+        if (slot.first == NoNextString) {
+            slot = {row, row, h, m_texts.size()};
+            m_groups.firsts.push_back(row);
+            m_texts.push_back({m_arena.size(), text.size()});
+            m_arena += text;
+        } else {
+            m_groups.next[slot.last] = row;
+            slot.last = row;
+        }
+    }
+    void finish() override
+    {
+        appendPoHeader(buffer.bytes(), m_creationDate, {});
+        for (std::size_t k = 0; k < m_groups.firsts.size(); ++k) {
+            appendPoEntry(buffer.bytes(), m_groups, m_groups.firsts[k], {}, textOf(k), {});
+            buffer.handOnWhenFull();
+        }
+        StringWriter::finish();
+    }
+
+private:
+    struct Slot
+    {
+        std::size_t first = NoNextString; // none: an empty slot
+        std::size_t last = NoNextString;
+        std::size_t hash = 0;
+        std::size_t text = 0; // index into m_texts
+    };
+    std::string_view textOf(std::size_t k) const
+    {
+        return std::string_view(m_arena).substr(m_texts[k].first, m_texts[k].second);
+    }
+    // At most half full: twice the slots, each moved by its hash.
+    void grow()
+    {
+        std::vector<Slot> slots(m_slots.size() * 2);
+        const std::size_t mask = slots.size() - 1;
+        for (const Slot &slot : m_slots) {
+            if (slot.first == NoNextString)
+                continue;
+            std::size_t at = slot.hash & mask;
+            while (slots[at].first != NoNextString)
+                at = (at + 1) & mask;
+            slots[at] = slot;
+        }
+        m_slots = std::move(slots);
+    }
+
+    std::string m_creationDate;
+    std::hash<std::string_view> m_hash;
+    std::vector<Slot> m_slots;
+    StringGroups m_groups;
+    std::string m_arena;
+    std::vector<std::pair<std::size_t, std::size_t>> m_texts; // offset and size in m_arena
+};
+
 // The text of an exchange file arriving in pieces, as unicodeText reads it whole: the mark
 // decided on the first three bytes, UTF-16 converted a piece at a time (a unit, or a high
 // surrogate that its low one may follow, waits for the next piece).
@@ -397,9 +478,10 @@ private:
 struct PieceConversion::Impl : CsvPieceReader::Handler
 {
     Impl(FileKind input, FileKind output, const StringCodec *inputCodec,
-         const StringCodec *outputCodec, const ChunkSink &sink, std::size_t chunkSize)
+         const StringCodec *outputCodec, const ChunkSink &sink, std::size_t chunkSize,
+         std::string_view creationDate)
         : input(input), output(output), inputCodec(inputCodec), outputCodec(outputCodec),
-          sink(sink), chunkSize(chunkSize)
+          sink(sink), chunkSize(chunkSize), creationDate(creationDate)
     {
         start(',');
     }
@@ -412,6 +494,9 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
             break;
         case FileKind::Csv:
             writer = std::make_unique<CsvWriter>(sink, chunkSize);
+            break;
+        case FileKind::Template:
+            writer = std::make_unique<PotWriter>(creationDate, sink, chunkSize);
             break;
         default:
             writer = std::make_unique<TextWriter>(sink, chunkSize);
@@ -480,6 +565,7 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
     const StringCodec *outputCodec;
     ChunkSink sink;
     std::size_t chunkSize;
+    std::string creationDate;
 
     std::unique_ptr<StringWriter> writer;
     std::unique_ptr<CsvPieceReader> csv;
@@ -499,8 +585,9 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
 
 PieceConversion::PieceConversion(FileKind input, FileKind output, const StringCodec *inputCodec,
                                  const StringCodec *outputCodec, const ChunkSink &sink,
-                                 std::size_t chunkSize)
-    : d(std::make_unique<Impl>(input, output, inputCodec, outputCodec, sink, chunkSize))
+                                 std::size_t chunkSize, std::string_view creationDate)
+    : d(std::make_unique<Impl>(input, output, inputCodec, outputCodec, sink, chunkSize,
+                               creationDate))
 {
 }
 

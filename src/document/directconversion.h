@@ -48,17 +48,19 @@ private:
 // it holds no strings.
 bool datToText(std::string_view image, const StringCodec &codec, const ChunkSink &sink,
                std::size_t chunkSize = DefaultChunkSize);
-// Any of strings data, text and CSV to any of them, as loading the input into a new table
-// and saving the table give (loadFile and saveFile), with the input arriving in pieces split
+// Any of strings data, text and CSV to any of them or a template, as loading the input into a new
+// table and saving the table give (loadFile and saveFile), with the input arriving in pieces split
 // anywhere: only a string (a record, a line) at a time is held, never the table.
 class PieceConversion
 {
 public:
     // `inputCodec` decodes a strings data input, `outputCodec` encodes a strings data output;
-    // either may be null for the other kinds.
+    // either may be null for the other kinds. The output may be a template too (writePot
+    // with `creationDate`), handed on only once the input has ended: it holds each distinct
+    // text once, with the numbers of its strings.
     PieceConversion(FileKind input, FileKind output, const StringCodec *inputCodec,
                     const StringCodec *outputCodec, const ChunkSink &sink,
-                    std::size_t chunkSize = DefaultChunkSize);
+                    std::size_t chunkSize = DefaultChunkSize, std::string_view creationDate = {});
     ~PieceConversion();
     PieceConversion(const PieceConversion &) = delete;
     PieceConversion &operator=(const PieceConversion &) = delete;

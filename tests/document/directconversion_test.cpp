@@ -3,6 +3,7 @@
 #include "csvformat.h"
 #include "datformat.h"
 #include "directconversion.h"
+#include "potformat.h"
 #include "stringcodec.h"
 #include "stringtable.h"
 #include "textformat.h"
@@ -174,8 +175,10 @@ ThroughTable throughTable(FileKind kind, FileKind output, const std::string &byt
             if (hasLineBreak(table.text(row)))
                 result.written.lineBreaks.push_back(row);
         }
-    } else {
+    } else if (output == FileKind::Csv) {
         result.bytes = writeCsv(table);
+    } else {
+        result.bytes = writePot(table.texts(), "2024-03-05 14:07:09");
     }
     return result;
 }
@@ -183,13 +186,15 @@ ThroughTable throughTable(FileKind kind, FileKind output, const std::string &byt
 TEST(DirectConversion, EveryPairOfFormatsInPiecesGivesTheBytesOfTheWayThroughATable)
 {
     const FileKind kinds[] = {FileKind::StringsData, FileKind::Text, FileKind::Csv};
+    const FileKind outputs[] = {FileKind::StringsData, FileKind::Text, FileKind::Csv,
+                                FileKind::Template};
     std::vector<std::string> cases = inputs();
     const std::vector<std::string> csv = csvInputs();
     cases.insert(cases.end(), csv.begin(), csv.end());
     for (const int codePage : CodePages) {
         const StringCodec codec(codePage);
         for (const FileKind input : kinds) {
-            for (const FileKind output : kinds) {
+            for (const FileKind output : outputs) {
                 for (const std::string &bytes : cases) {
                     const ThroughTable expected = throughTable(input, output, bytes, codec);
                     for (const std::size_t piece :
@@ -200,7 +205,7 @@ TEST(DirectConversion, EveryPairOfFormatsInPiecesGivesTheBytesOfTheWayThroughATa
                                      << testing::PrintToString(bytes));
                         Collected collected;
                         PieceConversion conversion(input, output, &codec, &codec, collected.sink(),
-                                                   3);
+                                                   3, "2024-03-05 14:07:09");
                         bool done = false;
                         for (int pass = 0; !done && pass < 2; ++pass) {
                             collected.bytes.clear();
