@@ -278,37 +278,39 @@ private:
 
 // writePot: the header, then one entry per distinct text in the order of first occurrence
 // with the numbers of its strings. It keeps what it must until the end: each distinct text
-// once, in one arena, a slot per distinct text in an open-addressing table, and the link
-// from every string to the next of its group.
+// once, in one arena, with its hash and its group's last string, a table of distinct text
+// numbers (4 bytes a slot, at most half full) to find them, and the link from every string
+// to the next of its group.
 class PotWriter : public StringWriter
 {
 public:
     PotWriter(std::string_view creationDate, const ChunkSink &sink, std::size_t chunkSize)
-        : StringWriter(sink, chunkSize), m_creationDate(creationDate), m_slots(1024)
+        : StringWriter(sink, chunkSize), m_creationDate(creationDate), m_slots(1024, Empty)
     {
     }
     void string(std::string_view text) override
     {
         const std::size_t row = rows++;
         m_groups.next.push_back(NoNextString);
-        if (2 * (m_groups.firsts.size() + 1) > m_slots.size())
+        if (2 * (m_lasts.size() + 1) > m_slots.size())
             grow();
-        const std::size_t h = m_hash(text);
+        const auto h = static_cast<std::uint32_t>(m_hash(text));
         const std::size_t mask = m_slots.size() - 1;
         std::size_t at = h & mask;
-        while (m_slots[at].first != NoNextString &&
-               (m_slots[at].hash != h || textOf(m_slots[at].text) != text))
-            at = (at + 1) & mask;
-        Slot &slot = m_slots[at];
-        if (slot.first == NoNextString) {
-            slot = {row, row, h, m_texts.size()};
-            m_groups.firsts.push_back(row);
-            m_texts.push_back({m_arena.size(), text.size()});
-            m_arena += text;
-        } else {
-            m_groups.next[slot.last] = row;
-            slot.last = row;
+        for (; m_slots[at] != Empty; at = (at + 1) & mask) {
+            const std::uint32_t k = m_slots[at];
+            if (m_hashes[k] == h && textOf(k) == text) {
+                m_groups.next[m_lasts[k]] = row;
+                m_lasts[k] = row;
+                return;
+            }
         }
+        m_slots[at] = static_cast<std::uint32_t>(m_lasts.size());
+        m_groups.firsts.push_back(row);
+        m_lasts.push_back(row);
+        m_hashes.push_back(h);
+        m_starts.push_back(m_arena.size());
+        m_arena += text;
     }
     void finish() override
     {
@@ -321,39 +323,35 @@ public:
     }
 
 private:
-    struct Slot
-    {
-        std::size_t first = NoNextString; // none: an empty slot
-        std::size_t last = NoNextString;
-        std::size_t hash = 0;
-        std::size_t text = 0; // index into m_texts
-    };
+    static constexpr std::uint32_t Empty = 0xFFFFFFFF;
     std::string_view textOf(std::size_t k) const
     {
-        return std::string_view(m_arena).substr(m_texts[k].first, m_texts[k].second);
+        const std::size_t end = k + 1 < m_starts.size() ? m_starts[k + 1] : m_arena.size();
+        return std::string_view(m_arena).substr(m_starts[k], end - m_starts[k]);
     }
-    // At most half full: twice the slots, each moved by its hash.
+    // Twice the slots, each distinct text placed again by its hash.
     void grow()
     {
-        std::vector<Slot> slots(m_slots.size() * 2);
+        std::vector<std::uint32_t> slots(m_slots.size() * 2, Empty);
         const std::size_t mask = slots.size() - 1;
-        for (const Slot &slot : m_slots) {
-            if (slot.first == NoNextString)
-                continue;
-            std::size_t at = slot.hash & mask;
-            while (slots[at].first != NoNextString)
+        for (std::size_t k = 0; k < m_hashes.size(); ++k) {
+            std::size_t at = m_hashes[k] & mask;
+            while (slots[at] != Empty)
                 at = (at + 1) & mask;
-            slots[at] = slot;
+            slots[at] = static_cast<std::uint32_t>(k);
         }
         m_slots = std::move(slots);
     }
 
     std::string m_creationDate;
     std::hash<std::string_view> m_hash;
-    std::vector<Slot> m_slots;
+    std::vector<std::uint32_t> m_slots;
     StringGroups m_groups;
+    // By distinct text: its group's last string, its hash and where it starts in the arena.
+    std::vector<std::size_t> m_lasts;
+    std::vector<std::uint32_t> m_hashes;
+    std::vector<std::size_t> m_starts;
     std::string m_arena;
-    std::vector<std::pair<std::size_t, std::size_t>> m_texts; // offset and size in m_arena
 };
 
 // The text of an exchange file arriving in pieces, as unicodeText reads it whole: the mark

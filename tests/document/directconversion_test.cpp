@@ -233,6 +233,26 @@ TEST(DirectConversion, EveryPairOfFormatsInPiecesGivesTheBytesOfTheWayThroughATa
     }
 }
 
+// Enough distinct texts that the template's table grows several times, with repeats far apart.
+TEST(DirectConversion, TemplateOfManyStringsGroupsEqualTexts)
+{
+    const StringCodec codec(850);
+    std::vector<std::string> texts;
+    std::string image;
+    for (int i = 0; i < 20000; ++i) {
+        texts.push_back(i % 3 == 0 ? "text " + std::to_string(i * 7919 % 4001)
+                                   : std::to_string(i) + " \"q\"\n");
+        image += texts.back() + '\0';
+    }
+    Collected collected;
+    PieceConversion conversion(FileKind::StringsData, FileKind::Template, &codec, nullptr,
+                               collected.sink(), 4096, "2024-03-05 14:07:09");
+    for (std::size_t at = 0; at < image.size(); at += 1000)
+        conversion.feed(std::string_view(image).substr(at, 1000));
+    ASSERT_TRUE(conversion.finish());
+    EXPECT_EQ(collected.bytes, writePot(texts, "2024-03-05 14:07:09"));
+}
+
 TEST(DirectConversion, HandsOnPiecesOfTheChosenSize)
 {
     const StringCodec codec(850);
