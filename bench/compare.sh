@@ -8,6 +8,7 @@
 #   BEFORE_CLI=/path/mhstrings-cli   times that converter too, in the same run, as "before"
 #   BUILD_DIR=... WORK_DIR=... STRINGS=...   other build folder, scratch folder, table size
 #   PATHS="852 949"                  only the rows whose name holds one of these words
+#   KINDS="western korean"           only those inputs (the CSV rows use these two)
 #
 # The references: iconv of the same text followed by `sync --data` of its output (the
 # converter flushes its output before it renames it over the target), `cat` of the input
@@ -53,6 +54,14 @@ kinds=(
   "japanese 932 CP932 CP932 --japanese"
   "chinese 936 CP936 CP936 --chinese"
 )
+# KINDS="western korean" keeps only those.
+if [ -n "${KINDS:-}" ]; then
+  chosen=()
+  for kind in "${kinds[@]}"; do
+    for word in $KINDS; do [[ "$kind" == "$word "* ]] && chosen+=("$kind"); done
+  done
+  kinds=("${chosen[@]}")
+fi
 for kind in "${kinds[@]}"; do
   read -r name cp iconvname iconvencoding option <<<"$kind"
   [ -f "$name.dat" ] || "$bench" generate --strings="$strings" $option "$name.dat"
@@ -70,7 +79,7 @@ for kind in "${kinds[@]}"; do
   # The text that iconv encodes: what the converter encodes, line ends as LF.
   [ -f "$name.lf" ] || tr -d '\r' <"$name.txt" >"$name.lf"
 done
-[ -f repeated.dat ] || "$bench" generate --strings="$strings" --repeat=30 repeated.dat
+[ -n "${PATHS:-}" ] && [[ "$PATHS" != *pot* ]] || [ -f repeated.dat ] || "$bench" generate --strings="$strings" --repeat=30 repeated.dat
 
 # time_of COMMAND: mean wall time in seconds over the runs.
 # A command that fails gives 0 and a warning.
@@ -139,8 +148,8 @@ row ".dat -> .pot, western 30% repeated (850)" "convert --codepage 850 repeated.
 row ".dat -> .pot, korean (949)" "convert --codepage 949 korean.dat out.pot" "" "korean.dat" 1.5
 # The translations round trip: the catalogue of every string of western.dat with its
 # translation (other texts, 30% repeated), then that catalogue applied back to western.dat.
-[ -f french.dat ] || "$bench" generate --strings="$strings" --repeat=30 --seed=7 french.dat
-[ -f fr.po ] || "$cli" po-export --codepage 850 --translation-codepage 850 western.dat french.dat fr.po
+[ -n "${PATHS:-}" ] && [[ "$PATHS" != *po* ]] || [ -f french.dat ] || "$bench" generate --strings="$strings" --repeat=30 --seed=7 french.dat
+[ -n "${PATHS:-}" ] && [[ "$PATHS" != *po* ]] || [ -f fr.po ] || "$cli" po-export --codepage 850 --translation-codepage 850 western.dat french.dat fr.po
 row "po-export, western (850)" \
   "po-export --codepage 850 --translation-codepage 850 western.dat french.dat out.po" "" \
   "western.dat" 1.5

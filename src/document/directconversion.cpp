@@ -51,7 +51,7 @@ private:
 struct DatToText::Impl
 {
     Impl(const StringCodec &codec, const ChunkSink &sink, std::size_t chunkSize)
-        : codec(codec), buffer(sink, chunkSize), table(codec.byteTable())
+        : codec(codec), sink(sink), chunkSize(chunkSize), table(codec.byteTable())
     {
         for (std::size_t b = 0; table && b < 256; ++b) {
             const Utf8Char &c = (*table)[b];
@@ -63,52 +63,60 @@ struct DatToText::Impl
         if (!table)
             general = std::make_unique<PieceConversion>(FileKind::StringsData, FileKind::Text,
                                                         &codec, nullptr, sink, chunkSize);
+        else // a piece not yet handed on, and room for the next slice
+            output.resize(5 * chunkSize + 16);
     }
 
     // For encodings that decode byte by byte: one walk over the piece, each string decoded
-    // straight into the output, a string that the piece cuts going on with the next.
+    // straight into the output, a string that the piece cuts going on with the next. The
+    // output is a buffer of its own with room for four bytes per input byte, so the walk
+    // needs no check of room per byte.
     void feedByTable(std::string_view bytes)
     {
-        std::size_t pos = 0;
-        while (pos < bytes.size()) {
-            std::size_t end = bytes.find('\0', pos);
-            const bool ends = end != std::string_view::npos;
-            if (!ends)
-                end = bytes.size();
-            if (end > pos) {
-                std::string &out = buffer.bytes();
+        for (std::size_t at = 0; at < bytes.size(); at += chunkSize)
+            walk(bytes.substr(at, chunkSize));
+    }
+    void walk(std::string_view slice)
+    {
+        // Each byte gives at most four bytes; the empty strings held back two each.
+        reserve(slice.size() * sizeof(Utf8Char::bytes) + 2 * heldBack);
+        char *const start = output.data();
+        char *next = start + used;
+        for (const char byte : slice) {
+            const auto b = static_cast<unsigned char>(byte);
+            if (b != 0) {
                 if (!inString) {
                     inString = true;
-                    for (; heldBack > 0; --heldBack)
-                        out += "\r\n";
+                    for (; heldBack > 0; --heldBack) {
+                        *next++ = '\r';
+                        *next++ = '\n';
+                    }
                 }
-                const std::size_t start = out.size();
-                out.resize(start + (end - pos) * sizeof(Utf8Char::bytes));
-                char *next = out.data() + start;
-                bool lineBreak = false;
-                for (std::size_t i = pos; i < end; ++i) {
-                    const auto b = static_cast<unsigned char>(bytes[i]);
-                    const Utf8Char &c = (*table)[b];
-                    std::memcpy(next, c.bytes, sizeof c.bytes);
-                    next += c.length;
-                    lineBreak |= breaksLine[b];
-                }
-                out.resize(static_cast<std::size_t>(next - out.data()));
-                stringBreaksLine |= lineBreak;
+                const Utf8Char &c = (*table)[b];
+                std::memcpy(next, c.bytes, sizeof c.bytes);
+                next += c.length;
+                stringBreaksLine |= breaksLine[b];
+                continue;
             }
-            if (!ends)
-                return;
-            endString();
-            pos = end + 1;
+            const bool hadText = inString;
+            endString(next);
+            if (hadText && static_cast<std::size_t>(next - start) >= chunkSize) {
+                used = static_cast<std::size_t>(next - start);
+                handOn();
+                next = start;
+            }
         }
+        used = static_cast<std::size_t>(next - start);
     }
-    void endString()
+    // A string ends: empty strings are held back until a string with text follows, as
+    // those after the last one are the padding that readDat drops.
+    void endString(char *&next)
     {
         if (inString) {
             if (stringBreaksLine)
                 lineBreaks.push_back(rows);
-            buffer.bytes() += "\r\n";
-            buffer.handOnWhenFull();
+            *next++ = '\r';
+            *next++ = '\n';
         } else {
             ++heldBack;
         }
@@ -116,9 +124,26 @@ struct DatToText::Impl
         inString = false;
         stringBreaksLine = false;
     }
+    void reserve(std::size_t size)
+    {
+        if (used + size <= output.size())
+            return;
+        handOn();
+        if (size > output.size())
+            output.resize(size);
+    }
+    void handOn()
+    {
+        if (used > 0)
+            sink(std::string_view(output.data(), used));
+        used = 0;
+    }
 
     const StringCodec &codec;
-    ChunkBuffer buffer;
+    ChunkSink sink;
+    std::size_t chunkSize;
+    std::vector<char> output;
+    std::size_t used = 0;
     std::size_t heldBack = 0;
     std::size_t rows = 0;
     std::vector<std::size_t> lineBreaks;
@@ -161,9 +186,13 @@ bool DatToText::finish()
     if (!d->anyByte)
         return false;
     // Bytes after the last terminator are one more string.
-    if (d->inString)
-        d->endString();
-    d->buffer.handOn();
+    if (d->inString) {
+        d->reserve(2);
+        char *next = d->output.data() + d->used;
+        d->endString(next);
+        d->used = static_cast<std::size_t>(next - d->output.data());
+    }
+    d->handOn();
     return true;
 }
 
