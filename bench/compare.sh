@@ -134,10 +134,16 @@ for kind in "${kinds[@]}"; do
   row ".txt -> .dat, $name ($cp)" "convert --output-codepage $cp $name.txt out.dat" \
     "$(sync_ref "-f UTF-8 -t $iconvencoding $name.lf")" "$name.txt"
 done
+# CSV against iconv decoding or encoding the same strings (the targets allow 1.5 times).
 for name in western korean; do
   cp=$([ "$name" = western ] && echo 850 || echo 949)
-  row ".dat -> .csv, $name ($cp)" "convert --codepage $cp $name.dat out.csv" "" "$name.dat" 1.5
-  row ".csv -> .dat, $name ($cp)" "convert --output-codepage $cp $name.csv out.dat" "" "$name.csv" 1.5
+  iconvname=$([ "$name" = western ] && echo CP850 || echo CP949)
+  row ".dat -> .csv, $name ($cp; iconv decoding as reference)" \
+    "convert --codepage $cp $name.dat out.csv" \
+    "$(sync_ref "-f $iconvname -t UTF-8 $name.lines")" "$name.dat" 1.5
+  row ".csv -> .dat, $name ($cp; iconv encoding as reference)" \
+    "convert --output-codepage $cp $name.csv out.dat" \
+    "$(sync_ref "-f UTF-8 -t $iconvname $name.lf")" "$name.csv" 1.5
 done
 row ".txt -> .csv, western (python3 csv.writer as reference)" "convert western.txt out.csv" \
   "python3 $root/bench/csv_python.py write western.txt py.csv" "western.txt" 1.5
