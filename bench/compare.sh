@@ -9,6 +9,7 @@
 #   BUILD_DIR=... WORK_DIR=... STRINGS=...   other build folder, scratch folder, table size
 #   PATHS="852 949"                  only the rows whose name holds one of these words
 #   KINDS="western korean"           only those inputs (the CSV rows use these two)
+#   SKIP_PO=1                        without the translations round trip
 #
 # The references: iconv of the same text followed by `sync --data` of its output (the
 # converter flushes its output before it renames it over the target), `cat` of the input
@@ -152,15 +153,17 @@ row ".csv -> .txt, western (python3 csv.reader as reference)" "convert western.c
 row ".dat -> .pot, western 30% repeated (850)" "convert --codepage 850 repeated.dat out.pot" "" \
   "repeated.dat" 1.5
 row ".dat -> .pot, korean (949)" "convert --codepage 949 korean.dat out.pot" "" "korean.dat" 1.5
-# The translations round trip: the catalogue of every string of western.dat with its
-# translation (other texts, 30% repeated), then that catalogue applied back to western.dat.
-[ -n "${PATHS:-}" ] && [[ "$PATHS" != *po* ]] || [ -f french.dat ] || "$bench" generate --strings="$strings" --repeat=30 --seed=7 french.dat
-[ -n "${PATHS:-}" ] && [[ "$PATHS" != *po* ]] || [ -f fr.po ] || "$cli" po-export --codepage 850 --translation-codepage 850 western.dat french.dat fr.po
-row "po-export, western (850)" \
-  "po-export --codepage 850 --translation-codepage 850 western.dat french.dat out.po" "" \
-  "western.dat" 1.5
-row "po-import, western (850; msgfmt -o /dev/null as reference)" \
-  "po-import --codepage 850 western.dat fr.po out.dat" "msgfmt -o /dev/null fr.po" "fr.po" 1.5
+if [ "${SKIP_PO:-0}" != 1 ]; then
+  # The translations round trip: the catalogue of every string of western.dat with its
+  # translation (other texts, 30% repeated), then that catalogue applied back to western.dat.
+  [ -n "${PATHS:-}" ] && [[ "$PATHS" != *po* ]] || [ -f french.dat ] || "$bench" generate --strings="$strings" --repeat=30 --seed=7 french.dat
+  [ -n "${PATHS:-}" ] && [[ "$PATHS" != *po* ]] || [ -f fr.po ] || "$cli" po-export --codepage 850 --translation-codepage 850 western.dat french.dat fr.po
+  row "po-export, western (850)" \
+    "po-export --codepage 850 --translation-codepage 850 western.dat french.dat out.po" "" \
+    "western.dat" 1.5
+  row "po-import, western (850; msgfmt -o /dev/null as reference)" \
+    "po-import --codepage 850 western.dat fr.po out.dat" "msgfmt -o /dev/null fr.po" "fr.po" 1.5
+fi
 
 python3 - "$results" "$strings" "$runs" "$before" <<'PYEOF'
 import sys
