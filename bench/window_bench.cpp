@@ -9,14 +9,22 @@
 #include "findreplacedialog.h"
 #include "mainwindow.h"
 #include "stringgrid.h"
+#include "stringtable.h"
 #include "stringtablemodel.h"
+#include "translatorview.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <cstring>
@@ -26,6 +34,7 @@
 namespace {
 
 QString filePath;
+QString referencePath;
 mhs::MainWindow *window = nullptr;
 
 // Answers every dialog as cancelled; an error would end the measurement.
@@ -33,16 +42,31 @@ class NoDialogs : public mhs::Dialogs
 {
 public:
     QString openFileName(QWidget *, const QString &, const QString &) override { return {}; }
-    QString saveFileName(QWidget *, const QString &, const QString &) override { return {}; }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
     QString existingDirectory(QWidget *, const QString &) override { return {}; }
     bool chooseFont(QWidget *, QFont &, const std::function<void(const QFont &)> &) override
     {
         return false;
     }
-    bool showError(QWidget *, const QString &message) override
+    bool showError(QWidget *, const QString &message, const QString &, const QString &) override
     {
         std::cerr << "mhstrings-window-bench: " << message.toStdString() << '\n';
         std::exit(1);
+    }
+    QMessageBox::StandardButton ask(QWidget *, QMessageBox::Icon, const QString &, const QString &,
+                                    QMessageBox::StandardButtons) override
+    {
+        return QMessageBox::Cancel;
+    }
+    void showMessage(QWidget *, const QString &) override {}
+    bool reviewTranslationImport(mhs::TranslationImportDialog &) override { return false; }
+
+    LossySaveAnswer askLossySave(QWidget *, const LossySaveQuestion &) override
+    {
+        return LossySaveAnswer::Cancel;
     }
 };
 
@@ -201,6 +225,185 @@ void BM_ReplaceAll(benchmark::State &state)
 }
 BENCHMARK(BM_ReplaceAll)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Undo (range 0) or redo (range 1) of the step that `make` makes, timed until painted; the
+// other direction runs untimed, so that every iteration starts from the same table. The
+// table is as it was before `make` afterwards.
+template <typename Make> void undoOrRedo(benchmark::State &state, Make make)
+{
+    const bool redo = state.range(0) != 0;
+    make();
+    if (redo)
+        window->ActionUndoExecute();
+    for (auto _ : state) {
+        if (!timedUntilPainted(
+                [redo] { redo ? window->ActionRedoExecute() : window->ActionUndoExecute(); }))
+            state.SkipWithError("the grid was not painted");
+        state.PauseTiming();
+        redo ? window->ActionUndoExecute() : window->ActionRedoExecute();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (!redo)
+        window->ActionUndoExecute();
+    state.counters["steps"] = window->undoStack()->count();
+}
+
+// Replace all over every string: each string gets a mark that one Replace all takes away.
+void BM_UndoRedoReplaceAll(benchmark::State &state)
+{
+    undoOrRedo(state, [&state] {
+        std::vector<std::string> marked = window->model()->table().texts();
+        for (std::string &text : marked)
+            text.insert(0, "#");
+        window->model()->replaceTable(mhs::StringTable(std::move(marked)));
+        window->undoStack()->clear();
+        mhs::FindReplaceDialog *dialog = window->ui().findReplaceDialog;
+        dialog->setFindText(QStringLiteral("#"));
+        dialog->setReplaceText(QString());
+        dialog->setOptions(mhs::FindReplaceDialog::frDown | mhs::FindReplaceDialog::frReplaceAll |
+                           mhs::FindReplaceDialog::frMatchCase);
+        Q_EMIT dialog->replace();
+        state.counters["changed"] = window->model()->stringCount();
+    });
+    openFile();
+}
+BENCHMARK(BM_UndoRedoReplaceAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_UndoRedoInsertTop(benchmark::State &state)
+{
+    undoOrRedo(state, [] {
+        selectFirstString();
+        window->ActionInsertExecute();
+    });
+}
+BENCHMARK(BM_UndoRedoInsertTop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_UndoRedoDeleteTop(benchmark::State &state)
+{
+    undoOrRedo(state, [] {
+        selectFirstString();
+        window->ActionDeleteExecute();
+    });
+}
+BENCHMARK(BM_UndoRedoDeleteTop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+// The translator's view. The reference is the file's own strings, nine in ten changed, so
+// that a tenth of the strings are marked as untranslated.
+void writeReference(const QString &path)
+{
+    QFile in(filePath);
+    QFile out(path);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+        std::cerr << "mhstrings-window-bench: cannot write the reference\n";
+        std::exit(1);
+    }
+    const QByteArray image = in.readAll();
+    QByteArray reference;
+    reference.reserve(image.size() * 2);
+    int number = 0;
+    for (const QByteArray &string : image.split('\0')) {
+        if (number++ % 10 != 3)
+            reference += "EN ";
+        reference += string + '\0';
+    }
+    out.write(reference);
+}
+
+bool openWithReference()
+{
+    // Once opened with the file, the reference comes back with it from the settings.
+    return timedUntilPainted([] {
+        openFile();
+        if (!window->translatorView().hasReference())
+            window->runGuarded([] { window->OpenReference(referencePath); });
+    });
+}
+
+bool waitForChecks()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!window->translatorView().checksReady()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (timer.elapsed() > 10000)
+            return false;
+    }
+    return true;
+}
+
+// Opening the file and its reference of the same size, until the grid shows both.
+void BM_OpenWithReference(benchmark::State &state)
+{
+    for (auto _ : state) {
+        if (!openWithReference())
+            state.SkipWithError("the grid was not painted");
+        state.PauseTiming();
+        waitForChecks();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenWithReference)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// From the end of that opening until the counts of the checks are shown, the event loop
+// running meanwhile.
+void BM_ChecksReady(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        openWithReference();
+        state.ResumeTiming();
+        if (!waitForChecks())
+            state.SkipWithError("the checks did not end");
+    }
+}
+BENCHMARK(BM_ChecksReady)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Edit > Next problem (F8) from the middle of the table, until the string is shown.
+void BM_NextProblem(benchmark::State &state)
+{
+    int row = 500'000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->JumpTo(row);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        if (!timedUntilPainted([] { window->ui().NextProblemItem->trigger(); }))
+            state.SkipWithError("the grid was not painted");
+        row = window->ui().grid->currentIndex().row();
+    }
+}
+BENCHMARK(BM_NextProblem)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One key typed into a cell until the grid has painted it, with the reference open (1) or
+// closed (0).
+void BM_TypeKey(benchmark::State &state)
+{
+    if (state.range(0) == 0) {
+        window->CloseReferenceItemClick();
+    } else if (!window->translatorView().hasReference()) {
+        openWithReference();
+        waitForChecks();
+    }
+    window->JumpTo(700'003);
+    window->ui().grid->setFocus();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        QLineEdit *editor = window->ui().grid->cellEditor();
+        if (!editor) {
+            state.SkipWithError("no cell editor");
+            break;
+        }
+        if (!timedUntilPainted([editor] {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier,
+                                  QStringLiteral("x"));
+                QCoreApplication::sendEvent(editor, &press);
+                QCoreApplication::sendEvent(editor, &release);
+            }))
+            state.SkipWithError("the grid was not painted");
+    }
+}
+BENCHMARK(BM_TypeKey)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(50);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -230,12 +433,19 @@ int main(int argc, char **argv)
     window = form.get();
     window->setArguments({}); // the file is opened by the benchmarks, not at start-up
     window->setDialogs(std::make_unique<NoDialogs>());
+    // The benchmarks change the table: its recovery copy stays out of the user's own.
+    const QTemporaryDir recovery;
+    window->setRecoveryDirectory(recovery.path());
     window->resize(1000, 700);
     window->show();
     QCoreApplication::processEvents();
 
     if (openOnly)
         return openFile() ? 0 : 1;
+    QTemporaryDir scratch;
+    referencePath = scratch.filePath(QStringLiteral("reference.dat"));
+    writeReference(referencePath);
+    window->setReferenceSettingsFile(scratch.filePath(QStringLiteral("MHStrings.ini")));
     // Every benchmark starts from the opened file, whichever of them run.
     if (!openFile())
         return 1;

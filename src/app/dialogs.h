@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QMessageBox>
 #include <QString>
 
 #include <functional>
@@ -8,6 +9,8 @@
 class QWidget;
 
 namespace mhs {
+
+class TranslationImportDialog;
 
 // Every dialog the main window and its helpers ask goes through here, so that tests can
 // answer them. QtDialogs shows the real ones.
@@ -19,9 +22,9 @@ public:
     // The chosen existing file; empty when cancelled.
     virtual QString openFileName(QWidget *parent, const QString &directory,
                                  const QString &filter) = 0;
-    // The chosen file name (an existing file only after the user agreed to replace it);
-    // empty when cancelled.
-    virtual QString saveFileName(QWidget *parent, const QString &filter,
+    // The chosen file name (an existing file only after the user agreed to replace it),
+    // the dialog starting in `directory`; empty when cancelled.
+    virtual QString saveFileName(QWidget *parent, const QString &directory, const QString &filter,
                                  const QString &defaultSuffix) = 0;
     // The chosen directory; empty when cancelled.
     virtual QString existingDirectory(QWidget *parent, const QString &caption) = 0;
@@ -29,8 +32,31 @@ public:
     // font then chosen, the dialog staying open.
     virtual bool chooseFont(QWidget *parent, QFont &font,
                             const std::function<void(const QFont &)> &onApply) = 0;
-    // The general error message box: true to go on, false to end the program.
-    virtual bool showError(QWidget *parent, const QString &message) = 0;
+    // The general error message box with its two buttons' captions: true to go on, false to
+    // end the program.
+    virtual bool showError(QWidget *parent, const QString &message, const QString &goOn,
+                           const QString &quit) = 0;
+    // A question or a notice in a message box with these buttons (Save | Discard | Cancel
+    // before unsaved changes are lost); the button chosen, Cancel's or Escape's when closed.
+    virtual QMessageBox::StandardButton ask(QWidget *parent, QMessageBox::Icon icon,
+                                            const QString &caption, const QString &text,
+                                            QMessageBox::StandardButtons buttons) = 0;
+    // A short note: what a command did, or why it did nothing.
+    virtual void showMessage(QWidget *parent, const QString &message) = 0;
+    // Shows the prepared report of a catalogue import; true when the user chose Apply.
+    virtual bool reviewTranslationImport(TranslationImportDialog &dialog) = 0;
+
+    // The question before a save that writes characters as "?": the three answers' captions
+    // are given in the interface language.
+    enum class LossySaveAnswer { SaveAnyway, ShowFirst, Cancel };
+    struct LossySaveQuestion
+    {
+        QString message;
+        QString saveAnyway;
+        QString showFirst;
+        QString cancel;
+    };
+    virtual LossySaveAnswer askLossySave(QWidget *parent, const LossySaveQuestion &question) = 0;
 };
 
 } // namespace mhs

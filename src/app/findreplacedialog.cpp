@@ -1,6 +1,9 @@
 #include "findreplacedialog.h"
 
+#include "accesskeys.h"
+
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,8 +50,18 @@ FindReplaceDialog::FindReplaceDialog(QWidget *parent) : QDialog(parent)
     ReplaceAllButton =
         named(new QPushButton(QStringLiteral("Replace all"), this), "ReplaceAllButton");
     CancelButton = named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton");
+    SearchInLabel = named(new QLabel(QStringLiteral("Search &in:"), this), "SearchInLabel");
+    SearchInComboBox = named(new QComboBox(this), "SearchInComboBox");
+    // In the order of SearchIn.
+    SearchInComboBox->addItems({QStringLiteral("Text"), QStringLiteral("Reference"),
+                                QStringLiteral("Text and reference")});
+    SearchInLabel->setBuddy(SearchInComboBox);
     // Enter in either text field looks for the next match.
     FindMoreButton->setDefault(true);
+    // Alt chords are access keys, never text.
+    auto *accessKeys = new AccessKeyFilter(this);
+    FindEdit->installEventFilter(accessKeys);
+    ReplaceEdit->installEventFilter(accessKeys);
 
     auto *direction = new QHBoxLayout(DirectionGroupBox);
     direction->addWidget(ForwardRadioButton);
@@ -65,7 +78,9 @@ FindReplaceDialog::FindReplaceDialog(QWidget *parent) : QDialog(parent)
     choices->addWidget(DirectionGroupBox);
     fields->addLayout(choices, 2, 0, 1, 2);
     fields->setColumnMinimumWidth(1, 220);
-    fields->setRowStretch(3, 1);
+    fields->addWidget(SearchInLabel, 3, 0);
+    fields->addWidget(SearchInComboBox, 3, 1);
+    fields->setRowStretch(4, 1);
 
     auto *buttons = new QVBoxLayout;
     for (QPushButton *button : {FindMoreButton, ReplaceButton, ReplaceAllButton, CancelButton})
@@ -88,6 +103,12 @@ FindReplaceDialog::FindReplaceDialog(QWidget *parent) : QDialog(parent)
 void FindReplaceDialog::setOptions(Options options)
 {
     m_options = options;
+    showState();
+}
+
+void FindReplaceDialog::setSearchIn(SearchIn searchIn)
+{
+    m_searchIn = searchIn;
     showState();
 }
 
@@ -119,6 +140,7 @@ void FindReplaceDialog::showState()
     CaseSensitiveCheckBox->setChecked(m_options.testFlag(frMatchCase));
     ForwardRadioButton->setChecked(m_options.testFlag(frDown));
     BackwardRadioButton->setChecked(!m_options.testFlag(frDown));
+    SearchInComboBox->setCurrentIndex(int(m_searchIn));
 }
 
 void FindReplaceDialog::buttonPressed(Option button)
@@ -129,6 +151,7 @@ void FindReplaceDialog::buttonPressed(Option button)
     m_options.setFlag(frDown, ForwardRadioButton->isChecked());
     m_options.setFlag(frMatchCase, CaseSensitiveCheckBox->isChecked());
     m_options |= button;
+    m_searchIn = SearchIn(SearchInComboBox->currentIndex());
     if (button == frFindNext)
         Q_EMIT find();
     else

@@ -4,6 +4,7 @@
 #include <QFlags>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -31,7 +32,12 @@ public:
 
     explicit FindReplaceDialog(QWidget *parent = nullptr);
 
+    // Which column Find looks in; Replace only ever changes the texts.
+    enum class SearchIn { Text, Reference, Both };
+
     Options options() const { return m_options; }
+    SearchIn searchIn() const { return m_searchIn; }
+    void setSearchIn(SearchIn searchIn);
     void setOptions(Options options);
     QString findText() const { return m_findText; }
     void setFindText(const QString &text);
@@ -54,6 +60,7 @@ private:
     QString m_findText;
     QString m_replaceText;
     Options m_options = frDown;
+    SearchIn m_searchIn = SearchIn::Text;
 
     QLabel *FindLabel = nullptr;
     QLineEdit *FindEdit = nullptr;
@@ -67,6 +74,8 @@ private:
     QPushButton *ReplaceButton = nullptr;
     QPushButton *ReplaceAllButton = nullptr;
     QPushButton *CancelButton = nullptr;
+    QLabel *SearchInLabel = nullptr;
+    QComboBox *SearchInComboBox = nullptr;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(FindReplaceDialog::Options)

@@ -1,16 +1,13 @@
+#include "application.h"
 #include "mainwindow.h"
 
 #include <QApplication>
-
-#include "mhstrings/version.h"
 
 int main(int argc, char *argv[])
 {
     // Qt 6 scales windows with the screen's pixel density by itself.
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Murkhold String Editor"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Murkhold String Editor"));
-    QApplication::setApplicationVersion(QStringLiteral(MHSTRINGS_VERSION));
+    mhs::setUpApplication();
 
     mhs::MainWindow window;
     window.show();

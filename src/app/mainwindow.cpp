@@ -2,8 +2,10 @@
 
 #include "codepage.h"
 #include "dialogs.h"
+#include "elidedlabel.h"
 #include "languagesearch.h"
 #include "qtdialogs.h"
+#include "recentfiles.h"
 #include "stringgrid.h"
 #include "stringtablemodel.h"
 
@@ -12,12 +14,16 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMetaObject>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -79,15 +85,22 @@ MainWindow::MainWindow(QWidget *parent)
     createToolBar();
     createGrid();
     createStatusBar();
+    createUndo();
+    createRecentFiles();
+    createTranslatorView();
 
-    // Designed for a client area of 800 by 620 below the menu bar.
-    resize(800, 620 + menuBar()->sizeHint().height());
+    // Designed for a client area of 800 by 620 below the menu bar; wider when the tool bar
+    // needs it (Undo and Redo came after the design), so that the code page controls show.
+    resize(std::max(800, m_ui.ToolBar->sizeHint().width()), 620 + menuBar()->sizeHint().height());
     placeOnScreen();
     m_fontDialogFont = m_ui.grid->font();
     m_ui.grid->setCurrentIndex(m_model->index(0, 0));
 
     createFindDialogs();
     createSettingsDialogs();
+    createTranslationDialogs();
+    createFindRepeat();
+    focusGridAfterMenus();
 }
 
 MainWindow::~MainWindow()
@@ -95,20 +108,86 @@ MainWindow::~MainWindow()
     // The grid outlives this part of the window: an editor it closes while being destroyed
     // must not call back into handlers of a half-destroyed window.
     disconnect(m_ui.grid, nullptr, this, nullptr);
+    // The history empties itself on its way out, which is no return to the saved state: the
+    // recovery copy of a window that did not close stays.
+    m_undoStack->disconnect(this);
 }
 
 void MainWindow::placeOnScreen()
 {
-    // The designed place, moved up and left where a smaller screen would cut the window off.
-    QRect frame(QPoint(456, 232), size());
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect available = screen->availableGeometry();
-        frame.moveRight(std::min(frame.right(), available.right()));
-        frame.moveBottom(std::min(frame.bottom(), available.bottom()));
-        frame.moveLeft(std::max(frame.left(), available.left()));
-        frame.moveTop(std::max(frame.top(), available.top()));
-    }
-    move(frame.topLeft());
+    move(456, 232); // the designed place
+    fitFrameOnScreen();
+}
+
+QRect MainWindow::keptOn(const QRect &available, QRect rect)
+{
+    rect.moveRight(std::min(rect.right(), available.right()));
+    rect.moveBottom(std::min(rect.bottom(), available.bottom()));
+    rect.moveLeft(std::max(rect.left(), available.left()));
+    rect.moveTop(std::max(rect.top(), available.top()));
+    return rect;
+}
+
+void MainWindow::fitFrameOnScreen()
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // The window manager's frame is known only once it has framed the window; until then it
+    // counts as none, and the fit is made again when it is known.
+    const QRect client = geometry();
+    const QRect frame = frameGeometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    // Shrunk where the screen is smaller than the window, then moved up and left as far as
+    // needed to bring the whole frame onto the screen.
+    const QSize size =
+        client.size().boundedTo(available.size().shrunkBy(margins)).expandedTo(minimumSize());
+    if (size != client.size())
+        resize(size);
+    const QRect fitted = keptOn(available, QRect(frame.topLeft(), size.grownBy(margins)));
+    if (fitted.topLeft() != frame.topLeft())
+        move(fitted.topLeft());
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    fitOnceFramed();
+}
+
+void MainWindow::fitOnceFramed()
+{
+    // The first move or resize after the window manager framed the window tells the frame.
+    if (m_frameFitted || !isVisible() || frameGeometry() == geometry())
+        return;
+    m_frameFitted = true;
+    fitFrameOnScreen();
+}
+
+void MainWindow::focusGridAfterMenus()
+{
+    // A menu takes the keyboard, and a command picked from it may close the cell editor or
+    // open a dialog; afterwards typing goes on in the current string. Queued, so that it
+    // comes after the command.
+    const auto giveBack = [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QLineEdit *editor = m_ui.grid->cellEditor()) {
+                    editor->setFocus();
+                    return;
+                }
+                m_ui.grid->setFocus();
+                m_ui.grid->openCurrentEditor();
+            },
+            Qt::QueuedConnection);
+    };
+    // A closed menu hands it back too, whether or not an entry was picked.
+    for (QMenu *menu : {m_ui.FileMenuItem, m_ui.EditMenuItem, m_ui.LanguageMenu})
+        connect(menu, &QMenu::aboutToHide, this, giveBack);
+    connect(m_ui.AboutMenuItem, &QAction::triggered, this, giveBack);
 }
 
 void MainWindow::setDialogs(std::unique_ptr<Dialogs> dialogs)
@@ -140,10 +219,11 @@ void MainWindow::createActions()
          QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::ActionNewExecute},
         {m_ui.ActionSave, "ActionSave", "Save", "document-save", "save",
          QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::ActionSaveExecute},
-        {m_ui.ActionInsert, "ActionInsert", "Insert", "list-add", "insert", QKeySequence(),
-         &MainWindow::ActionInsertExecute},
-        {m_ui.ActionDelete, "ActionDelete", "Delete", "list-remove", "delete", QKeySequence(),
-         &MainWindow::ActionDeleteExecute},
+        // Chords that no editing key uses: Ctrl+Insert copies and Shift+Delete cuts.
+        {m_ui.ActionInsert, "ActionInsert", "Insert", "list-add", "insert",
+         QKeySequence(Qt::ALT | Qt::Key_Insert), &MainWindow::ActionInsertExecute},
+        {m_ui.ActionDelete, "ActionDelete", "Delete", "list-remove", "delete",
+         QKeySequence(Qt::ALT | Qt::Key_Delete), &MainWindow::ActionDeleteExecute},
         {m_ui.ActionFindReplace, "ActionFindReplace", "Find and replace", "edit-find-replace",
          "find", QKeySequence(Qt::CTRL | Qt::Key_F), &MainWindow::ActionFindReplaceExecute},
         {m_ui.ActionFont, "ActionFont", "Font", "preferences-desktop-font", "font", QKeySequence(),
@@ -169,66 +249,80 @@ void MainWindow::createMenus()
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu"));
 
-    m_ui.FileMenuItem = bar->addMenu(QStringLiteral("File"));
+    m_ui.FileMenuItem = bar->addMenu(QStringLiteral("&File"));
     m_ui.FileMenuItem->setObjectName(QStringLiteral("FileMenuItem"));
     m_ui.GameDirectoryMenuItem = newAction(m_ui.FileMenuItem, "GameDirectoryMenuItem");
-    m_ui.GameDirectoryMenuItem->setText(QStringLiteral("Set game directory"));
+    m_ui.GameDirectoryMenuItem->setText(QStringLiteral("Set &game directory"));
     m_ui.GameDirectoryMenuItem->setIcon(themedIcon("folder", "directory"));
     connect(m_ui.GameDirectoryMenuItem, &QAction::triggered, this,
             &MainWindow::GameDirectoryMenuItemClick);
     m_ui.FileMenuItem->addAction(m_ui.GameDirectoryMenuItem);
     m_ui.FileMenuItem->addSeparator()->setObjectName(QStringLiteral("Separator1"));
     m_ui.NewMenuItem =
-        menuEntryFor(m_ui.FileMenuItem, "NewMenuItem", QStringLiteral("New"), m_ui.ActionNew);
+        menuEntryFor(m_ui.FileMenuItem, "NewMenuItem", QStringLiteral("&New"), m_ui.ActionNew);
     m_ui.OpenMenuItem =
-        menuEntryFor(m_ui.FileMenuItem, "OpenMenuItem", QStringLiteral("Open"), m_ui.ActionOpen);
+        menuEntryFor(m_ui.FileMenuItem, "OpenMenuItem", QStringLiteral("&Open"), m_ui.ActionOpen);
     m_ui.SaveMenuItem =
-        menuEntryFor(m_ui.FileMenuItem, "SaveMenuItem", QStringLiteral("Save"), m_ui.ActionSave);
+        menuEntryFor(m_ui.FileMenuItem, "SaveMenuItem", QStringLiteral("&Save"), m_ui.ActionSave);
     m_ui.SaveAsMenuItem = newAction(m_ui.FileMenuItem, "SaveAsMenuItem");
-    m_ui.SaveAsMenuItem->setText(QStringLiteral("Save As ..."));
+    m_ui.SaveAsMenuItem->setText(QStringLiteral("Save &As ..."));
     m_ui.SaveAsMenuItem->setIcon(themedIcon("document-save-as", "saveas"));
     connect(m_ui.SaveAsMenuItem, &QAction::triggered, this, &MainWindow::SaveAsMenuItemClick);
     m_ui.FileMenuItem->addAction(m_ui.SaveAsMenuItem);
+    // Translations: a gettext catalogue in and out.
+    m_ui.FileMenuItem->addSeparator()->setObjectName(QStringLiteral("TranslationSeparator"));
+    m_ui.ImportTranslationMenuItem = newAction(m_ui.FileMenuItem, "ImportTranslationMenuItem");
+    m_ui.ImportTranslationMenuItem->setText(QStringLiteral("Import &translation (.po)\u2026"));
+    connect(m_ui.ImportTranslationMenuItem, &QAction::triggered, this,
+            &MainWindow::ImportTranslationMenuItemClick);
+    m_ui.FileMenuItem->addAction(m_ui.ImportTranslationMenuItem);
+    m_ui.ExportTranslationMenuItem = newAction(m_ui.FileMenuItem, "ExportTranslationMenuItem");
+    m_ui.ExportTranslationMenuItem->setText(QStringLiteral("&Export translation (.po)\u2026"));
+    connect(m_ui.ExportTranslationMenuItem, &QAction::triggered, this,
+            &MainWindow::ExportTranslationMenuItemClick);
+    m_ui.FileMenuItem->addAction(m_ui.ExportTranslationMenuItem);
 
-    m_ui.EditMenuItem = bar->addMenu(QStringLiteral("Edit"));
+    m_ui.EditMenuItem = bar->addMenu(QStringLiteral("&Edit"));
     m_ui.EditMenuItem->setObjectName(QStringLiteral("EditMenuItem"));
     m_ui.GoToItem = newAction(m_ui.EditMenuItem, "GoToItem");
-    m_ui.GoToItem->setText(QStringLiteral("Go to..."));
+    m_ui.GoToItem->setText(QStringLiteral("&Go to..."));
     m_ui.GoToItem->setIcon(themedIcon("go-jump", "goto"));
     m_ui.GoToItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     connect(m_ui.GoToItem, &QAction::triggered, this, &MainWindow::GoToItemClick);
     m_ui.EditMenuItem->addAction(m_ui.GoToItem);
     m_ui.InsertItem =
-        menuEntryFor(m_ui.EditMenuItem, "InsertItem", QStringLiteral("Insert"), m_ui.ActionInsert);
+        menuEntryFor(m_ui.EditMenuItem, "InsertItem", QStringLiteral("&Insert"), m_ui.ActionInsert);
     m_ui.DeleteItem =
-        menuEntryFor(m_ui.EditMenuItem, "DeleteItem", QStringLiteral("Delete"), m_ui.ActionDelete);
+        menuEntryFor(m_ui.EditMenuItem, "DeleteItem", QStringLiteral("&Delete"), m_ui.ActionDelete);
     m_ui.FontItem =
-        menuEntryFor(m_ui.EditMenuItem, "FontItem", QStringLiteral("Font"), m_ui.ActionFont);
-    m_ui.ReplaceMenuItem = menuEntryFor(m_ui.EditMenuItem, "ReplaceMenuItem",
-                                        QStringLiteral("Find and replace"), m_ui.ActionFindReplace);
+        menuEntryFor(m_ui.EditMenuItem, "FontItem", QStringLiteral("&Font"), m_ui.ActionFont);
+    m_ui.ReplaceMenuItem =
+        menuEntryFor(m_ui.EditMenuItem, "ReplaceMenuItem", QStringLiteral("Find and &replace"),
+                     m_ui.ActionFindReplace);
 
-    m_ui.LanguageMenu = bar->addMenu(QStringLiteral("Language"));
+    m_ui.LanguageMenu = bar->addMenu(QStringLiteral("&Language"));
     m_ui.LanguageMenu->setObjectName(QStringLiteral("LanguageMenu"));
     const struct
     {
         QAction *&item;
         const char *name;
-        const char *caption;
+        const char *caption; // UTF-8, in the language itself
         void (MainWindow::*handler)();
     } languages[] = {
         // In the order of interfaceLanguageCodes().
-        {m_ui.EnglishMenuItem, "EnglishMenuItem", "English", &MainWindow::EnglishMenuItemClick},
-        {m_ui.JapaneseMenuItem, "JapaneseMenuItem", "Japanese", &MainWindow::JapaneseMenuItemClick},
-        {m_ui.FrenchMenuItem, "FrenchMenuItem", "French", &MainWindow::FrenchMenuItemClick},
+        {m_ui.EnglishMenuItem, "EnglishMenuItem", "&English", &MainWindow::EnglishMenuItemClick},
+        {m_ui.JapaneseMenuItem, "JapaneseMenuItem", "日本語(&J)",
+         &MainWindow::JapaneseMenuItemClick},
+        {m_ui.FrenchMenuItem, "FrenchMenuItem", "&Français", &MainWindow::FrenchMenuItemClick},
     };
     const QStringList &codes = interfaceLanguageCodes();
     for (qsizetype i = 0; i < codes.size(); ++i) {
         const auto &language = languages[i];
         QAction *item = newAction(m_ui.LanguageMenu, language.name);
-        item->setText(QLatin1String(language.caption));
+        item->setText(QString::fromUtf8(language.caption));
         item->setData(codes.at(i)); // the language the item switches to
+        // No icon: a checked entry would show its icon in place of the check mark.
         item->setCheckable(true);
-        item->setIcon(themedIcon("preferences-desktop-locale", "language"));
         const auto handler = language.handler;
         connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         m_ui.LanguageMenu->addAction(item);
@@ -236,7 +330,7 @@ void MainWindow::createMenus()
     }
 
     m_ui.AboutMenuItem = newAction(bar, "AboutMenuItem");
-    m_ui.AboutMenuItem->setText(QStringLiteral("About"));
+    m_ui.AboutMenuItem->setText(QStringLiteral("&About"));
     connect(m_ui.AboutMenuItem, &QAction::triggered, this, &MainWindow::AboutMenuItemClick);
     bar->addAction(m_ui.AboutMenuItem);
 }
@@ -336,10 +430,11 @@ void MainWindow::createGrid()
 
     connect(m_ui.grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { StringGridSelection(); });
-    connect(m_ui.grid, &StringGrid::rowDragged, this, [this] { StringGridColRowMoved(); });
+    connect(m_ui.grid, &StringGrid::rowDragged, this,
+            [this](int from, int to) { StringGridColRowMoved(from, to); });
     connect(m_ui.grid, &StringGrid::cellDoubleClicked, this, [this] { StringGridDblClick(); });
     connect(m_ui.grid, &StringGrid::editingDone, this,
-            [this](int row) { StringGridEditingDone(row); });
+            [this](int row, const std::string &before) { StringGridEditingDone(row, before); });
 }
 
 void MainWindow::createStatusBar()
@@ -349,12 +444,17 @@ void MainWindow::createStatusBar()
     m_statusBar->setSizeGripEnabled(false);
     setStatusBar(m_statusBar);
 
-    m_ui.filePanel = new QLabel(m_statusBar);
+    // Panel 0 never holds the window wider than it is, however long the path: it shows the
+    // path's start and its file name, and the whole path in its hint.
+    m_ui.filePanel = new ElidedLabel(Qt::ElideMiddle, m_statusBar);
     m_ui.filePanel->setObjectName(QStringLiteral("FilePanel"));
-    // Panel 0 never holds the window wider than it is, however long the path.
     m_ui.filePanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_ui.filePanel->setTextFormat(Qt::PlainText);
     m_statusBar->addWidget(m_ui.filePanel, 1);
+
+    m_ui.codePagePanel = new ElidedLabel(Qt::ElideRight, m_statusBar);
+    m_ui.codePagePanel->setObjectName(QStringLiteral("CodePagePanel"));
+    m_ui.codePagePanel->setFixedWidth(260);
+    m_statusBar->addPermanentWidget(m_ui.codePagePanel);
 
     m_ui.numberPanel = new QLabel(m_statusBar);
     m_ui.numberPanel->setObjectName(QStringLiteral("NumberPanel"));

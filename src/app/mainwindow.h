@@ -1,13 +1,18 @@
 #pragma once
 
 #include "languageswitch.h"
+#include "stringtable.h"
+#include "mainwindowmessages.h"
 
 #include <QFont>
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +24,8 @@ class QSpinBox;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
+class QTimer;
+class QUndoStack;
 
 namespace mhs {
 
@@ -27,8 +34,15 @@ class FindReplaceDialog;
 class StringGrid;
 class StringTable;
 class StringTableModel;
+class TranslatorView;
 class AboutDialog;
+class ElidedLabel;
 class GoToDialog;
+class RecentFiles;
+class RecoveryCopy;
+class TableCommand;
+struct StringChange;
+class TranslationImportDialog;
 
 // The main window's widgets and dialogs, made once at construction. The members are named
 // after the widgets' object names; the grid, the code page controls and the status panels
@@ -54,6 +68,8 @@ struct MainWindowUi
     QAction *DeleteItem = nullptr;
     QAction *FontItem = nullptr;
     QAction *ReplaceMenuItem = nullptr;
+    QAction *FindNextItem = nullptr;     // F3, the last find forward
+    QAction *FindPreviousItem = nullptr; // Shift+F3, backward
     QMenu *LanguageMenu = nullptr;
     QAction *EnglishMenuItem = nullptr; // checkable
     QAction *JapaneseMenuItem = nullptr;
@@ -72,12 +88,36 @@ struct MainWindowUi
     QSpinBox *codePageSpinEdit = nullptr;  // CodePageSpinEdit
     QComboBox *codePageComboBox = nullptr; // CodePageComboBox
     StringGrid *grid = nullptr;            // StringGrid
-    QLabel *filePanel = nullptr;           // FilePanel, status panel 0
+    ElidedLabel *filePanel = nullptr;      // FilePanel, status panel 0
     QLabel *numberPanel = nullptr;         // NumberPanel, status panel 1
+    ElidedLabel *codePagePanel = nullptr;  // CodePagePanel: the code page of the last read
+
+    // Translations, in mainwindowtranslation.cpp.
+    QAction *ImportTranslationMenuItem = nullptr;
+    QAction *ExportTranslationMenuItem = nullptr;
+    TranslationImportDialog *translationImportDialog = nullptr;
+    // The translator's view, in mainwindowview.cpp.
+    QMenu *ViewMenuItem = nullptr;
+    QAction *OpenReferenceItem = nullptr;
+    QAction *CloseReferenceItem = nullptr;
+    QAction *ShowProblemsOnlyItem = nullptr; // checkable
+    QAction *NextProblemItem = nullptr;      // F8, in the Edit menu
+    QAction *PreviousProblemItem = nullptr;  // Shift+F8
+    QLabel *checksPanel = nullptr;           // "N strings · M to check"
 
     FindReplaceDialog *findReplaceDialog = nullptr;
     GoToDialog *goToDialog = nullptr;
     AboutDialog *aboutDialog = nullptr;
+
+    // Undo and recent files. The actions and the recent files' menu have no object names:
+    // their captions (the step's name, the files) are set from the window's own texts, not by
+    // object name.
+    QAction *ActionUndo = nullptr; // Edit > Undo, Ctrl+Z
+    QAction *ActionRedo = nullptr; // Edit > Redo, Ctrl+Shift+Z and Ctrl+Y
+    QToolButton *UndoButton = nullptr;
+    QToolButton *RedoButton = nullptr;
+    QMenu *OpenRecentMenuItem = nullptr; // File > Open recent
+    QAction *ClearRecentItem = nullptr;
 };
 
 // The editor's main window: the string grid over the one document, the tool bar with the
@@ -122,6 +162,9 @@ public:
     // The grid row (string number + 1) from which the next find continues.
     int searchRow() const { return SearchRow; }
 
+    // The notes and messages in the interface language.
+    const MainWindowMessages &messages() const { return m_messages; }
+
     // Makes string `number` current (clamped to the table), scrolled into view.
     void JumpTo(int number);
     // The row numbers are derived from the rows, so this only repaints them.
@@ -130,7 +173,8 @@ public:
     void StringGridSelection();
 
     // File commands; errors propagate to the caller's runGuarded.
-    bool LoadFile(const QString &path);
+    // A code page given (a recent file's) is used in place of the file name's.
+    bool LoadFile(const QString &path, std::optional<int> givenCodePage = std::nullopt);
     void SaveFile(const QString &path);
 
     // Command handlers, public so that other windows and tests can run them.
@@ -145,12 +189,36 @@ public:
     void CodePageComboBoxSelect(int item);
     void CodePageSpinEditChange(int number);
 
+    // Translations, defined in mainwindowtranslation.cpp: a gettext catalogue applied to the
+    // table shown, and one written from a source file and the table shown.
+    void ImportTranslationMenuItemClick();
+    void ExportTranslationMenuItemClick();
+    // The table whose texts a catalogue's msgids are checked against: the language the
+    // translation is made from. Without one the table shown is its own source; with one the
+    // import starts from the table shown and only checks the references against it.
+    const StringTable *translationSource() const;
+    void setTranslationSource(std::optional<StringTable> source);
+    // The translator's view, defined in mainwindowview.cpp: the reference column, the byte
+    // column and the checks.
+    TranslatorView &translatorView() const { return *m_view; }
+    // Opens `path` as the reference (a .dat one in the code page its name gives, else the one
+    // in force) and keeps it with the current file; errors propagate.
+    void OpenReference(const QString &path);
+    void OpenReferenceItemClick();
+    void CloseReferenceItemClick();
+    void NextProblemItemClick();
+    void PreviousProblemItemClick();
+    void ShowProblemsOnlyItemClick();
+    // The settings file that keeps each file's reference (the program's own by default).
+    void setReferenceSettingsFile(const QString &path) { m_referenceSettingsFile = path; }
+
     // Ends the program after the user chose so in the error message box.
     void endProgram();
 
     // find and go-to, defined in mainwindowfind.cpp
-    void ActionFindReplaceExecute(); // ActionFindReplace (Ctrl+F), FindButton, ReplaceMenuItem
-    void GoToItemClick();            // GoToItem (Ctrl+G)
+    void ActionFindReplaceExecute();      // ActionFindReplace (Ctrl+F), FindButton, ReplaceMenuItem
+    void GoToItemClick();                 // GoToItem (Ctrl+G)
+    void FindNextItemClick(bool forward); // F3 and Shift+F3
 
     // settings, language and About, defined in mainwindowsettings.cpp
     void SwitchLanguage(const QString &code); // FormShow step 2 with an empty code
@@ -167,11 +235,42 @@ public:
     // The font the font dialog opens on.
     const QFont &fontDialogFont() const { return m_fontDialogFont; }
 
+    // undo, the modified mark, the questions before losing work, the recovery copy and the
+    // recent files, defined in mainwindowundo.cpp and mainwindowrecent.cpp
+    QUndoStack *undoStack() const { return m_undoStack; }
+    void ActionUndoExecute();
+    void ActionRedoExecute();
+    // New texts for some strings (ascending), one step named `stepName` (an imported
+    // translation).
+    void changeTexts(std::vector<StringChange> changes, const QString &stepName);
+    // The caption the interface language gives one of the window's own texts.
+    QString ownText(const char *identifier) const;
+    // The most the history keeps, in bytes; the oldest steps go first.
+    static constexpr std::size_t DefaultHistoryBudget = std::size_t(100) << 20;
+    void setHistoryBudget(std::size_t bytes) { m_historyBudget = bytes; }
+    // True when the table may be replaced or the window closed: it is not modified, or the
+    // user saved it or let the changes go. Asks Save, Discard or Cancel when it is modified.
+    bool mayDiscardChanges();
+    // Saves as Ctrl+S does; true when the table was saved.
+    bool saveTable();
+    // Where the recovery copy lives (the user's data directory unless a test sets another).
+    void setRecoveryDirectory(const QString &directory);
+    RecoveryCopy &recoveryCopy() const { return *m_recoveryCopy; }
+    // Writes a recovery copy when the table is modified; the timer calls it every few minutes.
+    void RecoveryTimerTimer();
+    // The settings file that keeps the recent files.
+    void setRecentFilesSettings(const QString &path);
+    const RecentFiles &recentFiles() const { return *m_recentFiles; }
+    void OpenRecentItemClick(int index);
+    void ClearRecentItemClick();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // Construction, by concern.
@@ -181,22 +280,71 @@ private:
     void createGrid();
     void createStatusBar();
     void placeOnScreen();
+    void fitFrameOnScreen();
+    // The rectangle moved as little as needed to lie on the screen's available area.
+    static QRect keptOn(const QRect &available, QRect rect);
+    void fitOnceFramed();
     void createFindDialogs();     // in mainwindowfind.cpp
+    void createFindRepeat();      // in mainwindowfind.cpp
     void createSettingsDialogs(); // in mainwindowsettings.cpp
+    void createUndo();            // in mainwindowundo.cpp
+    void createRecentFiles();     // in mainwindowrecent.cpp
+
+    // A change made through the history; its first redo makes it, unless it is made already.
+    void pushStep(TableCommand *step);
+    // Loading, Reload and New: the table has no history and is not modified.
+    void startNewHistory();
+    void showStep(int index);
+    void updateUndoActions();
+    void updateTitle();
+    void rememberFile(const QString &path);
+    void fillRecentMenu();
+    void offerRecoveryCopy();
+    void appendOwnTexts(InterfaceTexts &interface);
+    void createTranslatorView();  // in mainwindowview.cpp
+    void appendMessageTexts(InterfaceTexts &interface);
 
     void FormShow();
     void FormResize();
-    void StringGridColRowMoved();
+    void StringGridColRowMoved(int from, int to);
     void StringGridDblClick();
-    void StringGridEditingDone(int row);
+    void StringGridEditingDone(int row, const std::string &before);
     void ReplaceDialogFind();
     void ReplaceDialogReplace();
+    void findFrom(bool forward);
+    void placeFindDialog();
+    void keepFoundStringInSight();
+    // Gives the keyboard back to the grid once a menu command has run.
+    void focusGridAfterMenus();
 
     // Puts a whole new set of texts into the table (one model reset), with string 0 current
     // and the view at the top.
     void showLoadedTable(StringTable table);
     void setCurrentFile(const QString &path);
     void showCodePageSupport(int number);
+    // Translations, in mainwindowtranslation.cpp. The one place where an import changes the
+    // table: the changed strings, ascending.
+    void applyImportedTexts(std::vector<StringChange> changes);
+    void createTranslationDialogs();
+    void addTranslationTexts(InterfaceTexts &interface);
+    QString translationMessage(const char *identifier) const;
+    // The translator's view's parts of other commands, in mainwindowview.cpp.
+    std::optional<std::size_t> findInColumns(std::optional<std::size_t> from, bool forward,
+                                             const std::string &findText, bool matchCase) const;
+    bool confirmLossySave(const QString &path); // false: do not save
+    void restoreReference(const QString &file);
+    void keepReferenceWith(const QString &file); // a file saved under a new name
+    void showChecks();
+    void applyProblemsFilter();
+    QString referenceSettingsFile() const;
+    void LoadCsvFile(const QString &path);
+    // The note for a file that Open or a drop could not load.
+    QString notLoadedMessage(const QString &path) const;
+    // Where the dialogs that ask for a name to save under start.
+    QString saveDialogDirectory() const;
+    // What status panel 2 says after a read: the code page, or UTF-8 for text and CSV.
+    void showReadCodePage(const QString &path);
+    void showCodePagePanelHint();
 
     std::unique_ptr<Dialogs> m_dialogs;
     QStringList m_arguments;
@@ -204,12 +352,35 @@ private:
     bool m_codePageUnsupported = false;
     QString m_codePageHint;
     bool m_shown = false;
+    bool m_frameFitted = false;
+    bool m_findDialogPlaced = false;
+    // The file whose name's language code set the code page in force, until the user sets
+    // another.
+    QString m_codePageSetBy;
+    bool m_settingCodePageFromName = false;
+    MainWindowMessages m_messages;
 
     MainWindowUi m_ui;
     StringTableModel *m_model = nullptr;
     QStatusBar *m_statusBar = nullptr;
     QFont m_fontDialogFont;
     int SearchRow = 1;
+
+    QUndoStack *m_undoStack = nullptr;
+    std::size_t m_historyBudget = DefaultHistoryBudget;
+    RecoveryCopy *m_recoveryCopy = nullptr;
+    QTimer *m_recoveryTimer = nullptr;
+    bool m_ending = false; // the user chose to end the program from an error box
+    std::unique_ptr<RecentFiles> m_recentFiles;
+    QString m_recentFilesSettings;
+    // Texts the interface language sets: the program's name, the menu's step templates and
+    // names, the questions.
+    QHash<QString, QString> m_ownTexts;
+    std::optional<StringTable> m_translationSource;
+    QHash<QString, QString> m_translationMessages; // by identifier, in the interface language
+    TranslatorView *m_view = nullptr;
+    QString m_referenceSettingsFile;
+    bool m_filterWaits = false; // the filter is on and waits for a pass of the checks
 };
 
 } // namespace mhs

@@ -1,12 +1,16 @@
 #include "mainwindow.h"
 
+#include "codepage.h"
 #include "dialogs.h"
 #include "documentfiles.h"
+#include "elidedlabel.h"
+#include "recoverycopy.h"
 #include "startupfiles.h"
 #include "stringgrid.h"
 #include "stringtable.h"
 #include "stringtablemodel.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -15,6 +19,7 @@
 #include <QMetaObject>
 #include <QMimeData>
 #include <QSpinBox>
+#include <QUndoStack>
 #include <QUrl>
 
 #include <cstdlib>
@@ -28,7 +33,7 @@ namespace {
 
 const char *const OpenFilter = "gtext_*.dat (gtext_*.dat);;text.dat (text.dat);;"
                                "xq1text.dat (xq1text.dat);;text_*.dat (text_*.dat);;"
-                               "*.txt (*.txt);;*.dat (*.dat)";
+                               "*.txt (*.txt);;*.csv (*.csv);;*.dat (*.dat)";
 const char *const SaveFilter = "MH strings file (*.dat);;Text file (*.txt);;"
                                "POT Translation Template (*.pot);;CSV file (*.csv)";
 
@@ -44,13 +49,16 @@ void MainWindow::runGuarded(const std::function<void()> &body)
     try {
         body();
     } catch (const std::exception &error) {
-        if (!m_dialogs->showError(this, QString::fromUtf8(error.what())))
+        if (!m_dialogs->showError(this, QString::fromUtf8(error.what()), m_messages.errorGoOn,
+                                  m_messages.errorQuit))
             endProgram();
     }
 }
 
 void MainWindow::endProgram()
 {
+    // The user chose to end after an error: no question, and a recovery copy stays.
+    m_ending = true;
     close();
     QCoreApplication::exit(EXIT_FAILURE);
 }
@@ -61,6 +69,7 @@ void MainWindow::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
+    fitFrameOnScreen();
     // Run from the event loop, so that ending the program from an error box works.
     QMetaObject::invokeMethod(
         this, [this] { FormShow(); }, Qt::QueuedConnection);
@@ -81,8 +90,11 @@ void MainWindow::FormShow()
             }
         }
         ReadStartupSettings();
+        if (const QString reference = startupReference(m_arguments); !reference.isEmpty())
+            OpenReference(reference);
         if (!loaded)
             RefreshIndices();
+        offerRecoveryCopy();
         activateWindow();
         m_ui.grid->setFocus();
     });
@@ -110,10 +122,15 @@ void MainWindow::dropEvent(QDropEvent *event)
 void MainWindow::FormDropFiles(const QStringList &paths)
 {
     runGuarded([&] {
+        if (!mayDiscardChanges())
+            return;
         for (const QString &path : paths) {
             if (LoadFile(path))
-                break;
+                return;
         }
+        // Nothing loaded: the note names the last file tried.
+        if (!paths.isEmpty())
+            m_dialogs->showMessage(this, notLoadedMessage(paths.last()));
     });
 }
 
@@ -125,20 +142,43 @@ QString MainWindow::currentFile() const
 void MainWindow::setCurrentFile(const QString &path)
 {
     m_ui.filePanel->setText(path);
+    m_ui.filePanel->setToolTip(path);
+    updateTitle();
 }
 
-bool MainWindow::LoadFile(const QString &path)
+QString MainWindow::saveDialogDirectory() const
 {
-    // Open, dropped files and the command line read strings data and text files only; a CSV
-    // file is read back by Reload.
+    // Beside the current file, else where Open starts.
+    const QString current = currentFile();
+    return current.isEmpty() ? openDialogDirectory() : QFileInfo(current).absolutePath();
+}
+
+QString MainWindow::notLoadedMessage(const QString &path) const
+{
     const FileKind kind = fileKindForPath(pathBytes(path));
-    if (kind != FileKind::StringsData && kind != FileKind::Text)
+    const bool readable =
+        kind == FileKind::StringsData || kind == FileKind::Text || kind == FileKind::Csv;
+    return (readable ? m_messages.openNoStrings : m_messages.openUnknownKind).arg(path);
+}
+
+bool MainWindow::LoadFile(const QString &path, std::optional<int> givenCodePage)
+{
+    const FileKind kind = fileKindForPath(pathBytes(path));
+    if (kind != FileKind::StringsData && kind != FileKind::Text && kind != FileKind::Csv)
         return false;
-    // The name's language code sets the number before the file is read, and it stays
-    // set whatever the read gives.
+    // The name's language code (or the code page given) sets the number before the file is
+    // read, and it stays set whatever the read gives.
     if (kind == FileKind::StringsData) {
-        if (const auto codePage = codePageForFileName(pathBytes(path)))
-            m_ui.codePageSpinEdit->setValue(*codePage);
+        const std::optional<int> named = codePageForFileName(pathBytes(path));
+        if (!givenCodePage)
+            givenCodePage = named;
+        if (givenCodePage) {
+            m_settingCodePageFromName = true;
+            m_ui.codePageSpinEdit->setValue(*givenCodePage);
+            m_settingCodePageFromName = false;
+            if (named)
+                m_codePageSetBy = QFileInfo(path).fileName();
+        }
     }
     // The whole file is decoded before the table is touched, so a file that cannot be read,
     // or an empty one, leaves the table as it was.
@@ -147,14 +187,43 @@ bool MainWindow::LoadFile(const QString &path)
         return false;
     showLoadedTable(std::move(*loaded));
     setCurrentFile(path);
+    showReadCodePage(path);
+    restoreReference(path);
     RefreshIndices();
     StringGridSelection();
+    rememberFile(path);
     return true;
+}
+
+void MainWindow::showReadCodePage(const QString &path)
+{
+    if (fileKindForPath(pathBytes(path)) != FileKind::StringsData) {
+        m_ui.codePagePanel->setText(QStringLiteral("UTF-8"));
+        showCodePagePanelHint();
+        return;
+    }
+    const int number = codePage();
+    QString shown = m_ui.codePageComboBox->itemText(codePageItemForNumber(number)) +
+                    QStringLiteral(" (%1)").arg(number);
+    // A name without a language code reads with whatever an earlier name set.
+    if (!codePageForFileName(pathBytes(path)) && !m_codePageSetBy.isEmpty())
+        shown = m_messages.codePageSetBy.arg(shown, m_codePageSetBy);
+    m_ui.codePagePanel->setText(shown);
+    showCodePagePanelHint();
+}
+
+void MainWindow::showCodePagePanelHint()
+{
+    // The whole text too, as the panel may have to cut a long note.
+    const QString shown = m_ui.codePagePanel->text();
+    m_ui.codePagePanel->setToolTip(
+        shown.isEmpty() ? QString() : m_messages.codePagePanelHint + QStringLiteral(":\n") + shown);
 }
 
 void MainWindow::showLoadedTable(StringTable table)
 {
     m_model->replaceTable(std::move(table));
+    startNewHistory();
     if (m_model->stringCount() > 0)
         m_ui.grid->setCurrentIndex(m_model->index(0, 0));
     m_ui.grid->scrollToTop();
@@ -162,41 +231,63 @@ void MainWindow::showLoadedTable(StringTable table)
 
 void MainWindow::SaveFile(const QString &path)
 {
+    // A name of no known kind would write nothing: the user hears so, and the current file
+    // stays.
+    if (fileKindForPath(pathBytes(path)) == FileKind::Unknown) {
+        m_dialogs->showMessage(this, m_messages.saveUnknownKind.arg(path));
+        return;
+    }
+    if (!confirmLossySave(path))
+        return;
     const FileKind kind = saveFile(pathBytes(path), m_model->table(), codePage()).kind;
-    // A template export or a name of no known kind leaves the table without a current file,
-    // so that the next Save asks for a name.
+    // A template export leaves the table without a current file, so that the next Save asks
+    // for a name.
     const bool keepsName =
         kind == FileKind::StringsData || kind == FileKind::Text || kind == FileKind::Csv;
     setCurrentFile(keepsName ? path : QString());
+    // The table is saved only where it can be read back; a template is an export.
+    if (keepsName) {
+        m_undoStack->setClean();
+        m_recoveryCopy->remove();
+        rememberFile(path);
+        keepReferenceWith(path);
+    }
 }
 
 void MainWindow::ActionOpenExecute()
 {
     runGuarded([this] {
+        if (!mayDiscardChanges())
+            return;
         const QString path =
             m_dialogs->openFileName(this, openDialogDirectory(), QLatin1String(OpenFilter));
-        if (!path.isEmpty())
-            LoadFile(path);
+        if (!path.isEmpty() && !LoadFile(path))
+            m_dialogs->showMessage(this, notLoadedMessage(path));
     });
 }
 
 void MainWindow::ActionSaveExecute()
 {
+    saveTable();
+}
+
+bool MainWindow::saveTable()
+{
     m_ui.grid->endEdit();
     const QString path = currentFile();
-    if (path.isEmpty()) {
+    if (path.isEmpty())
         SaveAsMenuItemClick();
-        return;
-    }
-    runGuarded([&] { SaveFile(path); });
+    else
+        runGuarded([&] { SaveFile(path); });
+    return m_undoStack->isClean();
 }
 
 void MainWindow::SaveAsMenuItemClick()
 {
     m_ui.grid->endEdit();
     runGuarded([this] {
-        const QString path =
-            m_dialogs->saveFileName(this, QLatin1String(SaveFilter), QStringLiteral("dat"));
+        const QString path = m_dialogs->saveFileName(
+            this, saveDialogDirectory(), QLatin1String(SaveFilter), QStringLiteral("dat"));
         if (!path.isEmpty())
             SaveFile(path);
     });
@@ -205,12 +296,18 @@ void MainWindow::SaveAsMenuItemClick()
 void MainWindow::ReloadButtonClick()
 {
     runGuarded([this] {
+        const FileKind kind = fileKindForPath(pathBytes(currentFile()));
+        if ((kind == FileKind::StringsData || kind == FileKind::Text || kind == FileKind::Csv) &&
+            !mayDiscardChanges())
+            return;
         // Reload reads with the number in force: no file-name rule, so that a file can be
         // read again after the user changed the number.
         std::optional<StringTable> loaded =
             loadFile(pathBytes(currentFile()), codePage(), m_model->table());
-        if (loaded)
+        if (loaded) {
             showLoadedTable(std::move(*loaded));
+            showReadCodePage(currentFile());
+        }
         RefreshIndices();
         StringGridSelection();
     });

@@ -2,9 +2,12 @@
 
 #include "codepage.h"
 #include "dialogs.h"
+#include "elidedlabel.h"
 #include "ligatures.h"
 #include "stringgrid.h"
 #include "stringtablemodel.h"
+#include "undocommands.h"
+#include "translatorview.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -21,14 +24,19 @@ namespace mhs {
 void MainWindow::ActionNewExecute()
 {
     runGuarded([this] {
+        if (!mayDiscardChanges())
+            return;
         const int row = m_ui.grid->currentIndex().row();
         StringTable fresh = StringTable::defaultTable();
         fresh.setTextTitle(m_model->table().textTitle());
         m_model->replaceTable(std::move(fresh));
+        startNewHistory();
         // The current cell stays where it was, limited to the new rows.
         m_ui.grid->setCurrentIndex(
             m_model->index(std::clamp(row, 0, m_model->stringCount() - 1), 0));
         setCurrentFile(QString());
+        m_ui.codePagePanel->clear();
+        showCodePagePanelHint();
         RefreshIndices();
     });
 }
@@ -41,7 +49,7 @@ void MainWindow::ActionInsertExecute()
         // Below the current string, which stays current; in a table without strings the
         // new one becomes current.
         const int row = current.isValid() ? current.row() + 1 : 0;
-        m_model->insertRows(row, 1);
+        pushStep(new InsertCommand(*m_model, row));
         if (!current.isValid())
             m_ui.grid->setCurrentIndex(m_model->index(row, 0));
         RefreshIndices();
@@ -57,7 +65,7 @@ void MainWindow::ActionDeleteExecute()
             return;
         const int row = current.row();
         m_ui.grid->finishEditing();
-        m_model->removeRows(row, 1);
+        pushStep(new DeleteCommand(*m_model, row));
         // The string that followed becomes current, or the new last one.
         if (m_model->stringCount() > 0)
             m_ui.grid->setCurrentIndex(
@@ -92,8 +100,9 @@ void MainWindow::StringGridSelection()
     m_ui.numberPanel->setText(current.isValid() ? QString::number(current.row()) : QString());
 }
 
-void MainWindow::StringGridColRowMoved()
+void MainWindow::StringGridColRowMoved(int from, int to)
 {
+    pushStep(new MoveRowCommand(*m_model, from, to));
     RefreshIndices();
     // The current string may have moved with the dragged row.
     StringGridSelection();
@@ -104,12 +113,15 @@ void MainWindow::StringGridDblClick()
     runGuarded([this] { m_ui.grid->editInDialog(); });
 }
 
-void MainWindow::StringGridEditingDone(int row)
+void MainWindow::StringGridEditingDone(int row, const std::string &before)
 {
-    runGuarded([this, row] {
+    runGuarded([this, row, &before] {
         std::string text = m_model->text(row);
         SplitLigatures(text);
         m_model->setText(row, std::move(text));
+        // The split is part of the edit: one step from the text the edit began with.
+        if (m_model->text(row) != before)
+            pushStep(new CellEditCommand(*m_model, row, before));
     });
 }
 
@@ -129,7 +141,11 @@ void MainWindow::CodePageSpinEditChange(int number)
 {
     // Selecting the item already shown emits nothing, so the two handlers never loop.
     m_ui.codePageComboBox->setCurrentIndex(codePageItemForNumber(number));
+    // A number the user sets is no longer the one an earlier file's name chose.
+    if (!m_settingCodePageFromName)
+        m_codePageSetBy.clear();
     showCodePageSupport(number);
+    m_view->setCodePage(number);
 }
 
 void MainWindow::showCodePageSupport(int number)
@@ -157,12 +173,13 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     FormResize();
+    fitOnceFramed();
 }
 
 void MainWindow::FormResize()
 {
-    // Panel 0 takes the width left of panel 1's 100 pixels.
-    m_ui.filePanel->setMaximumWidth(std::max(0, width() - 100));
+    // Panel 0 takes the width left of panel 1's 100 pixels and the code page panel.
+    m_ui.filePanel->setMaximumWidth(std::max(0, width() - 100 - m_ui.codePagePanel->width()));
 }
 
 } // namespace mhs

@@ -1,5 +1,7 @@
 #include "qtdialogs.h"
 
+#include "translationimportdialog.h"
+
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -30,11 +32,11 @@ QString QtDialogs::openFileName(QWidget *parent, const QString &directory, const
     return firstSelected(dialog);
 }
 
-QString QtDialogs::saveFileName(QWidget *parent, const QString &filter,
+QString QtDialogs::saveFileName(QWidget *parent, const QString &directory, const QString &filter,
                                 const QString &defaultSuffix)
 {
     // The dialog asks before an existing file is replaced.
-    QFileDialog dialog(parent, QString(), QString(), filter);
+    QFileDialog dialog(parent, QString(), directory, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
@@ -64,18 +66,52 @@ bool QtDialogs::chooseFont(QWidget *parent, QFont &font,
     return true;
 }
 
-bool QtDialogs::showError(QWidget *parent, const QString &message)
+bool QtDialogs::showError(QWidget *parent, const QString &message, const QString &goOn,
+                          const QString &quit)
 {
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), message,
                     QMessageBox::NoButton, parent);
-    QPushButton *goOn =
-        box.addButton(QCoreApplication::translate("Dialogs", "Continue"), QMessageBox::AcceptRole);
-    QPushButton *quit =
-        box.addButton(QCoreApplication::translate("Dialogs", "Quit"), QMessageBox::DestructiveRole);
-    box.setDefaultButton(goOn);
-    box.setEscapeButton(goOn);
+    QPushButton *goOnButton = box.addButton(goOn, QMessageBox::AcceptRole);
+    QPushButton *quitButton = box.addButton(quit, QMessageBox::DestructiveRole);
+    box.setDefaultButton(goOnButton);
+    box.setEscapeButton(goOnButton);
     box.exec();
-    return box.clickedButton() != quit;
+    return box.clickedButton() != quitButton;
+}
+
+void QtDialogs::showMessage(QWidget *parent, const QString &message)
+{
+    QMessageBox::information(parent, QCoreApplication::applicationName(), message);
+}
+
+QMessageBox::StandardButton QtDialogs::ask(QWidget *parent, QMessageBox::Icon icon,
+                                           const QString &caption, const QString &text,
+                                           QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, caption, text, buttons, parent);
+    if (buttons.testFlag(QMessageBox::Save))
+        box.setDefaultButton(QMessageBox::Save);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+bool QtDialogs::reviewTranslationImport(TranslationImportDialog &dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
+}
+
+Dialogs::LossySaveAnswer QtDialogs::askLossySave(QWidget *parent, const LossySaveQuestion &question)
+{
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), question.message,
+                    QMessageBox::NoButton, parent);
+    QPushButton *save = box.addButton(question.saveAnyway, QMessageBox::AcceptRole);
+    QPushButton *show = box.addButton(question.showFirst, QMessageBox::ActionRole);
+    QPushButton *cancel = box.addButton(question.cancel, QMessageBox::RejectRole);
+    box.setDefaultButton(show);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return LossySaveAnswer::SaveAnyway;
+    return box.clickedButton() == show ? LossySaveAnswer::ShowFirst : LossySaveAnswer::Cancel;
 }
 
 } // namespace mhs

@@ -9,12 +9,19 @@ class QtDialogs : public Dialogs
 {
 public:
     QString openFileName(QWidget *parent, const QString &directory, const QString &filter) override;
-    QString saveFileName(QWidget *parent, const QString &filter,
+    QString saveFileName(QWidget *parent, const QString &directory, const QString &filter,
                          const QString &defaultSuffix) override;
     QString existingDirectory(QWidget *parent, const QString &caption) override;
     bool chooseFont(QWidget *parent, QFont &font,
                     const std::function<void(const QFont &)> &onApply) override;
-    bool showError(QWidget *parent, const QString &message) override;
+    bool showError(QWidget *parent, const QString &message, const QString &goOn,
+                   const QString &quit) override;
+    QMessageBox::StandardButton ask(QWidget *parent, QMessageBox::Icon icon, const QString &caption,
+                                    const QString &text,
+                                    QMessageBox::StandardButtons buttons) override;
+    void showMessage(QWidget *parent, const QString &message) override;
+    bool reviewTranslationImport(TranslationImportDialog &dialog) override;
+    LossySaveAnswer askLossySave(QWidget *parent, const LossySaveQuestion &question) override;
 };
 
 } // namespace mhs

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUrl>
 
 // Debian's SimpleIni is built with ICU's converter, the one its header can use here.
 #define SI_CONVERT_ICU
@@ -41,17 +42,22 @@ public:
                             "\": not a readable settings file");
     }
 
-    std::optional<QString> value(const QString &key) const
+    std::optional<QString> value(const QString &key, const char *inSection = section) const
     {
-        const char *found = m_ini.GetValue(section, key.toUtf8().constData(), nullptr);
+        const char *found = m_ini.GetValue(inSection, key.toUtf8().constData(), nullptr);
         if (!found)
             return std::nullopt;
         return QString::fromUtf8(found);
     }
 
-    void setValue(const QString &key, const QString &value)
+    void setValue(const QString &key, const QString &value, const char *inSection = section)
     {
-        m_ini.SetValue(section, key.toUtf8().constData(), value.toUtf8().constData());
+        m_ini.SetValue(inSection, key.toUtf8().constData(), value.toUtf8().constData());
+    }
+
+    void remove(const QString &key, const char *inSection)
+    {
+        m_ini.Delete(inSection, key.toUtf8().constData(), true);
     }
 
     void save(const QString &path) const
@@ -88,6 +94,15 @@ bool boolOf(const IniDocument &doc, const QString &key, bool defaultValue)
     if (!text || text->isEmpty())
         return defaultValue;
     return text->front() == QLatin1Char('1');
+}
+
+// The references live in a section of their own, keyed by the file's path. A path may hold
+// the characters that end a key or start a comment: the key is the path percent-encoded.
+const char *const referenceSection = "References";
+
+QString referenceKey(const QString &file)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(file, "/\\:"));
 }
 
 QString boolText(bool value)
@@ -167,6 +182,21 @@ void Settings::setFont(const FontSettings &font)
     doc.setValue(QStringLiteral("StrikeThrough"), boolText(font.strikeThrough));
     doc.setValue(QStringLiteral("Underline"), boolText(font.underline));
     doc.setValue(QStringLiteral("Bold"), boolText(font.bold));
+    doc.save(m_path);
+}
+
+QString Settings::reference(const QString &file) const
+{
+    return IniDocument(m_path).value(referenceKey(file), referenceSection).value_or(QString());
+}
+
+void Settings::setReference(const QString &file, const QString &reference)
+{
+    IniDocument doc(m_path);
+    if (reference.isEmpty())
+        doc.remove(referenceKey(file), referenceSection);
+    else
+        doc.setValue(referenceKey(file), reference, referenceSection);
     doc.save(m_path);
 }
 

@@ -50,6 +50,11 @@ public:
     FontSettings font() const;
     void setFont(const FontSettings &font);
 
+    // The reference table kept with a file, in section "References"; empty for none. An
+    // empty reference removes the file's entry.
+    QString reference(const QString &file) const;
+    void setReference(const QString &file, const QString &reference);
+
 private:
     QString m_path;
 };

@@ -3,12 +3,43 @@
 #include "languagesearch.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace mhs {
 
+namespace {
+
+const QString referenceOption = QStringLiteral("--reference");
+
+// The parameters without the reference options, and the last option's file.
+std::pair<QStringList, QString> splitReferenceOption(const QStringList &parameters)
+{
+    QStringList others;
+    QString reference;
+    for (qsizetype i = 0; i < parameters.size(); ++i) {
+        const QString &parameter = parameters.at(i);
+        if (parameter == referenceOption) {
+            if (i + 1 < parameters.size())
+                reference = parameters.at(++i);
+        } else if (parameter.startsWith(referenceOption + QLatin1Char('='))) {
+            reference = parameter.mid(referenceOption.size() + 1);
+        } else {
+            others.append(parameter);
+        }
+    }
+    return {others, reference};
+}
+
+} // namespace
+
 QStringList startupFileCandidates(const QStringList &parameters)
 {
-    return splitLanguageOptions(parameters).otherArguments;
+    return splitLanguageOptions(splitReferenceOption(parameters).first).otherArguments;
+}
+
+QString startupReference(const QStringList &parameters)
+{
+    return splitReferenceOption(splitLanguageOptions(parameters).otherArguments).second;
 }
 
 QString directoryPart(const QString &path)

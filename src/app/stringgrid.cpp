@@ -1,5 +1,6 @@
 #include "stringgrid.h"
 
+#include "accesskeys.h"
 #include "stringgriddelegate.h"
 #include "stringtablemodel.h"
 #include "stringtextdialog.h"
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -236,8 +238,9 @@ void StringGrid::editInDialog()
     if (after == before)
         return;
     // One edit, ended as soon as made.
+    const std::string beforeBytes = m_model->text(cell.row());
     m_model->setData(cell, after);
-    Q_EMIT editingDone(cell.row());
+    Q_EMIT editingDone(cell.row(), beforeBytes);
 }
 
 void StringGrid::storeEditorText(QWidget *editor)
@@ -301,11 +304,19 @@ void StringGrid::endEdit()
         return;
     storeEditorText(m_editor);
     const int row = m_editIndex.row();
-    if (m_model->text(row) != m_originalText)
-        Q_EMIT editingDone(row);
+    if (m_model->text(row) != m_originalText) {
+        // The handler may change the text again, which restarts the edit.
+        const std::string before = m_originalText;
+        Q_EMIT editingDone(row, before);
+    }
     // What the edit has made is now the text that Esc goes back to.
     if (m_editIndex.isValid())
         restartEdit();
+}
+
+bool StringGrid::editChangedText() const
+{
+    return m_editor && m_editIndex.isValid() && m_model->text(m_editIndex.row()) != m_originalText;
 }
 
 void StringGrid::finishEditing()
@@ -329,9 +340,10 @@ void StringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint
             m_storing = false;
         }
         const bool changed = row >= 0 && m_model->text(row) != m_originalText;
+        const std::string before = m_originalText;
         forgetEdit();
         if (changed)
-            Q_EMIT editingDone(row);
+            Q_EMIT editingDone(row, before);
     }
     m_closing = true;
     QTableView::closeEditor(editor, hint);
@@ -390,15 +402,25 @@ bool StringGrid::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
-        // Alt chords are the menus' access keys, never text; AltGr may come as Ctrl+Alt.
-        const Qt::KeyboardModifiers chord =
-            key->modifiers() & (Qt::AltModifier | Qt::ControlModifier);
-        if (chord == Qt::AltModifier)
+        if (isAccessKeyChord(*key))
             return true;
         // The wheel scrolls without moving the current cell; the string a key is about to
         // change comes back into view first.
         if (!isModifierKey(key->key()))
             scrollTo(m_editIndex.isValid() ? QModelIndex(m_editIndex) : currentIndex());
+        break;
+    }
+    case QEvent::ShortcutOverride: {
+        // The editor would keep undo and redo to itself; typing into a cell is one step of
+        // the table's history, which the window's commands take back.
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QKeySequence pressed(key->keyCombination());
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            pressed == QKeySequence(Qt::CTRL | Qt::Key_Y) ||
+            pressed == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)) {
+            event->ignore();
+            return true;
+        }
         break;
     }
     case QEvent::MouseButtonDblClick:

@@ -37,6 +37,8 @@ public:
     // Ends the edit in progress as Enter does, the editor staying open: for a command that
     // takes the editor's text, after which Esc has nothing to take back.
     void endEdit();
+    // True while an edit in progress has changed its string's text.
+    bool editChangedText() const;
     // Opens the editor on the current cell, unless the keyboard focus is elsewhere in the
     // window (it then opens when the grid gets the focus back).
     void openCurrentEditor();
@@ -55,8 +57,9 @@ public:
     void typeLineBreak(QLineEdit *editor);
 
 Q_SIGNALS:
-    // An edit that changed the text of string `row` has ended.
-    void editingDone(int row);
+    // An edit that changed the text of string `row` has ended; `before` is the text the
+    // string had when it began.
+    void editingDone(int row, const std::string &before);
     // The user dragged a row to another place; the model has moved it.
     void rowDragged(int from, int to);
     // A double-click on a cell or on the open editor.

@@ -1,5 +1,6 @@
 #include "stringtablemodel.h"
 
+#include "translatorview.h"
 #include "visiblecontrols.h"
 
 #include <algorithm>
@@ -9,6 +10,24 @@ namespace mhs {
 StringTableModel::StringTableModel(QObject *parent)
     : QAbstractTableModel(parent), m_table(StringTable::defaultTable())
 {
+    m_factTitles[ReferenceColumn] = QStringLiteral("Reference");
+    m_factTitles[BytesColumn] = QStringLiteral("Bytes");
+}
+
+void StringTableModel::setTranslatorView(const TranslatorView *view)
+{
+    m_view = view;
+}
+
+void StringTableModel::factsChanged(int column)
+{
+    if (m_table.empty())
+        return;
+    // The views repaint only the rows on screen, so one notice over the whole column is cheap.
+    if (column < 0)
+        Q_EMIT headerDataChanged(Qt::Vertical, 0, stringCount() - 1);
+    else
+        Q_EMIT dataChanged(index(0, column), index(stringCount() - 1, column));
 }
 
 void StringTableModel::setText(int row, std::string text)
@@ -17,7 +36,7 @@ void StringTableModel::setText(int row, std::string text)
     if (m_table.text(index) == text)
         return;
     m_table.setText(index, std::move(text));
-    const QModelIndex cell = this->index(row, 0);
+    const QModelIndex cell = this->index(row, TextColumn);
     Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
 }
 
@@ -29,7 +48,19 @@ void StringTableModel::setTexts(std::vector<StringChange> changes)
     const int last = static_cast<int>(changes.back().index);
     for (StringChange &change : changes)
         m_table.setText(change.index, std::move(change.text));
-    Q_EMIT dataChanged(index(first, 0), index(last, 0), {Qt::DisplayRole, Qt::EditRole});
+    Q_EMIT dataChanged(index(first, TextColumn), index(last, TextColumn),
+                       {Qt::DisplayRole, Qt::EditRole});
+}
+
+void StringTableModel::swapTexts(std::vector<StringChange> &changes)
+{
+    if (changes.empty())
+        return;
+    for (StringChange &change : changes)
+        m_table.swapText(change.index, change.text);
+    Q_EMIT dataChanged(index(static_cast<int>(changes.front().index), 0),
+                       index(static_cast<int>(changes.back().index), 0),
+                       {Qt::DisplayRole, Qt::EditRole});
 }
 
 void StringTableModel::replaceTable(StringTable table)
@@ -52,13 +83,15 @@ int StringTableModel::rowCount(const QModelIndex &parent) const
 
 int StringTableModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : 1;
+    return parent.isValid() ? 0 : ColumnCount;
 }
 
 QVariant StringTableModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
+    if (index.column() != TextColumn)
+        return m_view ? m_view->cellData(index.row(), index.column(), role) : QVariant();
     // The cells show control characters as symbols; an editor gets the text itself.
     if (role == Qt::DisplayRole)
         return toVisibleText(QString::fromUtf8(text(index.row()))).text;
@@ -69,7 +102,8 @@ QVariant StringTableModel::data(const QModelIndex &index, int role) const
 
 bool StringTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) ||
+        index.column() != TextColumn)
         return false;
     const QString edited = value.toString();
     // Comparing what is shown keeps the stored bytes when the text did not change, also
@@ -81,27 +115,41 @@ bool StringTableModel::setData(const QModelIndex &index, const QVariant &value, 
 
 QVariant StringTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Vertical && role != Qt::DisplayRole && m_view) {
+        const QVariant mark = m_view->numberData(section, role);
+        if (mark.isValid())
+            return mark;
+    }
     if (role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (orientation == Qt::Horizontal)
-        return section == 0 ? QString::fromUtf8(m_table.textTitle()) : QVariant();
+    if (orientation == Qt::Horizontal) {
+        if (section == TextColumn)
+            return QString::fromUtf8(m_table.textTitle());
+        return section > TextColumn && section < ColumnCount ? m_factTitles[section] : QVariant();
+    }
     return QString::number(section);
 }
 
 bool StringTableModel::setHeaderData(int section, Qt::Orientation orientation,
                                      const QVariant &value, int role)
 {
-    if (orientation != Qt::Horizontal || section != 0 ||
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount ||
         (role != Qt::EditRole && role != Qt::DisplayRole))
         return false;
-    m_table.setTextTitle(value.toString().toUtf8().toStdString());
-    Q_EMIT headerDataChanged(Qt::Horizontal, 0, 0);
+    if (section == TextColumn)
+        m_table.setTextTitle(value.toString().toUtf8().toStdString());
+    else
+        m_factTitles[section] = value.toString();
+    Q_EMIT headerDataChanged(Qt::Horizontal, section, section);
     return true;
 }
 
 Qt::ItemFlags StringTableModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
+        return Qt::NoItemFlags;
+    // The facts are not cells the user can reach: Tab and the mouse stay on the texts.
+    if (index.column() != TextColumn)
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }

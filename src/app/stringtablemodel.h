@@ -3,14 +3,20 @@
 #include "stringtable.h"
 
 #include <QAbstractTableModel>
+#include <QPointer>
 
 #include <string>
 #include <vector>
 
 namespace mhs {
 
-// The grid's view of the one document. One column, the text; the vertical header shows each
-// row's string number, which is its position. Texts are bytes: they become QString only for
+class TranslatorView;
+
+// The grid's view of the one document. The text is column TextColumn, the only editable one;
+// the reference and the byte length are read-only columns that a TranslatorView fills (the
+// grid shows the reference left of the text by moving its section, so the text keeps its
+// index). The vertical header shows each row's string number, which is its position, and the
+// translator view's mark. Texts are bytes: they become QString only for
 // display and editing, and an edit is stored only when it changes the displayed text, so
 // bytes that are not valid UTF-8 survive an edit that changed nothing.
 class StringTableModel : public QAbstractTableModel
@@ -18,7 +24,14 @@ class StringTableModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
+    enum Column { TextColumn = 0, ReferenceColumn = 1, BytesColumn = 2, ColumnCount = 3 };
+
     explicit StringTableModel(QObject *parent = nullptr);
+
+    // The reference, byte and check facts; without one their cells are empty.
+    void setTranslatorView(const TranslatorView *view);
+    // The translator view's facts of `column` (or of the numbers, with -1) have changed.
+    void factsChanged(int column);
 
     const StringTable &table() const { return m_table; }
     int stringCount() const { return static_cast<int>(m_table.size()); }
@@ -30,6 +43,11 @@ public:
     // Stores new texts for many strings (in ascending order) and tells the views once, over
     // the rows from the first to the last change: a notice per row keeps a large table busy.
     void setTexts(std::vector<StringChange> changes);
+
+    // Exchanges the texts of many strings (in ascending order) with those in `changes`, which
+    // then hold the texts the strings had; one notice, as setTexts. Undo and redo of a step
+    // over a million strings then move no bytes.
+    void swapTexts(std::vector<StringChange> &changes);
 
     // A whole new table: one model reset.
     void replaceTable(StringTable table);
@@ -55,6 +73,9 @@ public:
 
 private:
     StringTable m_table;
+    // Either may go first when the window is destroyed.
+    QPointer<const TranslatorView> m_view;
+    QString m_factTitles[ColumnCount];
 };
 
 } // namespace mhs

@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "arguments.h"
 #include "codepage.h"
 #include "directconversion.h"
 #include "documentfiles.h"
@@ -14,7 +15,6 @@
 #include <QDateTime>
 #include <QLocale>
 
-#include <charconv>
 #include <optional>
 #include <ostream>
 
@@ -76,59 +76,17 @@ struct Options
     std::vector<std::string> files;
 };
 
-int parseCodePage(const std::string &option, const std::string &value)
-{
-    int number = 0;
-    const char *end = value.data() + value.size();
-    const auto [ptr, ec] = std::from_chars(value.data(), end, number);
-    if (value.empty() || ec != std::errc() || ptr != end || number < MinCodePage ||
-        number > MaxCodePage) {
-        throw Failure{ExitUsageError, option + " needs a number from " +
-                                          std::to_string(MinCodePage) + " to " +
-                                          std::to_string(MaxCodePage) + ", not \"" + value + "\""};
-    }
-    return number;
-}
-
 Options parseOptions(const std::vector<std::string> &arguments, bool allowOutputCodePage)
 {
+    const Arguments parsed = allowOutputCodePage
+                                 ? parseArguments(arguments, {"--codepage", "--output-codepage"},
+                                                  {"--replace"}, "number")
+                                 : parseArguments(arguments, {"--codepage"}, {}, "number");
     Options options;
-    bool optionsEnded = false;
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        const std::string &argument = arguments[i];
-        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-            options.files.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (argument == "--replace" && allowOutputCodePage) {
-            options.replace = true;
-            continue;
-        }
-        // "--codepage N" and "--codepage=N" alike.
-        std::string name = argument;
-        std::optional<std::string> value;
-        if (const std::size_t equals = argument.find('='); equals != std::string::npos) {
-            name = argument.substr(0, equals);
-            value = argument.substr(equals + 1);
-        }
-        std::optional<int> *target = nullptr;
-        if (name == "--codepage")
-            target = &options.codePage;
-        else if (name == "--output-codepage" && allowOutputCodePage)
-            target = &options.outputCodePage;
-        else
-            throw Failure{ExitUsageError, "unknown option \"" + argument + "\""};
-        if (!value) {
-            if (i + 1 == arguments.size())
-                throw Failure{ExitUsageError, name + " needs a number"};
-            value = arguments[++i];
-        }
-        *target = parseCodePage(name, *value);
-    }
+    options.codePage = codePageArgument(parsed, "--codepage");
+    options.outputCodePage = codePageArgument(parsed, "--output-codepage");
+    options.replace = parsed.has("--replace");
+    options.files = parsed.files;
     return options;
 }
 
@@ -369,6 +327,9 @@ int runCommandLine(const std::vector<std::string> &arguments, std::ostream &out,
     } catch (const Failure &failure) {
         err << "mhstrings-cli: " << failure.message << '\n';
         return failure.code;
+    } catch (const UsageError &error) {
+        err << "mhstrings-cli: " << error.message << '\n';
+        return ExitUsageError;
     } catch (const UnsupportedCodePageError &error) {
         err << "mhstrings-cli: " << error.what() << '\n';
         return ExitUsageError;

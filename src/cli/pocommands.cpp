@@ -1,5 +1,6 @@
 #include "pocommands.h"
 
+#include "arguments.h"
 #include "codepage.h"
 #include "commandline.h"
 #include "documentfiles.h"
@@ -11,8 +12,6 @@
 #include <QDateTime>
 #include <QLocale>
 
-#include <charconv>
-#include <map>
 #include <optional>
 #include <ostream>
 
@@ -61,74 +60,12 @@ const char *const PoCommandsUsage =
 
 namespace {
 
-struct UsageError
-{
-    std::string message;
-};
-
-struct PoOptions
-{
-    std::map<std::string, std::string> values; // options with a value, by name
-    bool fuzzy = false;
-    std::vector<std::string> files;
-};
-
-// "--name VALUE" and "--name=VALUE" for the options in `withValue`, and "--fuzzy" where
-// `flag` allows it.
-PoOptions parseArguments(const std::vector<std::string> &arguments,
-                         const std::vector<std::string> &withValue, bool flag)
-{
-    PoOptions options;
-    bool optionsEnded = false;
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        const std::string &argument = arguments[i];
-        if (optionsEnded || argument.size() < 2 || argument[0] != '-') {
-            options.files.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (flag && argument == "--fuzzy") {
-            options.fuzzy = true;
-            continue;
-        }
-        const std::size_t equals = argument.find('=');
-        const std::string name = argument.substr(0, equals);
-        bool known = false;
-        for (const std::string &option : withValue)
-            known = known || option == name;
-        if (!known)
-            throw UsageError{"unknown option \"" + argument + "\""};
-        if (equals != std::string::npos) {
-            options.values[name] = argument.substr(equals + 1);
-        } else {
-            if (i + 1 == arguments.size())
-                throw UsageError{name + " needs a value"};
-            options.values[name] = arguments[++i];
-        }
-    }
-    return options;
-}
-
 // A code page option's number, refused before any file is read when nothing supports it.
-std::optional<int> codePageOption(const PoOptions &options, const std::string &name)
+std::optional<int> codePageOption(const Arguments &options, const std::string &name)
 {
-    const auto found = options.values.find(name);
-    if (found == options.values.end())
-        return std::nullopt;
-    const std::string &value = found->second;
-    int number = 0;
-    const char *end = value.data() + value.size();
-    const auto [ptr, ec] = std::from_chars(value.data(), end, number);
-    if (value.empty() || ec != std::errc() || ptr != end || number < MinCodePage ||
-        number > MaxCodePage) {
-        throw UsageError{name + " needs a number from " + std::to_string(MinCodePage) + " to " +
-                         std::to_string(MaxCodePage) + ", not \"" + value + "\""};
-    }
-    if (!isCodePageSupported(number))
-        throw UsageError{UnsupportedCodePageError(number).what()};
+    const std::optional<int> number = codePageArgument(options, name);
+    if (number && !isCodePageSupported(*number))
+        throw UsageError{UnsupportedCodePageError(*number).what()};
     return number;
 }
 
@@ -172,8 +109,8 @@ std::string numberList(const std::vector<std::size_t> &numbers)
 
 int poImport(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err)
 {
-    const PoOptions options =
-        parseArguments(arguments, {"--codepage", "--output-codepage", "--onto"}, true);
+    const Arguments options = parseArguments(
+        arguments, {"--codepage", "--output-codepage", "--onto"}, {"--fuzzy"}, "value");
     if (options.files.size() != 3)
         throw UsageError{"po-import needs SOURCE, PO and OUTPUT (see --help)"};
     const std::string &source = options.files[0];
@@ -200,7 +137,7 @@ int poImport(const std::vector<std::string> &arguments, std::ostream &out, std::
         ontoTexts =
             readTable(onto->second, codePageFor(outputOption, onto->second, outputCodePage));
     TranslationImportOptions importOptions;
-    importOptions.applyFuzzy = options.fuzzy;
+    importOptions.applyFuzzy = options.has("--fuzzy");
     if (fileKindForPath(output) == FileKind::StringsData)
         importOptions.codePage = outputCodePage;
     const TranslationImport result =
@@ -233,8 +170,8 @@ int poImport(const std::vector<std::string> &arguments, std::ostream &out, std::
 
 int poExport(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err)
 {
-    const PoOptions options =
-        parseArguments(arguments, {"--codepage", "--translation-codepage", "--language"}, false);
+    const Arguments options = parseArguments(
+        arguments, {"--codepage", "--translation-codepage", "--language"}, {}, "value");
     if (options.files.size() != 3)
         throw UsageError{"po-export needs SOURCE, TRANSLATION and OUTPUT.po (see --help)"};
     const std::string &source = options.files[0];

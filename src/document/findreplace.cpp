@@ -23,6 +23,17 @@ std::string replaceOccurrences(std::string_view text, std::string_view findText,
     return std::string(text);
 }
 
+std::size_t countOccurrences(std::string_view text, std::string_view findText, bool matchCase)
+{
+    const Pattern pattern(findText, matchCase);
+    std::size_t count = 0;
+    if (pattern.empty())
+        return count;
+    for (auto found = pattern.find(text, 0); found; found = pattern.find(text, found->end))
+        ++count;
+    return count;
+}
+
 std::optional<std::size_t> findString(const StringTable &table, std::optional<std::size_t> from,
                                       bool forward, std::string_view findText, bool matchCase)
 {

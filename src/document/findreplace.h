@@ -26,6 +26,9 @@ bool textMatches(std::string_view text, std::string_view findText, bool matchCas
 std::string replaceOccurrences(std::string_view text, std::string_view findText,
                                std::string_view replacement, bool matchCase);
 
+// How many occurrences replaceOccurrences would replace.
+std::size_t countOccurrences(std::string_view text, std::string_view findText, bool matchCase);
+
 // The number of the next matching string after string `from` towards the end (forward), or
 // before it towards the start; string `from` itself is not examined and the search does not
 // wrap. Without `from` (no current string) a forward search starts at string 0 and a backward

@@ -119,52 +119,33 @@ std::string headerCharset(const char *header)
 
 std::vector<PoEntry> parse(const std::string &path, const std::string &name)
 {
-    ReadProblem problem;
-    std::unique_ptr<struct po_file, PoFileFree> file;
-    {
-        // The library's parser keeps its state in globals: one read at a time.
-        static std::mutex reading;
-        const std::lock_guard<std::mutex> lock(reading);
-        file.reset(readWithLibrary(path.c_str(), problem));
-    }
-    // A catalogue with errors is refused as msgfmt refuses it: what the library made of the
-    // broken part cannot be trusted.
-    if (!file || problem.found) {
-        std::string message = name;
-        if (problem.line != static_cast<std::size_t>(-1))
-            message += ":" + std::to_string(problem.line);
-        message += ": " + (problem.text.empty() ? std::string("not a PO file") : problem.text);
-        throw PoSyntaxError(message);
-    }
-    // The library hands over the file's bytes unconverted; the cells take UTF-8 only.
-    const std::string charset = headerCharset(po_file_domain_header(file.get(), nullptr));
-    if (!charset.empty() && charset != "UTF-8" && charset != "UTF8" && charset != "ASCII" &&
-        charset != "US-ASCII" && charset != "CHARSET") {
-        throw PoSyntaxError(name + ": the catalogue is in " + charset +
-                            "; only UTF-8 catalogues can be read");
-    }
-
     std::vector<PoEntry> entries;
-    std::unique_ptr<struct po_message_iterator, IteratorFree> iterator(
-        po_message_iterator(file.get(), nullptr));
-    while (po_message_t message = po_next_message(iterator.get())) {
-        PoEntry entry;
-        if (const char *context = po_message_msgctxt(message))
-            entry.context = context;
-        entry.msgid = po_message_msgid(message);
-        entry.plural = po_message_msgid_plural(message) != nullptr;
-        const char *msgstr =
-            entry.plural ? po_message_msgstr_plural(message, 0) : po_message_msgstr(message);
-        entry.msgstr = msgstr ? msgstr : "";
-        entry.fuzzy = po_message_is_fuzzy(message) != 0;
-        entry.obsolete = po_message_is_obsolete(message) != 0;
-        for (int i = 0; po_filepos_t position = po_message_filepos(message, i); ++i) {
-            if (const std::optional<std::size_t> number =
-                    guitextReference(po_filepos_file(position), po_filepos_start_line(position)))
-                entry.references.push_back(*number);
-        }
-        entries.push_back(std::move(entry));
-    }
+    readPoMessages(
+        path, name,
+        [&](const std::string &charset) {
+            // The library hands over the file's bytes unconverted; the cells take UTF-8 only.
+            if (!charset.empty() && charset != "UTF-8" && charset != "UTF8" && charset != "ASCII" &&
+                charset != "US-ASCII" && charset != "CHARSET") {
+                throw PoSyntaxError(name + ": the catalogue is in " + charset +
+                                    "; only UTF-8 catalogues can be read");
+            }
+        },
+        [&](const PoMessage &message) {
+            PoEntry entry;
+            if (message.context)
+                entry.context = std::string(*message.context);
+            entry.msgid = message.msgid;
+            entry.msgstr = message.msgstr;
+            entry.plural = message.plural;
+            entry.fuzzy = message.fuzzy;
+            entry.obsolete = message.obsolete;
+            for (const PoMessage::Reference &reference : message.references) {
+                if (const std::optional<std::size_t> number =
+                        guitextReference(reference.file, reference.line))
+                    entry.references.push_back(*number);
+            }
+            entries.push_back(std::move(entry));
+        });
     return entries;
 }
 
@@ -189,6 +170,49 @@ std::optional<std::size_t> guitextReference(std::string_view file, std::size_t l
     if (digits.empty() || ec != std::errc() || ptr != end)
         return std::nullopt;
     return number;
+}
+
+void readPoMessages(const std::string &path, const std::string &name,
+                    const std::function<void(const std::string &charset)> &charset,
+                    const std::function<void(const PoMessage &)> &message)
+{
+    ReadProblem problem;
+    std::unique_ptr<struct po_file, PoFileFree> file;
+    {
+        // The library's parser keeps its state in globals: one read at a time.
+        static std::mutex reading;
+        const std::lock_guard<std::mutex> lock(reading);
+        file.reset(readWithLibrary(path.c_str(), problem));
+    }
+    // A catalogue with errors is refused as msgfmt refuses it: what the library made of the
+    // broken part cannot be trusted.
+    if (!file || problem.found) {
+        std::string text = name;
+        if (problem.line != PoMessage::NoLine)
+            text += ":" + std::to_string(problem.line);
+        text += ": " + (problem.text.empty() ? std::string("not a PO file") : problem.text);
+        throw PoSyntaxError(text);
+    }
+    charset(headerCharset(po_file_domain_header(file.get(), nullptr)));
+
+    PoMessage view;
+    std::unique_ptr<struct po_message_iterator, IteratorFree> iterator(
+        po_message_iterator(file.get(), nullptr));
+    while (po_message_t next = po_next_message(iterator.get())) {
+        const char *context = po_message_msgctxt(next);
+        view.context = context ? std::optional<std::string_view>(context) : std::nullopt;
+        view.msgid = po_message_msgid(next);
+        view.plural = po_message_msgid_plural(next) != nullptr;
+        const char *msgstr =
+            view.plural ? po_message_msgstr_plural(next, 0) : po_message_msgstr(next);
+        view.msgstr = msgstr ? msgstr : "";
+        view.fuzzy = po_message_is_fuzzy(next) != 0;
+        view.obsolete = po_message_is_obsolete(next) != 0;
+        view.references.clear();
+        for (int i = 0; po_filepos_t position = po_message_filepos(next, i); ++i)
+            view.references.push_back({po_filepos_file(position), po_filepos_start_line(position)});
+        message(view);
+    }
 }
 
 std::vector<PoEntry> readPoFile(const std::string &path)

@@ -3,6 +3,7 @@
 #include "fileio.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,36 @@ class PoSyntaxError : public FileError
 public:
     using FileError::FileError;
 };
+
+// One message as gettext's parser gives it, before any rule of this program: the texts in the
+// catalogue's own charset, every reference with its file name and line (NoLine for none).
+// The views are valid only while the message is being handed over.
+struct PoMessage
+{
+    static constexpr std::size_t NoLine = static_cast<std::size_t>(-1);
+    struct Reference
+    {
+        std::string_view file;
+        std::size_t line;
+    };
+
+    std::optional<std::string_view> context; // nothing when the entry has no msgctxt line
+    std::string_view msgid;
+    std::string_view msgstr; // the first form for a plural entry
+    bool fuzzy = false;
+    bool obsolete = false;
+    bool plural = false;
+    std::vector<Reference> references;
+};
+
+// Reads the catalogue file at `path` with gettext's parser: first `charset` gets the charset
+// that the header's Content-Type names (in capitals, empty when none), then `message` each
+// message in the file's order, header and obsolete ones included. `name` stands for the file
+// in messages. Throws PoSyntaxError when the parser refuses the file. The only reader of
+// catalogues: the interface language's catalogues are read through it too.
+void readPoMessages(const std::string &path, const std::string &name,
+                    const std::function<void(const std::string &charset)> &charset,
+                    const std::function<void(const PoMessage &)> &message);
 
 // The entries of a catalogue, header and obsolete entries included, in the file's order.
 // Throws FileError when the file cannot be read and PoSyntaxError when it does not parse.

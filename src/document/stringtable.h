@@ -33,6 +33,9 @@ public:
     const std::string &text(std::size_t index) const { return m_texts[index]; }
     void setText(std::size_t index, std::string text) { m_texts[index] = std::move(text); }
     const std::vector<std::string> &texts() const { return m_texts; }
+    // Exchanges a string's bytes with `text`: an undo step keeps the other version without
+    // copying it.
+    void swapText(std::size_t index, std::string &text) { m_texts[index].swap(text); }
 
     // Replaces every string; the titles stay.
     void setTexts(std::vector<std::string> texts) { m_texts = std::move(texts); }

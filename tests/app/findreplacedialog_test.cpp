@@ -6,7 +6,9 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStatusBar>
 
 namespace mhs::test {
 namespace {
@@ -209,6 +211,124 @@ TEST_F(FindReplaceDialogTest, AnEditInProgressEndsBeforeReplacing)
     press("ReplaceButton", QStringLiteral("one"), true, false, QStringLiteral("Œne"));
     // The user's edit ended with its ligature split; the replacement keeps its own.
     EXPECT_EQ(texts()[0], "Œne Oe");
+}
+
+// A find that reaches no further match, and Replace all, tell their result in the status bar.
+TEST_F(FindReplaceDialogTest, FindAndReplaceAllTellTheirResult)
+{
+    startWith({"apple", "pear", "apple Apple", "grape", "apple"});
+    const auto message = [&] { return form->statusBar()->currentMessage(); };
+    find(QStringLiteral("apple"));
+    expectCurrent(2);
+    EXPECT_EQ(message(), QString());
+    find(QStringLiteral("apple"));
+    expectCurrent(4);
+    find(QStringLiteral("apple"));
+    expectCurrent(4);
+    EXPECT_EQ(message(), QStringLiteral("Not found"));
+    find(QStringLiteral("pear"), false);
+    expectCurrent(1);
+    EXPECT_EQ(message(), QString());
+    press("ReplaceAllButton", QStringLiteral("apple"), true, false, QStringLiteral("fig"));
+    EXPECT_EQ(message(), QStringLiteral("Replaced 4 occurrences in 3 strings"));
+    press("ReplaceAllButton", QStringLiteral("kiwi"), true, false, QStringLiteral("fig"));
+    EXPECT_EQ(message(), QStringLiteral("Not found"));
+    press("ReplaceButton", QStringLiteral("kiwi"), true, false, QStringLiteral("fig"));
+    EXPECT_EQ(message(), QStringLiteral("Not found"));
+    // One string, then one occurrence: singular words.
+    form->JumpTo(2); // "fig fig"
+    press("ReplaceButton", QStringLiteral("FIG"), true, false, QStringLiteral("plum"));
+    EXPECT_EQ(texts()[2], "plum plum");
+    EXPECT_EQ(message(), QStringLiteral("Replaced 2 occurrences in 1 string"));
+    press("ReplaceAllButton", QStringLiteral("pear"), true, true, QStringLiteral("kiwi"));
+    EXPECT_EQ(message(), QStringLiteral("Replaced 1 occurrence in 1 string"));
+}
+
+// F3 and Shift+F3 repeat the last find forward and backward from the cell editor, taking
+// what was typed there first; without a find text F3 opens the dialog.
+TEST_F(FindReplaceDialogTest, F3AndShiftF3RepeatTheLastFind)
+{
+    startWith({"apple", "pear", "apple pie", "grape", "apple tart"});
+    QTest::mouseClick(control<QPushButton>("CancelButton"), Qt::LeftButton);
+    activateForm();
+    press(Qt::Key_F3);
+    EXPECT_TRUE(dialog->isVisible());
+    expectCurrent(0);
+    find(QStringLiteral("APPLE"), false);
+    expectCurrent(0);
+    QTest::mouseClick(control<QPushButton>("CancelButton"), Qt::LeftButton);
+    activateForm();
+    form->ui().grid->setFocus();
+    QCoreApplication::processEvents();
+    append(QStringLiteral("!"));
+    press(Qt::Key_F3);
+    expectCurrent(2);
+    EXPECT_EQ(texts()[0], "apple!");
+    press(Qt::Key_F3);
+    expectCurrent(4);
+    press(Qt::Key_F3);
+    expectCurrent(4);
+    EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("Not found"));
+    press(Qt::Key_F3, Qt::ShiftModifier);
+    expectCurrent(2);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), editor());
+    // In the dialog too, with what its buttons last took.
+    form->ActionFindReplaceExecute();
+    control<QLineEdit>("FindEdit")->setText(QStringLiteral("typed, not taken"));
+    QTest::keyClick(control<QLineEdit>("FindEdit"), Qt::Key_F3, Qt::ShiftModifier);
+    expectCurrent(0);
+    QTest::mouseClick(control<QPushButton>("CancelButton"), Qt::LeftButton);
+    activateForm();
+    // The menu shows the two keys.
+    EXPECT_EQ(form->ui().FindNextItem->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_EQ(form->ui().FindPreviousItem->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+// Wherever the match is, the dialog leaves it in sight: the dialog stands beside or below
+// the grid, or the grid scrolls the match out from under it.
+TEST_F(FindReplaceDialogTest, TheFoundStringIsNeverUnderTheDialog)
+{
+    std::vector<std::string> strings(300, "x");
+    const int matches[] = {5, 12, 17, 25, 40, 160, 299};
+    for (int row : matches)
+        strings[static_cast<std::size_t>(row)] = "needle";
+    startWith(strings);
+    const QRect available = dialog->screen()->availableGeometry();
+    for (int row : matches) {
+        SCOPED_TRACE(row);
+        find(QStringLiteral("needle"));
+        expectCurrent(row);
+        StringGrid *grid = form->ui().grid;
+        const QRect cell = grid->visualRect(grid->currentIndex());
+        EXPECT_TRUE(grid->viewport()->rect().contains(cell));
+        const QRect onScreen(grid->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+        EXPECT_FALSE(dialog->frameGeometry().intersects(onScreen));
+        EXPECT_TRUE(available.contains(dialog->frameGeometry()))
+            << dialog->frameGeometry().x() << "," << dialog->frameGeometry().y() << " "
+            << dialog->frameGeometry().width() << "x" << dialog->frameGeometry().height() << " in "
+            << available.width() << "x" << available.height();
+    }
+}
+
+// The text fields take no Alt chords (the menus' access keys); AltGr still types.
+TEST_F(FindReplaceDialogTest, AltChordsNeverTypeIntoTheTextFields)
+{
+    startWith({"x"});
+    for (const char *name : {"FindEdit", "ReplaceEdit"}) {
+        SCOPED_TRACE(name);
+        auto *field = control<QLineEdit>(name);
+        field->setText(QStringLiteral("ab"));
+        for (Qt::Key key : {Qt::Key_F, Qt::Key_E, Qt::Key_1}) {
+            QTest::keyClick(field, key, Qt::AltModifier);
+            QTest::keyClick(field, key, Qt::AltModifier | Qt::ShiftModifier);
+        }
+        EXPECT_EQ(field->text(), QStringLiteral("ab"));
+        QTest::sendKeyEvent(QTest::Press, field, Qt::Key_At, QStringLiteral("@"),
+                            Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_EQ(field->text(), QStringLiteral("ab@"));
+    }
 }
 
 TEST_F(FindReplaceDialogTest, TheDialogKeepsItsStateAndSetsOneButtonBit)

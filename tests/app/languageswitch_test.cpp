@@ -2,18 +2,24 @@
 #include "catalogue.h"
 #include "languageswitch.h"
 #include "mainwindow_fixture.h"
+#include "qtdialogs.h"
 #include "settings.h"
+#include "translatorview.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QGroupBox>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QSet>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 
 #include <map>
@@ -256,7 +262,8 @@ TEST_F(LanguageSwitchTest, SwitchTranslatesEveryWindowAndChecksTheItem)
         SCOPED_TRACE(c.code);
         form->SwitchLanguage(QLatin1String(c.code));
         EXPECT_EQ(checks(), c.checks);
-        EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.title));
+        // Without a file: the program's name once, and the modified mark's place.
+        EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.title) + QStringLiteral("[*]"));
         EXPECT_EQ(form->ui().aboutDialog->versionWord(), QString::fromUtf8(c.version));
         const QSet<QString> shown = visibleTexts(*form);
         if (!c.catalogue) {
@@ -275,8 +282,8 @@ TEST_F(LanguageSwitchTest, SpotChecksOfEachKindOfText)
     install(QStringLiteral("mhstrings.ja.po"), QStringLiteral("languages/ja"));
     create();
     form->SwitchLanguage(QStringLiteral("ja"));
-    EXPECT_EQ(form->ui().FileMenuItem->title(), QStringLiteral("ファイル"));
-    EXPECT_EQ(form->ui().SaveAsMenuItem->text(), QStringLiteral("名前を付けて保存..."));
+    EXPECT_EQ(form->ui().FileMenuItem->title(), QStringLiteral("ファイル(&F)"));
+    EXPECT_EQ(form->ui().SaveAsMenuItem->text(), QStringLiteral("名前を付けて保存(&A)..."));
     EXPECT_EQ(form->ui().ActionNew->toolTip(), QStringLiteral("新規ファイル"));
     EXPECT_EQ(form->ui().NewButton->toolTip(), QStringLiteral("新規ファイル"));
     EXPECT_EQ(form->ui().codePageComboBox->itemText(6), QStringLiteral("ロシア語"));
@@ -285,6 +292,89 @@ TEST_F(LanguageSwitchTest, SpotChecksOfEachKindOfText)
     ASSERT_TRUE(pages);
     EXPECT_EQ(pages->tabText(1), QStringLiteral("クレジット"));
     EXPECT_EQ(form->ui().aboutDialog->windowTitle(), QStringLiteral("バージョン情報"));
+}
+
+// The translator's view's texts that no widget holds: the check descriptions and the counts.
+TEST_F(LanguageSwitchTest, TranslatorViewTextsFollowTheLanguage)
+{
+    install(QStringLiteral("mhstrings.fr.po"), QStringLiteral("languages"));
+    install(QStringLiteral("mhstrings.pot"), QStringLiteral("languages"));
+    create();
+    form->setReferenceSettingsFile(m_exeDir.filePath(QStringLiteral("references.ini")));
+    model().replaceTable(StringTable(std::vector<std::string>{"", "Deux"}));
+    form->translatorView().setReference(StringTable(std::vector<std::string>{"One", "Two"}),
+                                        QStringLiteral("en.csv"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->translatorView().checksReady(); }, 10000));
+    form->SwitchLanguage(QStringLiteral("fr"));
+    EXPECT_EQ(form->ui().ViewMenuItem->title(), QStringLiteral("&Affichage"));
+    EXPECT_EQ(model().headerData(0, Qt::Vertical, Qt::ToolTipRole).toString(),
+              QStringLiteral("Le texte est vide alors que la référence ne l'est pas."));
+    EXPECT_EQ(form->ui().checksPanel->text(), QStringLiteral("2 chaînes · 1 à vérifier"));
+    form->SwitchLanguage(QStringLiteral("en"));
+    EXPECT_EQ(form->ui().checksPanel->text(), QStringLiteral("2 strings · 1 to check"));
+}
+
+// Whatever the interface language: each language is named in its own, the chosen one shows
+// its check mark, every menu has its access keys, and Qt's own texts (standard buttons,
+// file dialogs) follow.
+TEST_F(LanguageSwitchTest, LanguageMenuAndQtsOwnTextsFollowTheLanguage)
+{
+    install(QStringLiteral("mhstrings.fr.po"), QStringLiteral("languages"));
+    install(QStringLiteral("mhstrings.ja.po"), QStringLiteral("languages"));
+    install(QStringLiteral("mhstrings.pot"), QStringLiteral("languages"));
+    create();
+    const struct
+    {
+        const char *code;
+        const char *cancel; // Qt's own Cancel button
+        const char *notFound;
+    } cases[] = {
+        {"fr", "Annuler", "Introuvable"},
+        {"ja", "キャンセル", "見つかりません"},
+        {"en", "Cancel", "Not found"},
+    };
+    const QStringList names = {QStringLiteral("&English"), QStringLiteral("日本語(&J)"),
+                               QStringLiteral("&Français")};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        form->SwitchLanguage(QLatin1String(c.code));
+        const QList<QAction *> items = form->ui().LanguageMenu->actions();
+        QStringList shown;
+        for (QAction *item : items) {
+            shown.append(item->text());
+            // A checkable entry with an icon shows the icon in place of the check mark.
+            EXPECT_TRUE(item->icon().isNull());
+        }
+        EXPECT_EQ(shown, names);
+        EXPECT_EQ(accessKeyProblems(*form).join(QLatin1Char('\n')).toStdString(), "");
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(c.cancel));
+        EXPECT_EQ(form->messages().notFound, QString::fromUtf8(c.notFound));
+    }
+}
+
+// The general error box's own buttons speak the interface language too.
+TEST_F(LanguageSwitchTest, ErrorBoxButtonsFollowTheLanguage)
+{
+    install(QStringLiteral("mhstrings.fr.po"), QStringLiteral("languages"));
+    start();
+    form->SwitchLanguage(QStringLiteral("fr"));
+    form->setDialogs(std::make_unique<QtDialogs>());
+    const QString file = writeFile(QStringLiteral("a.dat"), std::string("a\0", 2));
+    ASSERT_TRUE(form->LoadFile(file));
+    QFile::remove(file);
+    QStringList seen;
+    QTimer::singleShot(100, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (QAbstractButton *button : box->buttons())
+            seen.append(button->text());
+        box->defaultButton()->click();
+    });
+    QTest::mouseClick(form->ui().ReloadButton, Qt::LeftButton);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Continuer"), QStringLiteral("Quitter")}));
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(LanguageSwitchTest, TextsTheProgramSetsAreLeftAlone)
@@ -319,7 +409,7 @@ TEST_F(LanguageSwitchTest, EnglishWithoutTemplateLeavesTheFrenchTexts)
     form->SwitchLanguage(QStringLiteral("fr"));
     form->SwitchLanguage(QStringLiteral("en"));
     EXPECT_EQ(checks(), std::vector<bool>({false, false, false}));
-    EXPECT_EQ(form->ui().FileMenuItem->title(), QStringLiteral("Fichier"));
+    EXPECT_EQ(form->ui().FileMenuItem->title(), QStringLiteral("&Fichier"));
 }
 
 TEST_F(LanguageSwitchTest, MenuItemsSwitch)
@@ -329,11 +419,11 @@ TEST_F(LanguageSwitchTest, MenuItemsSwitch)
     create();
     form->ui().FrenchMenuItem->trigger();
     EXPECT_EQ(checks(), std::vector<bool>({false, false, true}));
-    EXPECT_EQ(form->ui().EditMenuItem->title(), QStringLiteral("Édition"));
+    EXPECT_EQ(form->ui().EditMenuItem->title(), QStringLiteral("É&dition"));
     // No Japanese catalogue: the template is the last resort and restores English.
     form->ui().JapaneseMenuItem->trigger();
     EXPECT_EQ(checks(), std::vector<bool>({true, false, false}));
-    EXPECT_EQ(form->ui().EditMenuItem->title(), QStringLiteral("Edit"));
+    EXPECT_EQ(form->ui().EditMenuItem->title(), QStringLiteral("&Edit"));
 }
 
 TEST_F(LanguageSwitchTest, StartUpLanguageFromTheCommandLineOrTheEnvironment)
@@ -345,7 +435,7 @@ TEST_F(LanguageSwitchTest, StartUpLanguageFromTheCommandLineOrTheEnvironment)
         create({QStringLiteral("--lang"), QStringLiteral("ja")});
         start();
         EXPECT_EQ(checks(), std::vector<bool>({false, true, false}));
-        EXPECT_EQ(form->ui().LanguageMenu->title(), QStringLiteral("言語"));
+        EXPECT_EQ(form->ui().LanguageMenu->title(), QStringLiteral("言語(&L)"));
         // The option's parameters are not loaded as files.
         EXPECT_TRUE(form->currentFile().isEmpty());
         EXPECT_TRUE(dialogs->errors.isEmpty());
@@ -363,7 +453,7 @@ TEST_F(LanguageSwitchTest, StartUpLanguageFromTheCommandLineOrTheEnvironment)
         create({QStringLiteral("-l"), QStringLiteral("fr_CA")});
         start();
         EXPECT_EQ(checks(), std::vector<bool>({false, false, true}));
-        EXPECT_EQ(form->ui().LanguageMenu->title(), QStringLiteral("Langue"));
+        EXPECT_EQ(form->ui().LanguageMenu->title(), QStringLiteral("&Langue"));
     }
 }
 
@@ -379,7 +469,7 @@ TEST_F(LanguageSwitchTest, CompiledCatalogue)
     create();
     form->SwitchLanguage(QStringLiteral("fr"));
     EXPECT_EQ(checks(), std::vector<bool>({false, false, true}));
-    EXPECT_EQ(form->ui().FileMenuItem->title(), QStringLiteral("Fichier"));
+    EXPECT_EQ(form->ui().FileMenuItem->title(), QStringLiteral("&Fichier"));
     EXPECT_EQ(form->ui().aboutDialog->versionWord(), QStringLiteral("Version"));
 }
 
@@ -393,10 +483,16 @@ TEST_F(LanguageSwitchTest, CataloguesTranslateEveryTemplateEntry)
     const std::map<QString, QSet<QString>> same = {
         {QStringLiteral("mhstrings.fr.po"),
          {QStringLiteral("tgotoform.oflabel.caption"), QStringLiteral("tgotoform.okbutton.caption"),
-          QStringLiteral("ttexteditform.okbutton.caption"), QStringLiteral("aboutunit.rsversion")}},
+          QStringLiteral("ttexteditform.okbutton.caption"), QStringLiteral("aboutunit.rsversion"),
+          QStringLiteral("tstringsform.englishmenuitem.caption"),
+          QStringLiteral("tstringsform.japanesemenuitem.caption"),
+          QStringLiteral("tstringsform.frenchmenuitem.caption")}},
         {QStringLiteral("mhstrings.ja.po"),
          {QStringLiteral("tgotoform.oflabel.caption"), QStringLiteral("tgotoform.okbutton.caption"),
-          QStringLiteral("ttexteditform.okbutton.caption")}},
+          QStringLiteral("ttexteditform.okbutton.caption"),
+          QStringLiteral("tstringsform.englishmenuitem.caption"),
+          QStringLiteral("tstringsform.japanesemenuitem.caption"),
+          QStringLiteral("tstringsform.frenchmenuitem.caption")}},
     };
     for (const auto &[name, unchanged] : same) {
         const std::optional<Catalogue> catalogue = Catalogue::load(shipped(name));

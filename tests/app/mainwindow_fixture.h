@@ -1,23 +1,32 @@
 #pragma once
 
 #include "dialogs.h"
+#include "elidedlabel.h"
 #include "mainwindow.h"
 #include "stringgrid.h"
 #include "stringtable.h"
 #include "stringtablemodel.h"
+#include "translationimportdialog.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,14 +40,18 @@ public:
     QString openAnswer;
     QString saveAnswer;
     bool goOnAfterError = true;
+    LossySaveAnswer lossySaveAnswer = LossySaveAnswer::Cancel;
+    QStringList lossySaveQuestions;
 
     int openCount = 0;
     QString openDirectory;
     QString openFilter;
     int saveCount = 0;
+    QString saveDirectory;
     QString saveFilter;
     QString saveSuffix;
     QStringList errors;
+    QStringList messages;
 
     QString openFileName(QWidget *, const QString &directory, const QString &filter) override
     {
@@ -47,9 +60,11 @@ public:
         openFilter = filter;
         return openAnswer;
     }
-    QString saveFileName(QWidget *, const QString &filter, const QString &suffix) override
+    QString saveFileName(QWidget *, const QString &directory, const QString &filter,
+                         const QString &suffix) override
     {
         ++saveCount;
+        saveDirectory = directory;
         saveFilter = filter;
         saveSuffix = suffix;
         return saveAnswer;
@@ -59,10 +74,43 @@ public:
     {
         return false;
     }
-    bool showError(QWidget *, const QString &message) override
+    bool showError(QWidget *, const QString &message, const QString &, const QString &) override
     {
         errors.append(message);
         return goOnAfterError;
+    }
+
+    // The questions and notices asked, and the answers given in turn (Cancel when none is
+    // left, as closing the box gives).
+    QStringList questions;
+    QList<QMessageBox::StandardButton> answers;
+    QMessageBox::StandardButton ask(QWidget *, QMessageBox::Icon, const QString &,
+                                    const QString &text, QMessageBox::StandardButtons) override
+    {
+        questions.append(text);
+        return answers.isEmpty() ? QMessageBox::Cancel : answers.takeFirst();
+    }
+    // Works the import report as a user would (reads it, clicks its check box and buttons)
+    // while it is shown; the report is answered with the button clicked, Cancel when none.
+    std::function<void(TranslationImportDialog &)> reviewImport;
+    int reviewCount = 0;
+
+    void showMessage(QWidget *, const QString &message) override { messages.append(message); }
+    bool reviewTranslationImport(TranslationImportDialog &dialog) override
+    {
+        ++reviewCount;
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        if (reviewImport)
+            reviewImport(dialog);
+        const bool applied = dialog.result() == QDialog::Accepted;
+        dialog.hide();
+        return applied;
+    }
+    LossySaveAnswer askLossySave(QWidget *, const LossySaveQuestion &question) override
+    {
+        lossySaveQuestions.append(question.message);
+        return lossySaveAnswer;
     }
 };
 
@@ -82,6 +130,11 @@ protected:
         dialogs = fake.get();
         form->setDialogs(std::move(fake));
         form->setArguments(arguments);
+        // No test sees the user's own recovery copy, nor leaves one there.
+        form->setRecoveryDirectory(path(QStringLiteral("recovery")));
+        // Nor does the list of recent files go into the settings file beside the program,
+        // which every test would write at once.
+        form->setRecentFilesSettings(path(QStringLiteral("recent.ini")));
         return *form;
     }
     MainWindow &start(const QStringList &arguments = {})
@@ -120,6 +173,8 @@ protected:
     void setTexts(std::vector<std::string> strings)
     {
         model().replaceTable(StringTable(std::move(strings)));
+        // A new table, as a load gives: no history, not modified.
+        form->undoStack()->clear();
         form->JumpTo(0);
     }
     // Types into the open cell editor of the current string, any characters.
@@ -137,6 +192,15 @@ protected:
         QTest::keyClick(target, key, modifiers);
         QCoreApplication::processEvents(); // the editor ends an edit from the event loop
     }
+    // Opens a menu of the menu bar by its access key and picks an entry by its own.
+    void pickFromMenu(Qt::Key menuKey, Qt::Key entryKey)
+    {
+        press(menuKey, Qt::AltModifier);
+        QWidget *popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr) << "no menu opened";
+        QTest::keyClick(popup, entryKey);
+        QCoreApplication::processEvents();
+    }
     // Types at the end of the editor's text.
     void append(const QString &text)
     {
@@ -145,10 +209,55 @@ protected:
     }
 };
 
+// What is wrong with the access keys of the menu bar and its menus: a caption without one,
+// or two captions of one menu sharing one. Empty when all is well.
+inline QStringList accessKeyProblems(const MainWindow &form)
+{
+    QStringList problems;
+    const auto check = [&](const QString &where, const QList<QAction *> &actions) {
+        QSet<QKeySequence> taken;
+        for (const QAction *action : actions) {
+            if (action->isSeparator())
+                continue;
+            const QString caption = action->menu() ? action->menu()->title() : action->text();
+            const QKeySequence key = QKeySequence::mnemonic(caption);
+            if (key.isEmpty())
+                problems.append(where + QStringLiteral(": no access key in ") + caption);
+            else if (taken.contains(key))
+                problems.append(where + QStringLiteral(": access key used twice, ") + caption);
+            taken.insert(key);
+        }
+    };
+    const QMenuBar *bar = form.menuBar();
+    check(QStringLiteral("menu bar"), bar->actions());
+    for (const QAction *action : bar->actions()) {
+        if (action->menu())
+            check(action->menu()->title(), action->menu()->actions());
+    }
+    return problems;
+}
+
 // The tests over a million strings, run apart under the performance label.
 class MainWindowLargeTest : public MainWindowTest
 {
 protected:
+    static constexpr int Million = 1'000'000;
+
+    // Runs one step and the events it leaves (its painting among them), prints how long that
+    // took and returns the milliseconds. Events left by earlier steps are run first, so that
+    // they are not counted.
+    static qint64 timed(const char *what, const std::function<void()> &step)
+    {
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        QCoreApplication::processEvents();
+        const qint64 ms = timer.elapsed();
+        std::cout << "  " << what << ": " << ms << " ms" << std::endl;
+        return ms;
+    }
+
     // A time limit in milliseconds for this build. The sanitizers' checks (the fake stacks
     // that catch a use after return most of all) make each call many times slower; the limits
     // only catch work that grows out of proportion, which a tenfold allowance still shows.

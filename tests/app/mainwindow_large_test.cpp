@@ -11,8 +11,6 @@
 namespace mhs::test {
 namespace {
 
-constexpr int Million = 1'000'000;
-
 TEST_F(MainWindowLargeTest, AMillionStringsOpenScrollInsertAndDeleteQuickly)
 {
     start();

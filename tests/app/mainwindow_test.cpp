@@ -1,16 +1,20 @@
 // The main window as a whole: start-up, commands, shortcuts, texts, status bar, drops and the
 // code page controls.
+#include "application.h"
+#include "elidedlabel.h"
 #include "mainwindow_fixture.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 namespace mhs::test {
 namespace {
@@ -30,7 +34,8 @@ TEST_F(MainWindowTest, StartsWithTheDefaultTableNumberedAndNoFile)
     EXPECT_EQ(form->searchRow(), 1);
     EXPECT_EQ(form->codePage(), 850);
     EXPECT_EQ(form->ui().codePageComboBox->currentText(), QStringLiteral("Western European"));
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Murkhold String Editor"));
+    // No file, nothing changed: the program's name alone, without the modified mark.
+    EXPECT_EQ(form->windowHandle()->title(), QStringLiteral("Murkhold String Editor"));
     // The current cell is open for typing at once.
     ASSERT_NE(editor(), nullptr);
     EXPECT_TRUE(editor()->hasFocus());
@@ -54,12 +59,13 @@ TEST_F(MainWindowTest, CommandLineLoadsTheFirstFileThatLoads)
         QString loaded; // empty: nothing loads
     } cases[] = {
         {{missing, first, second}, first},
-        {{csv, second}, second},
+        {{csv, second}, csv},
         {{directory, first}, first},
         {{QStringLiteral("-l"), first, second}, second},
         {{QStringLiteral("--lang"), QStringLiteral("ja"), first}, first},
         {{QStringLiteral("--lang=fr"), second}, second},
-        {{csv, missing}, QString()},
+        {{missing, csv}, csv},
+        {{missing, directory}, QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
@@ -133,14 +139,18 @@ TEST_F(MainWindowTest, ShortcutsRunTheirCommandsOnce)
         form->activateWindow();
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }));
     };
+    // A modal dialog would wait for an answer: each one opened is closed from the event
+    // loop, however slowly the steps run.
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    closer.start();
     for (const Case &c : cases) {
         SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
         QSignalSpy triggered(c.action, &QAction::triggered);
-        // A modal dialog would wait for an answer: close it from the event loop.
-        QTimer::singleShot(100, [] {
-            if (QWidget *modal = QApplication::activeModalWidget())
-                modal->close();
-        });
         // From the cell editor, where the focus usually is, and from the window itself.
         press(c.key, Qt::ControlModifier);
         backToTheWindow();
@@ -211,23 +221,23 @@ TEST_F(MainWindowTest, ComponentsCarryTheirNamesAndTexts)
         {"FontButton", "toolTip", "Font"},
         {"CodePageSpinEdit", "toolTip", "Code page number"},
         {"CodePageComboBox", "toolTip", "Code page"},
-        {"FileMenuItem", "title", "File"},
-        {"GameDirectoryMenuItem", "text", "Set game directory"},
-        {"NewMenuItem", "text", "New"},
-        {"OpenMenuItem", "text", "Open"},
-        {"SaveMenuItem", "text", "Save"},
-        {"SaveAsMenuItem", "text", "Save As ..."},
-        {"EditMenuItem", "title", "Edit"},
-        {"GoToItem", "text", "Go to..."},
-        {"InsertItem", "text", "Insert"},
-        {"DeleteItem", "text", "Delete"},
-        {"FontItem", "text", "Font"},
-        {"ReplaceMenuItem", "text", "Find and replace"},
-        {"LanguageMenu", "title", "Language"},
-        {"EnglishMenuItem", "text", "English"},
-        {"JapaneseMenuItem", "text", "Japanese"},
-        {"FrenchMenuItem", "text", "French"},
-        {"AboutMenuItem", "text", "About"},
+        {"FileMenuItem", "title", "&File"},
+        {"GameDirectoryMenuItem", "text", "Set &game directory"},
+        {"NewMenuItem", "text", "&New"},
+        {"OpenMenuItem", "text", "&Open"},
+        {"SaveMenuItem", "text", "&Save"},
+        {"SaveAsMenuItem", "text", "Save &As ..."},
+        {"EditMenuItem", "title", "&Edit"},
+        {"GoToItem", "text", "&Go to..."},
+        {"InsertItem", "text", "&Insert"},
+        {"DeleteItem", "text", "&Delete"},
+        {"FontItem", "text", "&Font"},
+        {"ReplaceMenuItem", "text", "Find and &replace"},
+        {"LanguageMenu", "title", "&Language"},
+        {"EnglishMenuItem", "text", "&English"},
+        {"JapaneseMenuItem", "text", "日本語(&J)"},
+        {"FrenchMenuItem", "text", "&Français"},
+        {"AboutMenuItem", "text", "&About"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,16 +267,131 @@ TEST_F(MainWindowTest, StatusPanelsFollowTheWindowWidth)
     form->resize(1000, 700);
     QCoreApplication::processEvents();
     EXPECT_EQ(form->ui().numberPanel->width(), 100);
-    EXPECT_EQ(form->ui().filePanel->maximumWidth(), 900);
-    // The file panel takes what the number panel leaves, less the bar's small margins.
-    EXPECT_GT(form->ui().filePanel->width(), 870);
-    EXPECT_LE(form->ui().filePanel->width(), 900);
+    const int codePageWidth = form->ui().codePagePanel->width();
+    EXPECT_GT(codePageWidth, 100);
+    EXPECT_EQ(form->ui().filePanel->maximumWidth(), 900 - codePageWidth);
+    // The file panel takes what the other panels leave, less the bar's small margins.
+    EXPECT_GT(form->ui().filePanel->width(), 870 - codePageWidth - form->ui().checksPanel->width());
+    EXPECT_LE(form->ui().filePanel->width(), 900 - codePageWidth);
     // A long path never holds the window wide.
     form->ui().filePanel->setText(QString(400, QLatin1Char('x')));
     form->resize(500, 400);
     QCoreApplication::processEvents();
     EXPECT_EQ(form->width(), 500);
     EXPECT_EQ(form->ui().numberPanel->width(), 100);
+}
+
+// The panel shows as much of the path as fits, always with its file name, and the whole path
+// in its hint.
+TEST_F(MainWindowTest, ALongPathIsShortenedInTheMiddle)
+{
+    start();
+    const QString folder = QString(120, QLatin1Char('f'));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(folder));
+    const QString file =
+        writeFile(folder + QStringLiteral("/gtext_eng.dat"), std::string("a\0", 2));
+    dialogs->openAnswer = file;
+    press(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(form->currentFile(), file);
+    ElidedLabel *panel = form->ui().filePanel;
+    EXPECT_EQ(panel->toolTip(), file);
+    for (int width : {760, 640}) {
+        SCOPED_TRACE(width);
+        form->resize(width, 400);
+        QCoreApplication::processEvents();
+        const QString shown = panel->displayedText();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("gtext_eng.dat"))) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(dir.path().left(4))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QChar(0x2026)));
+        EXPECT_LE(panel->fontMetrics().horizontalAdvance(shown), panel->contentsRect().width());
+    }
+    EXPECT_EQ(form->currentFile(), file);
+    // A short path is shown whole.
+    const QString shortFile = writeFile(QStringLiteral("a.dat"), std::string("a\0", 2));
+    form->resize(700, 400);
+    ASSERT_TRUE(form->LoadFile(shortFile));
+    QCoreApplication::processEvents();
+    if (panel->fontMetrics().horizontalAdvance(shortFile) <= panel->contentsRect().width()) {
+        EXPECT_EQ(panel->displayedText(), shortFile);
+    }
+}
+
+// On a screen smaller than the designed window the whole frame, status bar included, stays
+// on it; the offscreen screen is smaller than the design.
+TEST_F(MainWindowTest, TheWholeFrameFitsTheScreen)
+{
+    start();
+    const QRect available = form->screen()->availableGeometry();
+    const QRect frame = form->frameGeometry();
+    EXPECT_TRUE(available.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    const QRect statusBar(form->statusBar()->mapToGlobal(QPoint(0, 0)), form->statusBar()->size());
+    EXPECT_TRUE(available.contains(statusBar));
+    EXPECT_TRUE(form->statusBar()->isVisible());
+}
+
+// Qt adds the display name, where one is set, to the caption of every window, dialogs
+// included, and to a translated main title.
+TEST(ApplicationTest, CaptionsCarryNoProgramNameOfQts)
+{
+    const QString name = QCoreApplication::applicationName();
+    setUpApplication();
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Murkhold String Editor"));
+    // Without a display name of its own, the display name follows the application's name.
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+    QCoreApplication::setApplicationName(name);
+}
+
+// Every menu and entry has an access key of its own; the keys open the menus from the cell
+// editor without typing into it, and after the command the grid has the keyboard again.
+TEST_F(MainWindowTest, MenusOpenByTheirAccessKeysAndHandTheKeyboardBack)
+{
+    start();
+    EXPECT_EQ(accessKeyProblems(*form).join(QLatin1Char('\n')).toStdString(), "");
+    setTexts({"text", "x"});
+    // Edit, Insert
+    pickFromMenu(Qt::Key_E, Qt::Key_I);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"text", "", "x"}));
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), editor());
+    EXPECT_EQ(editor()->text(), QStringLiteral("text"));
+    // Edit, Font: a dialog, answered at once.
+    pickFromMenu(Qt::Key_E, Qt::Key_F);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), editor());
+    // Language, English; File, New.
+    pickFromMenu(Qt::Key_L, Qt::Key_E);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), editor());
+    // The Insert made the table modified: New asks first, and the answer lets it go on.
+    dialogs->answers = {QMessageBox::Discard};
+    pickFromMenu(Qt::Key_F, Qt::Key_N);
+    EXPECT_EQ(dialogs->questions.size(), 1);
+    EXPECT_EQ(model().stringCount(), 886);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), editor());
+    EXPECT_EQ(texts()[0], "");
+}
+
+// Insert and Delete have chords that no editing key uses; the plain keys keep editing.
+TEST_F(MainWindowTest, InsertAndDeleteHaveChordsThatDoNotType)
+{
+    start();
+    setTexts({"ab", "c"});
+    press(Qt::Key_Insert, Qt::AltModifier);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"ab", "", "c"}));
+    EXPECT_EQ(currentRow(), 0);
+    press(Qt::Key_Delete, Qt::AltModifier);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"", "c"}));
+    form->JumpTo(1);
+    press(Qt::Key_Home);
+    press(Qt::Key_Delete);
+    press(Qt::Key_Insert);
+    press(Qt::Key_Up);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(form->ui().InsertItem->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Insert));
+    EXPECT_EQ(form->ui().DeleteItem->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Delete));
 }
 
 TEST_F(MainWindowTest, DroppedFilesOpenTheFirstThatLoads)
@@ -283,9 +408,22 @@ TEST_F(MainWindowTest, DroppedFilesOpenTheFirstThatLoads)
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(form.get(), &drop);
-    EXPECT_EQ(form->currentFile(), dat);
-    EXPECT_EQ(texts(), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(form->currentFile(), csv);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"a"}));
     EXPECT_EQ(form->openDialogDirectory(), QStringLiteral("/before"));
+
+    // A drop of which nothing loads says so.
+    const QString empty = writeFile(QStringLiteral("empty.dat"), "");
+    data.setUrls({QUrl::fromLocalFile(empty)});
+    QDragEnterEvent again(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &again);
+    QDropEvent refused(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &refused);
+    EXPECT_EQ(form->currentFile(), csv);
+    EXPECT_EQ(dialogs->errors, QStringList());
+    EXPECT_EQ(
+        dialogs->messages,
+        QStringList{QStringLiteral("\"%1\" holds no strings; nothing was opened.").arg(empty)});
 }
 
 TEST_F(MainWindowTest, CodePageControlsKeepInStep)

@@ -4,6 +4,7 @@
 #include "stringcodec.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -33,7 +34,7 @@ TEST_F(MainWindowTest, OpenUsesTheDialogAndTheNamesLanguageCode)
     EXPECT_EQ(dialogs->openFilter,
               QStringLiteral("gtext_*.dat (gtext_*.dat);;text.dat (text.dat);;"
                              "xq1text.dat (xq1text.dat);;text_*.dat (text_*.dat);;"
-                             "*.txt (*.txt);;*.dat (*.dat)"));
+                             "*.txt (*.txt);;*.csv (*.csv);;*.dat (*.dat)"));
     EXPECT_EQ(form->codePage(), -1);
     EXPECT_EQ(form->ui().codePageComboBox->currentText(), QStringLiteral("Russian"));
     EXPECT_EQ(texts(), russian);
@@ -62,7 +63,7 @@ TEST_F(MainWindowTest, LoadFileChoosesByExtension)
     } cases[] = {
         {"GTEXT_ENG.DAT", ab, true, {"a", "b"}},
         {"lines.TXT", "first\r\nsecond\n", true, {"first", "second"}},
-        {"table.csv", ",Text\r\n0,a\r\n", false, {}},
+        {"table.CSV", ",Text\r\n0,a\r\n", true, {"a"}},
         {"strings.pot", "msgid \"\"\r\n", false, {}},
         {"noextension", ab, false, {}},
         {".dat", ab, false, {}},
@@ -103,6 +104,7 @@ TEST_F(MainWindowTest, FailedLoadKeepsTableAndFile)
 TEST_F(MainWindowTest, SaveFileWritesByExtensionAndKeepsOrForgetsTheName)
 {
     start();
+    const QString previous = path(QStringLiteral("before.dat"));
     struct Case
     {
         const char *name;
@@ -115,12 +117,12 @@ TEST_F(MainWindowTest, SaveFileWritesByExtensionAndKeepsOrForgetsTheName)
         {"out.txt", true, true, "a\r\n\r\nb\r\n"},
         {"out.csv", true, true, ",Text\r\n0,a\r\n1,\r\n2,b\r\n"},
         {"out.pot", true, false, ""},
-        {"out.bin", false, false, ""},
+        {"out.bin", false, true, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         setTexts({"a", "", "b"});
-        form->ui().filePanel->setText(QStringLiteral("before.dat"));
+        form->SaveFile(previous);
         const QString file = path(QString::fromUtf8(c.name));
         dialogs->saveAnswer = file;
         form->SaveAsMenuItemClick();
@@ -129,13 +131,110 @@ TEST_F(MainWindowTest, SaveFileWritesByExtensionAndKeepsOrForgetsTheName)
         if (!c.bytes.empty()) {
             EXPECT_EQ(saved, c.bytes);
         }
-        EXPECT_EQ(form->currentFile(), c.keepsName ? file : QString());
+        EXPECT_EQ(form->currentFile(), c.keepsName ? (c.written ? file : previous) : QString());
     }
     EXPECT_EQ(dialogs->saveFilter,
               QStringLiteral("MH strings file (*.dat);;Text file (*.txt);;"
                              "POT Translation Template (*.pot);;CSV file (*.csv)"));
     EXPECT_EQ(dialogs->saveSuffix, QStringLiteral("dat"));
     EXPECT_TRUE(dialogs->errors.isEmpty());
+    // The one name that wrote nothing was told.
+    EXPECT_EQ(dialogs->messages, QStringList{QStringLiteral("Nothing was saved: \"%1\" does not "
+                                                            "end in .dat, .txt, .pot or .csv.")
+                                                 .arg(path(QStringLiteral("out.bin")))});
+}
+
+// Open and Save As say when they did nothing; the table and the current file stay.
+TEST_F(MainWindowTest, OpenThatLoadsNothingSaysSo)
+{
+    start();
+    const QString good = writeFile(QStringLiteral("good.dat"), std::string("a\0b\0", 4));
+    ASSERT_TRUE(form->LoadFile(good));
+    const struct
+    {
+        const char *name;
+        const char *message;
+    } cases[] = {
+        {"empty.dat", "\"%1\" holds no strings; nothing was opened."},
+        {"notes.doc", "\"%1\" is not a .dat, .txt or .csv file; nothing was opened."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs->messages.clear();
+        dialogs->openAnswer = writeFile(QString::fromUtf8(c.name), "");
+        press(Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(dialogs->messages,
+                  QStringList{QString::fromUtf8(c.message).arg(dialogs->openAnswer)});
+        EXPECT_EQ(texts(), (Texts{"a", "b"}));
+        EXPECT_EQ(form->currentFile(), good);
+    }
+    EXPECT_TRUE(dialogs->errors.isEmpty());
+}
+
+// Open reads a CSV file as Reload does: its titles and its records.
+TEST_F(MainWindowTest, OpenReadsACsvFileWithItsTitles)
+{
+    start();
+    const QString csv =
+        writeFile(QStringLiteral("table.csv"), "Number,Translation\r\n0,first\r\n1,\"a,b\"\r\n");
+    dialogs->openAnswer = csv;
+    press(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(texts(), (Texts{"first", "a,b"}));
+    EXPECT_EQ(model().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Translation"));
+    EXPECT_EQ(model().table().numberTitle(), "Number");
+    EXPECT_EQ(form->currentFile(), csv);
+    EXPECT_EQ(currentRow(), 0);
+    EXPECT_TRUE(dialogs->openFilter.contains(QStringLiteral("*.csv")));
+}
+
+// The save dialog starts where the current file is, else where Open starts.
+TEST_F(MainWindowTest, SaveDialogStartsInTheCurrentFilesFolder)
+{
+    start();
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+    const QString file = writeFile(QStringLiteral("sub/a.dat"), std::string("a\0", 2));
+    ASSERT_TRUE(form->LoadFile(file));
+    form->ui().SaveAsMenuItem->trigger();
+    EXPECT_EQ(dialogs->saveDirectory, path(QStringLiteral("sub")));
+    form->ActionNewExecute();
+    form->setOpenDialogDirectory(QStringLiteral("/open/here"));
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs->saveCount, 2);
+    EXPECT_EQ(dialogs->saveDirectory, QStringLiteral("/open/here"));
+}
+
+// The code page panel names what the file was read with, and says when the number came
+// from an earlier file's name rather than from this one's.
+TEST_F(MainWindowTest, CodePagePanelTellsWhatAFileWasReadWith)
+{
+    start();
+    QLabel *panel = form->findChild<QLabel *>(QStringLiteral("CodePagePanel"));
+    ASSERT_NE(panel, nullptr);
+    const QString russian = writeFile(QStringLiteral("gtext_rus.dat"), datBytes({"Дом"}, -1));
+    const QString plain = writeFile(QStringLiteral("strings.dat"), std::string("abc\0", 4));
+    const QString english = writeFile(QStringLiteral("gtext_eng.dat"), std::string("abc\0", 4));
+    const QString lines = writeFile(QStringLiteral("lines.txt"), "a\r\n");
+    const auto open = [&](const QString &file) {
+        dialogs->openAnswer = file;
+        press(Qt::Key_O, Qt::ControlModifier);
+        EXPECT_EQ(form->currentFile(), file);
+        return panel->text();
+    };
+    EXPECT_EQ(panel->text(), QString());
+    EXPECT_EQ(open(russian), QStringLiteral("Russian (-1)"));
+    EXPECT_EQ(open(plain), QStringLiteral("Russian (-1), set by gtext_rus.dat"));
+    EXPECT_EQ(open(english), QStringLiteral("Western European (850)"));
+    EXPECT_EQ(open(plain), QStringLiteral("Western European (850), set by gtext_eng.dat"));
+    EXPECT_EQ(panel->toolTip(), QStringLiteral("The code page the file was read with:\n"
+                                               "Western European (850), set by gtext_eng.dat"));
+    EXPECT_EQ(open(lines), QStringLiteral("UTF-8"));
+    // A number the user chose is the user's: no note.
+    form->ui().codePageSpinEdit->setValue(1252);
+    EXPECT_EQ(open(plain), QStringLiteral("Other (1252)"));
+    QTest::mouseClick(form->ui().ReloadButton, Qt::LeftButton);
+    EXPECT_EQ(panel->text(), QStringLiteral("Other (1252)"));
+    form->ActionNewExecute();
+    EXPECT_EQ(panel->text(), QString());
 }
 
 TEST_F(MainWindowTest, SaveWritesTheCurrentFileOrAsksForAName)

@@ -182,6 +182,29 @@ TEST_F(SettingsTest, ValuesThatCouldBreakTheFileRoundTrip)
     EXPECT_TRUE(fileBytes().contains(unicode.toUtf8()));
 }
 
+TEST_F(SettingsTest, ReferencesKeyedByPathsOfAnyCharacters)
+{
+    writeFile("[MHStrings]\nDirectory=/games\n");
+    const QStringList files = {
+        QStringLiteral("/games/gtext_rus.dat"),
+        QStringLiteral("C:\\Games\\a=b;c #d [e].dat"),
+        QStringLiteral(" leading and trailing blanks .txt "),
+        QStringLiteral("/игра/текст.csv"),
+    };
+    Settings settings(path());
+    for (const QString &file : files)
+        settings.setReference(file, file + QStringLiteral(".en=1;#"));
+    for (const QString &file : files)
+        EXPECT_EQ(settings.reference(file), file + QStringLiteral(".en=1;#")) << file.toStdString();
+    EXPECT_EQ(settings.reference(QStringLiteral("/games/other.dat")), QString());
+    EXPECT_EQ(settings.directory(QString()), QStringLiteral("/games"));
+    // An empty reference removes the entry; the others stay.
+    settings.setReference(files.at(1), QString());
+    EXPECT_EQ(settings.reference(files.at(1)), QString());
+    EXPECT_FALSE(fileBytes().contains("a%3Db"));
+    EXPECT_EQ(settings.reference(files.at(0)), files.at(0) + QStringLiteral(".en=1;#"));
+}
+
 TEST_F(SettingsTest, UnwritablePlaceReportsThePathAndTheReason)
 {
     writeFile("not a folder");

@@ -22,6 +22,34 @@ TEST(StartupFilesTest, LanguageOptionsAreNotFiles)
               list({"--language.dat", "-lx"}));
 }
 
+TEST(StartupFilesTest, ReferenceOptionNamesTheReferenceAndNoFileToOpen)
+{
+    const auto list = [](std::initializer_list<const char *> items) {
+        QStringList strings;
+        for (const char *item : items)
+            strings.append(QString::fromUtf8(item));
+        return strings;
+    };
+    struct Case
+    {
+        QStringList parameters;
+        QStringList files;
+        const char *reference;
+    } cases[] = {
+        {list({"--reference", "en.dat", "ru.dat"}), list({"ru.dat"}), "en.dat"},
+        {list({"ru.dat", "--reference=en.csv", "-l", "fr"}), list({"ru.dat"}), "en.csv"},
+        // The language option's value is no reference, and the last reference option wins.
+        {list({"-l", "--reference", "--reference", "a.txt", "--reference=b.txt"}), {}, "b.txt"},
+        {list({"ru.dat", "--reference"}), list({"ru.dat"}), ""},
+        {list({"--referencex", "ru.dat"}), list({"--referencex", "ru.dat"}), ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.parameters.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(startupFileCandidates(c.parameters), c.files);
+        EXPECT_EQ(startupReference(c.parameters), QString::fromUtf8(c.reference));
+    }
+}
+
 TEST(StartupFilesTest, DirectoryPartKeepsARootsSeparator)
 {
     struct Case

@@ -112,11 +112,25 @@ TEST_F(MainWindowTest, AltChordsNeverReachTheCellEditor)
 {
     start();
     setTexts({"text", "x"});
+    // Alt+F and Alt+E open their menus, which are closed again.
+    const auto closeMenus = [&] {
+        while (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
+        // The offscreen platform does not hand the activation back by itself; the editor
+        // comes back with it.
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr; }));
+    };
     for (Qt::Key key : {Qt::Key_F, Qt::Key_E, Qt::Key_Z, Qt::Key_1}) {
-        QTest::keyClick(editor(), key, Qt::AltModifier);
-        QTest::keyClick(editor(), key, Qt::AltModifier | Qt::ShiftModifier);
+        for (Qt::KeyboardModifiers modifiers :
+             {Qt::KeyboardModifiers(Qt::AltModifier), Qt::AltModifier | Qt::ShiftModifier}) {
+            ASSERT_NE(editor(), nullptr);
+            QTest::keyClick(editor(), key, modifiers);
+            closeMenus();
+        }
     }
     EXPECT_EQ(texts()[0], "text");
+    ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(editor()->text(), QStringLiteral("text"));
     QTest::sendKeyEvent(QTest::Press, editor(), Qt::Key_At, QStringLiteral("@"),
                         Qt::ControlModifier | Qt::AltModifier);
@@ -485,7 +499,8 @@ TEST_F(MainWindowTest, DoubleClickOpensTheWholeTextForEditing)
         EXPECT_EQ(texts()[0], c.after);
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        ASSERT_NE(editor(), nullptr);
+        // The editor comes back with the focus, which a busy machine may hand back late.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr; }));
         press(Qt::Key_Escape); // nothing left to take back
         EXPECT_EQ(texts()[0], c.after);
     }

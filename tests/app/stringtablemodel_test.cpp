@@ -24,11 +24,18 @@ protected:
 TEST_F(StringTableModelTest, StartsAsTheDefaultTableWithDerivedNumbers)
 {
     EXPECT_EQ(model.rowCount(), 886);
-    EXPECT_EQ(model.columnCount(), 1);
+    // The text, and the translator view's read-only reference and byte columns.
+    EXPECT_EQ(model.columnCount(), 3);
     EXPECT_EQ(model.headerData(0, Qt::Vertical).toString(), QStringLiteral("0"));
     EXPECT_EQ(model.headerData(885, Qt::Vertical).toString(), QStringLiteral("885"));
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Text"));
-    EXPECT_TRUE(model.flags(model.index(3, 0)).testFlag(Qt::ItemIsEditable));
+    EXPECT_TRUE(
+        model.flags(model.index(3, StringTableModel::TextColumn)).testFlag(Qt::ItemIsEditable));
+    for (const int fact : {StringTableModel::ReferenceColumn, StringTableModel::BytesColumn}) {
+        EXPECT_EQ(model.flags(model.index(3, fact)), Qt::NoItemFlags);
+        EXPECT_FALSE(model.setData(model.index(3, fact), QStringLiteral("x")));
+        EXPECT_FALSE(model.data(model.index(3, fact)).isValid()); // no translator view
+    }
 }
 
 TEST_F(StringTableModelTest, ReplacingTheTableIsOneReset)

@@ -3,6 +3,8 @@
 // Runs the built mhstrings-cli and checks its exit code, its output streams and the file it
 // writes (or leaves alone): the pieces the converter's tests share.
 
+#include "lineends.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -42,18 +44,6 @@ inline std::string readFile(const std::string &path)
 inline void writeFile(const std::string &path, const std::string &bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// LF line ends made CR LF.
-inline std::string crlfText(const std::string &text)
-{
-    std::string out;
-    for (const char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
 }
 
 inline bool exists(const std::string &path)

@@ -53,7 +53,7 @@ TEST(PoCommands, ImportWritesTheTranslatedTable)
         {"--onto an existing translation, CR LF catalogue",
          {{"eng.txt", Source},
           {"old.txt", "Oui\r\nNon\r\nOui\r\nSortir\r\n"},
-          {"fr.po", crlfText(Catalogue)}},
+          {"fr.po", mhs::crlf(Catalogue)}},
          {"po-import", "--onto", "{dir}/old.txt", "{dir}/eng.txt", "{dir}/fr.po", "{dir}/fra.txt"},
          0,
          counts(3, 2, 1, 1, 1, 0, 0),

@@ -1,81 +1,46 @@
 #include "catalogue.h"
 
+#include "poformat.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-#include <gettext-po.h>
-
-#include <csetjmp>
-#include <cstdlib>
-#include <cstring>
+#include <string>
+#include <string_view>
 
 namespace mhs {
 
 namespace {
 
-// The charset named in a catalogue header ("Content-Type: text/plain; charset=UTF-8").
-// Catalogues are UTF-8 nearly always; a name Qt cannot decode is read as UTF-8 too, so
-// that an odd header costs at worst some replacement characters.
-QStringDecoder decoderFor(const QByteArray &header)
+// A decoder for a catalogue's charset. Catalogues are UTF-8 nearly always; a name Qt cannot
+// decode is read as UTF-8 too, so that an odd header costs at worst some replacement
+// characters.
+QStringDecoder decoderFor(const std::string &charset)
 {
-    static const QRegularExpression charset(QStringLiteral("charset=([A-Za-z0-9_.:-]+)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = charset.match(QString::fromLatin1(header));
-    if (match.hasMatch()) {
+    if (!charset.empty()) {
         // Stateless: each string is whole, so a broken one must not spill into the next.
-        QStringDecoder decoder(match.captured(1).toLatin1().constData(),
-                               QStringDecoder::Flag::Stateless);
+        QStringDecoder decoder(charset.c_str(), QStringDecoder::Flag::Stateless);
         if (decoder.isValid())
             return decoder;
     }
     return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
 }
 
-QString decode(QStringDecoder &decoder, const char *text)
+// The charset that a compiled catalogue's header names ("Content-Type: text/plain;
+// charset=UTF-8"), or an empty text.
+std::string headerCharset(const QByteArray &header)
 {
-    return text ? decoder.decode(QByteArray(text)) : QString();
+    static const QRegularExpression charset(QStringLiteral("charset=([A-Za-z0-9_.:-]+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = charset.match(QString::fromLatin1(header));
+    return match.hasMatch() ? match.captured(1).toStdString() : std::string();
 }
 
-// libgettextpo reports problems through this handler and requires that it never returns
-// on a fatal one; the jump leaves the library for the caller, which then gives up on the
-// file (the library's allocations for it are lost, which is rare and small).
-std::jmp_buf *fatalJump = nullptr;
-QString *poErrorText = nullptr;
-
-void poError(int severity, po_message_t, const char *filename, size_t lineno, size_t, int,
-             const char *text)
+QString decode(QStringDecoder &decoder, std::string_view text)
 {
-    if (severity != PO_SEVERITY_WARNING && poErrorText && poErrorText->isEmpty()) {
-        *poErrorText = QString::fromUtf8(text ? text : "");
-        if (filename && lineno != static_cast<size_t>(-1))
-            *poErrorText += QStringLiteral(" (line %1)").arg(lineno);
-    }
-    if (severity == PO_SEVERITY_FATAL_ERROR && fatalJump)
-        std::longjmp(*fatalJump, 1);
-}
-
-void poError2(int severity, po_message_t message1, const char *filename1, size_t lineno1,
-              size_t column1, int multiline1, const char *text1, po_message_t, const char *, size_t,
-              size_t, int, const char *)
-{
-    poError(severity, message1, filename1, lineno1, column1, multiline1, text1);
-}
-
-const po_xerror_handler poHandler = {poError, poError2};
-
-// Reads the file with the jump target in this frame only: no object with a destructor
-// lives here, so the jump skips nothing that needed cleaning up.
-po_file_t readPoFile(const char *path)
-{
-    std::jmp_buf jump;
-    fatalJump = &jump;
-    po_file_t file = nullptr;
-    if (setjmp(jump) == 0)
-        file = po_file_read(path, &poHandler);
-    fatalJump = nullptr;
-    return file;
+    return decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 quint32 readWord(const QByteArray &bytes, qsizetype offset, bool swapped)
@@ -113,35 +78,29 @@ std::optional<Catalogue> Catalogue::load(const QString &path, QString *error)
 
 std::optional<Catalogue> Catalogue::fromPoFile(const QString &path, QString *error)
 {
-    QString problem;
-    poErrorText = &problem;
-    po_file_t file = readPoFile(QFile::encodeName(path).constData());
-    poErrorText = nullptr;
-    // A catalogue with syntax errors is refused as msgfmt would refuse it: what the
-    // library made of the broken part cannot be trusted.
-    if (!file || !problem.isEmpty()) {
-        if (file)
-            po_file_free(file);
-        setError(error, problem.isEmpty() ? QStringLiteral("not a message catalogue") : problem);
+    Catalogue catalogue;
+    QStringDecoder decoder = decoderFor({});
+    const QByteArray name = QFile::encodeName(path);
+    try {
+        // The parser gives the texts in the file's own charset, which its header names.
+        readPoMessages(
+            name.toStdString(), name.toStdString(),
+            [&](const std::string &charset) { decoder = decoderFor(charset); },
+            [&](const PoMessage &message) {
+                if (message.obsolete || message.fuzzy)
+                    return;
+                QStringList references;
+                for (const PoMessage::Reference &reference : message.references)
+                    references.append(decode(decoder, reference.file));
+                catalogue.add(message.context ? decode(decoder, *message.context) : QString(),
+                              references, decode(decoder, message.msgid),
+                              decode(decoder, message.msgstr));
+            });
+    } catch (const PoSyntaxError &refused) {
+        // A catalogue with syntax errors is refused as msgfmt would refuse it.
+        setError(error, QString::fromUtf8(refused.what()));
         return std::nullopt;
     }
-    Catalogue catalogue;
-    // The library gives the texts in the file's own charset, which its header names.
-    const char *header = po_file_domain_header(file, nullptr);
-    QStringDecoder decoder = decoderFor(QByteArray(header ? header : ""));
-    po_message_iterator_t it = po_message_iterator(file, nullptr);
-    while (po_message_t message = po_next_message(it)) {
-        if (po_message_is_obsolete(message) || po_message_is_fuzzy(message))
-            continue;
-        QStringList references;
-        for (int i = 0; po_filepos_t pos = po_message_filepos(message, i); ++i)
-            references.append(decode(decoder, po_filepos_file(pos)));
-        catalogue.add(decode(decoder, po_message_msgctxt(message)), references,
-                      decode(decoder, po_message_msgid(message)),
-                      decode(decoder, po_message_msgstr(message)));
-    }
-    po_message_iterator_free(it);
-    po_file_free(file);
     return catalogue;
 }
 
@@ -200,7 +159,7 @@ std::optional<Catalogue> Catalogue::fromMoData(const QByteArray &bytes, QString 
     }
 
     Catalogue catalogue;
-    QStringDecoder decoder = decoderFor(header);
+    QStringDecoder decoder = decoderFor(headerCharset(header));
     for (const auto &[original, translation] : entries) {
         if (original.isEmpty())
             continue;

@@ -25,11 +25,11 @@ namespace mhs {
 namespace {
 
 // What QAction::toolTip() shows when no tool tip was set, made as Qt makes it: the text
-// without "..." and "&" marks, trimmed. A tool tip equal to it is not a text of its own.
+// without "..." and "&" marks, trimmed (Qt keeps an ellipsis character). A tool tip equal to
+// it is not a text of its own.
 QString derivedToolTip(QString text)
 {
     text.remove(QLatin1String("..."));
-    text.remove(QChar(0x2026));
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text.at(i) == QLatin1Char('&'))
             text.remove(i, 1);
@@ -192,11 +192,15 @@ void Walker::visit(QObject *object, bool isRoot)
 {
     if (isRoot) {
         auto *window = static_cast<QWidget *>(object);
-        text(
-            window, "windowTitle",
-            captionIdentifier.isEmpty() ? m_prefix + QStringLiteral(".caption") : captionIdentifier,
-            [window] { return window->windowTitle(); },
-            [window](const QString &t) { window->setWindowTitle(t); });
+        // A title with the modified mark's place is composed by its window, which translates
+        // its parts itself.
+        if (!window->windowTitle().contains(QLatin1String("[*]")))
+            text(
+                window, "windowTitle",
+                captionIdentifier.isEmpty() ? m_prefix + QStringLiteral(".caption")
+                                            : captionIdentifier,
+                [window] { return window->windowTitle(); },
+                [window](const QString &t) { window->setWindowTitle(t); });
     } else {
         // Dialogs and other windows kept inside this one are translated on their own.
         if (auto *widget = qobject_cast<QWidget *>(object);

@@ -19,7 +19,8 @@ struct WindowText
 // Translates one window's texts from the catalogue, or restores English when there is none.
 // Walks the window's objects and, for each with an object name, maps its texts to
 // identifiers under the prefix ("tstringsform.newmenuitem.caption"):
-//   the window title         -> <prefix>.caption, or captionIdentifier when given
+//   the window title         -> <prefix>.caption, or captionIdentifier when given; not a
+//                               title with the "[*]" mark, which its window composes
 //   QAction text, tool tip   -> <name>.caption, <name>.hint
 //   QMenu title              -> <name>.caption
 //   button and label text    -> <name>.caption; QGroupBox title -> <name>.caption

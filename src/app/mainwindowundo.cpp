@@ -1,0 +1,330 @@
+#include "mainwindow.h"
+
+#include "dialogs.h"
+#include "recoverycopy.h"
+#include "stringgrid.h"
+#include "stringtablemodel.h"
+#include "undocommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUndoStack>
+
+// Undo and redo, the title with the modified mark, the question before unsaved changes are
+// lost, and the recovery copy.
+
+namespace mhs {
+
+namespace {
+
+// Every few minutes, as editors that keep such copies do.
+constexpr int RecoveryInterval = 3 * 60 * 1000;
+
+struct OwnText
+{
+    const char *identifier;
+    const char *english;
+};
+
+// The window's texts that no widget shows as they are, with their catalogue identifiers.
+const OwnText OwnTexts[] = {
+    {"tstringsform.caption", "Murkhold String Editor"},
+    {"undounit.rsundo", "&Undo"},
+    {"undounit.rsundostep", "&Undo %1"},
+    {"undounit.rsredo", "R&edo"},
+    {"undounit.rsredostep", "R&edo %1"},
+    {"undounit.rsedit", "Edit"},
+    {"undounit.rsinsert", "Insert"},
+    {"undounit.rsdelete", "Delete"},
+    {"undounit.rsmove", "Move"},
+    {"undounit.rsreplace", "Replace"},
+    {"undounit.rsreplaceall", "Replace all"},
+    {"undounit.rssavechanges", "The strings have been changed. Save the changes?"},
+    {"undounit.rsrecovery",
+     "Unsaved changes from a session that did not end were kept. Restore them?"},
+    {"undounit.rsrecentgone", "The file \"%1\" is no longer there; it was taken off the list."},
+    {"tstringsform.openrecentmenuitem.caption", "Open &recent"},
+    {"tstringsform.clearrecentitem.caption", "&Clear list"},
+};
+
+const char *stepNameIdentifier(StepKind kind)
+{
+    switch (kind) {
+    case StepKind::Edit:
+        return "undounit.rsedit";
+    case StepKind::Insert:
+        return "undounit.rsinsert";
+    case StepKind::Delete:
+        return "undounit.rsdelete";
+    case StepKind::Move:
+        return "undounit.rsmove";
+    case StepKind::Replace:
+        return "undounit.rsreplace";
+    case StepKind::ReplaceAll:
+        return "undounit.rsreplaceall";
+    case StepKind::SetTexts:
+        break;
+    }
+    return nullptr;
+}
+
+QIcon undoIcon(const char *themeName, QStyle::StandardPixmap fallback)
+{
+    return QIcon::fromTheme(QLatin1String(themeName),
+                            QApplication::style()->standardIcon(fallback));
+}
+
+} // namespace
+
+QString MainWindow::ownText(const char *identifier) const
+{
+    const QString key = QLatin1String(identifier);
+    if (const auto found = m_ownTexts.constFind(key); found != m_ownTexts.constEnd())
+        return *found;
+    for (const OwnText &text : OwnTexts) {
+        if (qstrcmp(text.identifier, identifier) == 0)
+            return QString::fromUtf8(text.english);
+    }
+    return key;
+}
+
+void MainWindow::createUndo()
+{
+    m_undoStack = new QUndoStack(this);
+
+    m_ui.ActionUndo = new QAction(this);
+    m_ui.ActionUndo->setIcon(undoIcon("edit-undo", QStyle::SP_ArrowBack));
+    m_ui.ActionUndo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    m_ui.ActionRedo = new QAction(this);
+    m_ui.ActionRedo->setIcon(undoIcon("edit-redo", QStyle::SP_ArrowForward));
+    m_ui.ActionRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction *action : {m_ui.ActionUndo, m_ui.ActionRedo}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    connect(m_ui.ActionUndo, &QAction::triggered, this, &MainWindow::ActionUndoExecute);
+    connect(m_ui.ActionRedo, &QAction::triggered, this, &MainWindow::ActionRedoExecute);
+
+    // Edit > Undo and Redo come first, as in every editor.
+    QAction *first = m_ui.EditMenuItem->actions().value(0);
+    m_ui.EditMenuItem->insertAction(first, m_ui.ActionUndo);
+    m_ui.EditMenuItem->insertAction(first, m_ui.ActionRedo);
+    m_ui.EditMenuItem->insertSeparator(first)->setObjectName(QStringLiteral("UndoSeparator"));
+
+    // On the tool bar after Insert and Delete, the other commands that change the table.
+    QAction *before = m_ui.ToolBar->findChild<QAction *>(QStringLiteral("ToolButton3"));
+    const auto button = [this, before](const char *name, QAction *action) {
+        auto *b = new QToolButton(m_ui.ToolBar);
+        b->setObjectName(QLatin1String(name));
+        b->setDefaultAction(action);
+        b->setAutoRaise(true);
+        b->setFixedSize(48, 48);
+        b->setIconSize(QSize(44, 44));
+        m_ui.ToolBar->insertWidget(before, b);
+        return b;
+    };
+    m_ui.ToolBar->insertSeparator(before)->setObjectName(QStringLiteral("UndoButtonSeparator"));
+    m_ui.UndoButton = button("UndoButton", m_ui.ActionUndo);
+    m_ui.RedoButton = button("RedoButton", m_ui.ActionRedo);
+
+    connect(m_undoStack, &QUndoStack::indexChanged, this, &MainWindow::updateUndoActions);
+    connect(m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        setWindowModified(!clean);
+        // Back at the saved state there is nothing to recover.
+        if (clean)
+            m_recoveryCopy->remove();
+    });
+
+    m_recoveryCopy = new RecoveryCopy(*m_model, this);
+    m_recoveryCopy->setDirectory(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    m_recoveryTimer = new QTimer(this);
+    m_recoveryTimer->setInterval(RecoveryInterval);
+    connect(m_recoveryTimer, &QTimer::timeout, this, &MainWindow::RecoveryTimerTimer);
+    m_recoveryTimer->start();
+
+    updateUndoActions();
+    updateTitle();
+}
+
+void MainWindow::updateUndoActions()
+{
+    const auto stepName = [this](int index) {
+        const auto *step = static_cast<const TableCommand *>(m_undoStack->command(index));
+        const char *identifier = stepNameIdentifier(step->kind());
+        return identifier ? ownText(identifier) : step->text();
+    };
+    const bool canUndo = m_undoStack->canUndo();
+    const bool canRedo = m_undoStack->canRedo();
+    m_ui.ActionUndo->setEnabled(canUndo);
+    m_ui.ActionUndo->setText(
+        canUndo ? ownText("undounit.rsundostep").arg(stepName(m_undoStack->index() - 1))
+                : ownText("undounit.rsundo"));
+    m_ui.ActionRedo->setEnabled(canRedo);
+    m_ui.ActionRedo->setText(
+        canRedo ? ownText("undounit.rsredostep").arg(stepName(m_undoStack->index()))
+                : ownText("undounit.rsredo"));
+}
+
+void MainWindow::updateTitle()
+{
+    // The name only: the status bar shows the whole path.
+    const QString name = QFileInfo(currentFile()).fileName();
+    const QString program = ownText("tstringsform.caption");
+    setWindowTitle(name.isEmpty() ? program + QStringLiteral("[*]")
+                                  : name + QStringLiteral("[*] \u2014 ") + program);
+    setWindowModified(!m_undoStack->isClean());
+}
+
+void MainWindow::pushStep(TableCommand *step)
+{
+    pushWithinBudget(*m_undoStack, step, m_historyBudget);
+}
+
+void MainWindow::changeTexts(std::vector<StringChange> changes, const QString &stepName)
+{
+    if (changes.empty())
+        return;
+    m_ui.grid->finishEditing();
+    auto *step = new ChangeTextsCommand(*m_model, StepKind::SetTexts, std::move(changes), false);
+    step->setText(stepName);
+    pushStep(step);
+    m_ui.grid->openCurrentEditor();
+}
+
+void MainWindow::startNewHistory()
+{
+    m_undoStack->clear();
+}
+
+void MainWindow::ActionUndoExecute()
+{
+    // What has been typed so far is a step of its own, the one to take back.
+    m_ui.grid->endEdit();
+    runGuarded([this] {
+        if (!m_undoStack->canUndo())
+            return;
+        m_undoStack->undo();
+        showStep(m_undoStack->index());
+    });
+}
+
+void MainWindow::ActionRedoExecute()
+{
+    m_ui.grid->endEdit();
+    runGuarded([this] {
+        if (!m_undoStack->canRedo())
+            return;
+        m_undoStack->redo();
+        showStep(m_undoStack->index() - 1);
+    });
+}
+
+void MainWindow::showStep(int index)
+{
+    const auto *step = static_cast<const TableCommand *>(m_undoStack->command(index));
+    RefreshIndices();
+    JumpTo(step->focusRow());
+    StringGridSelection();
+}
+
+bool MainWindow::mayDiscardChanges()
+{
+    // Typing not yet ended is a change too.
+    m_ui.grid->endEdit();
+    if (m_undoStack->isClean())
+        return true;
+    switch (m_dialogs->ask(this, QMessageBox::Warning, ownText("tstringsform.caption"),
+                           ownText("undounit.rssavechanges"),
+                           QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
+    case QMessageBox::Save:
+        return saveTable();
+    case QMessageBox::Discard:
+        m_recoveryCopy->remove();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_ending && !mayDiscardChanges()) {
+        event->ignore();
+        return;
+    }
+    m_recoveryTimer->stop();
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::setRecoveryDirectory(const QString &directory)
+{
+    m_recoveryCopy->waitUntilWritten();
+    m_recoveryCopy->setDirectory(directory);
+}
+
+void MainWindow::appendOwnTexts(InterfaceTexts &interface)
+{
+    for (const OwnText &text : OwnTexts) {
+        const QString identifier = QLatin1String(text.identifier);
+        interface.texts.append({{identifier, QString::fromUtf8(text.english)},
+                                [this, identifier](const QString &translated) {
+                                    m_ownTexts.insert(identifier, translated);
+                                    updateUndoActions();
+                                    updateTitle();
+                                    m_ui.OpenRecentMenuItem->setTitle(
+                                        ownText("tstringsform.openrecentmenuitem.caption"));
+                                    m_ui.ClearRecentItem->setText(
+                                        ownText("tstringsform.clearrecentitem.caption"));
+                                }});
+    }
+}
+
+void MainWindow::RecoveryTimerTimer()
+{
+    // Typing not yet ended is in the table already, and worth keeping as much.
+    if (!m_undoStack->isClean() || m_ui.grid->editChangedText())
+        m_recoveryCopy->save(currentFile(), codePage());
+}
+
+void MainWindow::offerRecoveryCopy()
+{
+    if (!m_recoveryCopy->exists())
+        return;
+    const auto answer =
+        m_dialogs->ask(this, QMessageBox::Question, ownText("tstringsform.caption"),
+                       ownText("undounit.rsrecovery"), QMessageBox::Yes | QMessageBox::No);
+    // A box closed without an answer keeps the copy for the next start.
+    if (answer != QMessageBox::Yes && answer != QMessageBox::No)
+        return;
+    std::optional<RecoveredTable> recovered;
+    if (answer == QMessageBox::Yes)
+        recovered = m_recoveryCopy->read();
+    if (!recovered) {
+        m_recoveryCopy->remove();
+        return;
+    }
+    m_ui.codePageSpinEdit->setValue(recovered->codePage);
+    // Like a load, the copy keeps the column title and clears the number cell.
+    StringTable table(std::move(recovered->texts));
+    table.setTextTitle(m_model->table().textTitle());
+    showLoadedTable(std::move(table));
+    setCurrentFile(recovered->file);
+    // Not saved: the changes are still to be saved, and the copy stays until they are.
+    m_undoStack->resetClean();
+    RefreshIndices();
+    StringGridSelection();
+}
+
+} // namespace mhs

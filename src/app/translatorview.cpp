@@ -1,0 +1,367 @@
+#include "translatorview.h"
+
+#include "codepage.h"
+#include "datformat.h"
+#include "stringtablemodel.h"
+#include "visiblecontrols.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QPalette>
+#include <QStyle>
+#include <QThread>
+
+#include <algorithm>
+
+namespace mhs {
+
+namespace {
+
+// An edit that changes more strings than this (Replace all) is checked in a new pass.
+constexpr int largestRowByRowCheck = 4096;
+
+struct TextEntry
+{
+    const char *identifier;
+    const char *english;
+};
+
+// The texts the view shows apart from widgets, with their catalogue identifiers.
+const TextEntry messageTexts[] = {
+    {"translatorview.counts", "%1 strings · %2 to check"},
+    {"translatorview.checking", "%1 strings · checking…"},
+    {"translatorview.countswithoutreference", "%1 strings"},
+    {"translatorview.unencodable", "Characters that code page %1 cannot hold: %2"},
+    {"translatorview.lossysave",
+     "%1 strings hold characters that code page %2 cannot hold; they will be saved as '?'"},
+    {"translatorview.saveanyway", "&Save anyway"},
+    {"translatorview.showfirst", "Show the &first"},
+    {"translatorview.cancel", "Cancel"},
+    {"translatorview.unreadablereference", "No strings could be read from the reference \"%1\"."},
+};
+
+const char *problemIdentifier(TranslationProblem problem)
+{
+    switch (problem) {
+    case TranslationProblem::Placeholders:
+        return "translatorview.problem.placeholders";
+    case TranslationProblem::LineBreaks:
+        return "translatorview.problem.linebreaks";
+    case TranslationProblem::Blanks:
+        return "translatorview.problem.blanks";
+    case TranslationProblem::Empty:
+        return "translatorview.problem.empty";
+    case TranslationProblem::Untranslated:
+        return "translatorview.problem.untranslated";
+    case TranslationProblem::TooLong:
+        return "translatorview.problem.toolong";
+    }
+    return "";
+}
+
+// "'Ж' (U+0416), '♪' (U+266A)", each character once.
+QString characterList(const Unencodable &characters)
+{
+    Unencodable seen;
+    QStringList parts;
+    for (const char32_t c : characters) {
+        if (std::find(seen.begin(), seen.end(), c) != seen.end())
+            continue;
+        seen.push_back(c);
+        parts.append(
+            QStringLiteral("'%1' (U+%2)")
+                .arg(QString::fromUcs4(&c, 1),
+                     QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+TranslatorView::TranslatorView(StringTableModel &model, QObject *parent)
+    : QObject(parent), m_model(model)
+{
+    m_mark = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    m_model.setTranslatorView(this);
+    // An edited text is checked on its own; a change of rows moves every later string
+    // against its reference, which a new pass checks.
+    connect(&m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                if (topLeft.column() <= StringTableModel::TextColumn)
+                    textsChanged(topLeft.row(), bottomRight.row());
+            });
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(&m_model, signal, this, [this] { recheckAll(); });
+    connect(&m_model, &QAbstractItemModel::rowsMoved, this, [this] { recheckAll(); });
+    connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { recheckAll(); });
+}
+
+TranslatorView::~TranslatorView()
+{
+    // The model may be gone already; it forgets this view by itself.
+    stopWorkers();
+}
+
+void TranslatorView::stopWorkers()
+{
+    for (QThread *worker : m_workers) {
+        worker->disconnect(this);
+        worker->wait();
+        delete worker;
+    }
+    m_workers.clear();
+}
+
+void TranslatorView::setReference(StringTable table, const QString &path)
+{
+    m_reference = std::make_shared<const StringTable>(std::move(table));
+    m_referencePath = path;
+    m_model.factsChanged(StringTableModel::ReferenceColumn);
+    recheckAll();
+}
+
+void TranslatorView::closeReference()
+{
+    m_reference.reset();
+    m_referencePath.clear();
+    m_model.factsChanged(StringTableModel::ReferenceColumn);
+    recheckAll();
+}
+
+void TranslatorView::setCodePage(int codePage)
+{
+    m_codec.reset();
+    if (isCodePageSupported(codePage))
+        m_codec.emplace(codePage);
+    m_model.factsChanged(StringTableModel::BytesColumn);
+}
+
+void TranslatorView::recheckAll()
+{
+    ++m_generation;
+    m_editedDuringPass.clear();
+    if (!m_reference) {
+        m_problems.clear();
+        m_problemCount = 0;
+        m_ready = true;
+        m_model.factsChanged(-1);
+        Q_EMIT checksChanged();
+        return;
+    }
+    m_ready = false;
+    // The worker checks copies: the table may change while it runs, and the edits made
+    // meanwhile are checked again when its results come in.
+    auto texts = std::make_shared<const std::vector<std::string>>(m_model.table().texts());
+    auto reference = m_reference;
+    auto result = std::make_shared<std::vector<TranslationProblems>>();
+    const TranslationCheckOptions options = m_checks.options();
+    QThread *worker = QThread::create([texts, reference, result, options] {
+        *result = TranslationChecks(options).checkTable(*texts, reference->texts());
+    });
+    const unsigned generation = m_generation;
+    connect(worker, &QThread::finished, this, [this, worker, result, generation] {
+        m_workers.erase(std::remove(m_workers.begin(), m_workers.end(), worker), m_workers.end());
+        worker->deleteLater();
+        adoptChecks(std::move(*result), generation);
+    });
+    m_workers.push_back(worker);
+    worker->start();
+    m_model.factsChanged(-1);
+    Q_EMIT checksChanged();
+}
+
+void TranslatorView::adoptChecks(std::vector<TranslationProblems> problems, unsigned generation)
+{
+    if (generation != m_generation)
+        return;
+    // Strings that only the reference has are no rows to mark.
+    problems.resize(std::size_t(m_model.stringCount()));
+    m_problems = std::move(problems);
+    m_problemCount = int(std::count_if(m_problems.begin(), m_problems.end(),
+                                       [](TranslationProblems p) { return p.any(); }));
+    m_ready = true;
+    for (const int row : m_editedDuringPass)
+        setProblems(row, m_checks.checkRow(m_model.table().texts(), m_reference->texts(),
+                                           std::size_t(row)));
+    m_editedDuringPass.clear();
+    m_model.factsChanged(-1);
+    Q_EMIT checksChanged();
+}
+
+void TranslatorView::textsChanged(int first, int last)
+{
+    if (!m_reference)
+        return;
+    if (last - first >= largestRowByRowCheck) {
+        recheckAll();
+        return;
+    }
+    bool changed = false;
+    for (int row = first; row <= last; ++row) {
+        if (!m_ready) {
+            m_editedDuringPass.push_back(row);
+            continue;
+        }
+        const TranslationProblems before = problems(row);
+        setProblems(row, m_checks.checkRow(m_model.table().texts(), m_reference->texts(),
+                                           std::size_t(row)));
+        if (problems(row) != before) {
+            changed = true;
+            Q_EMIT markChanged(row);
+        }
+    }
+    // Most keys change no string's problems: they cost the check and nothing more.
+    if (changed)
+        Q_EMIT checksChanged();
+}
+
+void TranslatorView::setProblems(int row, TranslationProblems problems)
+{
+    if (row < 0 || std::size_t(row) >= m_problems.size())
+        return;
+    TranslationProblems &stored = m_problems[std::size_t(row)];
+    m_problemCount += int(problems.any()) - int(stored.any());
+    stored = problems;
+}
+
+TranslationProblems TranslatorView::problems(int row) const
+{
+    if (!m_ready || row < 0 || std::size_t(row) >= m_problems.size())
+        return {};
+    return m_problems[std::size_t(row)];
+}
+
+std::optional<int> TranslatorView::nextProblem(int from, bool forward) const
+{
+    if (!m_ready || m_problemCount == 0)
+        return std::nullopt;
+    const int count = int(m_problems.size());
+    for (int step = 1; step <= count; ++step) {
+        const int row = ((forward ? from + step : from - step) % count + count) % count;
+        if (m_problems[std::size_t(row)].any())
+            return row;
+    }
+    return std::nullopt;
+}
+
+QVariant TranslatorView::cellData(int row, int column, int role) const
+{
+    const std::string &text = m_model.text(row);
+    if (column == StringTableModel::ReferenceColumn) {
+        if (!m_reference || std::size_t(row) >= m_reference->size())
+            return {};
+        const QString reference = QString::fromUtf8(m_reference->text(std::size_t(row)));
+        switch (role) {
+        case Qt::DisplayRole:
+            return toVisibleText(reference).text;
+        case Qt::EditRole:
+        case Qt::ToolTipRole:
+            return reference;
+        case Qt::ForegroundRole:
+            return QApplication::palette().color(QPalette::PlaceholderText);
+        default:
+            return {};
+        }
+    }
+    if (column != StringTableModel::BytesColumn || !m_codec)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return QString::number(savedByteLength(*m_codec, text, m_scratch));
+    case Qt::ForegroundRole:
+    case Qt::ToolTipRole: {
+        Unencodable unencodable;
+        m_scratch.clear();
+        m_codec->appendEncoded(text, m_scratch, &unencodable);
+        if (role == Qt::ForegroundRole)
+            return unencodable.empty() ? QApplication::palette().color(QPalette::Text)
+                                       : QColor(Qt::red);
+        if (unencodable.empty())
+            return {};
+        return this->text("translatorview.unencodable")
+            .arg(m_codec->codePage())
+            .arg(characterList(unencodable));
+    }
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant TranslatorView::numberData(int row, int role) const
+{
+    const TranslationProblems found = problems(row);
+    if (found.none())
+        return {};
+    if (role == Qt::DecorationRole)
+        return m_mark;
+    if (role == Qt::ToolTipRole)
+        return problemsText(found);
+    return {};
+}
+
+QString TranslatorView::problemsText(TranslationProblems problems) const
+{
+    QStringList lines;
+    for (const TranslationProblem problem : AllTranslationProblems) {
+        if (problems.has(problem))
+            lines.append(text(problemIdentifier(problem)));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString TranslatorView::countsText() const
+{
+    const QString strings = QString::number(m_model.stringCount());
+    if (!m_reference)
+        return text("translatorview.countswithoutreference").arg(strings);
+    if (!m_ready)
+        return text("translatorview.checking").arg(strings);
+    return text("translatorview.counts").arg(strings).arg(m_problemCount);
+}
+
+std::optional<TranslatorView::LossySave> TranslatorView::lossySave(int codePage) const
+{
+    DatLosses losses;
+    writeDat(m_model.table().texts(), StringCodec(codePage), &losses);
+    if (losses.unencodable.empty())
+        return std::nullopt;
+    return LossySave{text("translatorview.lossysave").arg(losses.unencodable.size()).arg(codePage),
+                     int(losses.unencodable.front().row)};
+}
+
+void TranslatorView::appendTexts(QList<TranslatableText> &texts)
+{
+    const auto add = [this, &texts](const char *identifier, const char *english) {
+        const QString id = QLatin1String(identifier);
+        texts.append({{id, QString::fromUtf8(english)}, [this, id](const QString &translated) {
+                          m_translations.insert(id, translated);
+                          m_model.factsChanged(-1);
+                          Q_EMIT checksChanged();
+                      }});
+    };
+    for (const TranslationProblem problem : AllTranslationProblems)
+        add(problemIdentifier(problem), translationProblemText(problem));
+    for (const TextEntry &entry : messageTexts)
+        add(entry.identifier, entry.english);
+}
+
+QString TranslatorView::text(const char *identifier) const
+{
+    const QString id = QLatin1String(identifier);
+    if (const auto found = m_translations.constFind(id); found != m_translations.constEnd())
+        return *found;
+    for (const TranslationProblem problem : AllTranslationProblems) {
+        if (id == QLatin1String(problemIdentifier(problem)))
+            return QString::fromUtf8(translationProblemText(problem));
+    }
+    for (const TextEntry &entry : messageTexts) {
+        if (id == QLatin1String(entry.identifier))
+            return QString::fromUtf8(entry.english);
+    }
+    return id;
+}
+
+} // namespace mhs

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "languageswitch.h"
+#include "stringcodec.h"
+#include "stringtable.h"
+#include "translationchecks.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QThread;
+
+namespace mhs {
+
+class StringTableModel;
+
+// What the translator sees beside the texts: the reference table (read-only, the source
+// language, row by row by string number), each string's byte length in the code page in
+// force, and the checks of the texts against the reference. The checks of the whole table
+// run once on a worker thread over a copy of the texts; an edited text is then checked on its
+// own, so typing costs one check. The byte column is computed as the grid paints it, which is
+// only for the rows on screen.
+class TranslatorView : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TranslatorView(StringTableModel &model, QObject *parent = nullptr);
+    ~TranslatorView() override;
+
+    bool hasReference() const { return m_reference != nullptr; }
+    const StringTable *reference() const { return m_reference.get(); }
+    const QString &referencePath() const { return m_referencePath; }
+    void setReference(StringTable table, const QString &path);
+    void closeReference();
+
+    // The code page that the byte column measures in; one that no converter supports leaves
+    // the column empty.
+    void setCodePage(int codePage);
+
+    // The model's cells of the reference and byte columns, and the number column's mark.
+    QVariant cellData(int row, int column, int role) const;
+    QVariant numberData(int row, int role) const;
+
+    // The checks: ready once the first pass over the table is done.
+    bool checksReady() const { return m_ready; }
+    TranslationProblems problems(int row) const;
+    int problemCount() const { return m_problemCount; }
+    // The next string with a problem after `from` (before it, backwards), going round the
+    // end; nothing when no string has one.
+    std::optional<int> nextProblem(int from, bool forward) const;
+
+    // "N strings · M to check", in the interface language.
+    QString countsText() const;
+    // "K strings hold characters that code page N cannot hold…" for a save, or nothing, with
+    // the first such string.
+    struct LossySave
+    {
+        QString message;
+        int firstRow = 0;
+    };
+    std::optional<LossySave> lossySave(int codePage) const;
+    // The interface texts that no widget shows as they are: the check descriptions, the
+    // messages, the lossy save's buttons.
+    void appendTexts(QList<TranslatableText> &texts);
+    QString text(const char *identifier) const;
+
+Q_SIGNALS:
+    // The counts or the marks changed (a check pass ended, an edit changed a string's
+    // problems, the reference came or went).
+    void checksChanged();
+    // One string's mark changed after an edit. A notice of the model's header data would
+    // make a million-row header measure itself again; the view repaints the one number.
+    void markChanged(int row);
+
+private:
+    void recheckAll();
+    void adoptChecks(std::vector<TranslationProblems> problems, unsigned generation);
+    void textsChanged(int first, int last);
+    void setProblems(int row, TranslationProblems problems);
+    QString problemsText(TranslationProblems problems) const;
+    void stopWorkers();
+
+    StringTableModel &m_model;
+    std::shared_ptr<const StringTable> m_reference;
+    QString m_referencePath;
+    std::optional<StringCodec> m_codec;
+    TranslationChecks m_checks;
+    std::vector<TranslationProblems> m_problems;
+    int m_problemCount = 0;
+    bool m_ready = true;
+    unsigned m_generation = 0;
+    std::vector<int> m_editedDuringPass;
+    std::vector<QThread *> m_workers;
+    QHash<QString, QString> m_translations;
+    QIcon m_mark;
+    mutable std::string m_scratch;
+};
+
+} // namespace mhs

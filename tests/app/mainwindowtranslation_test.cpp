@@ -1,0 +1,436 @@
+// Import and export of gettext catalogues through the File menu.
+#include "mainwindow_fixture.h"
+
+#include "catalogue.h"
+#include "languageswitch.h"
+#include "poformat.h"
+#include "stringcodec.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <algorithm>
+
+namespace mhs::test {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+std::string datBytes(const Texts &texts, int codePage)
+{
+    const StringCodec codec(codePage);
+    std::string bytes;
+    for (const std::string &text : texts)
+        bytes += codec.encode(text) + '\0';
+    return bytes;
+}
+
+const std::string PoHeader = "msgid \"\"\n"
+                             "msgstr \"\"\n"
+                             "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+                             "\"Language: fr\\n\"\n\n";
+
+// A French catalogue of a four-string table "Hello", "World", "Bye", "Hello", as a translator
+// leaves it: one entry done, one fuzzy, one empty, one for a string that has gone.
+const std::string FrenchPo = PoHeader + "#: guitext:0 guitext:3\n"
+                                        "msgid \"Hello\"\n"
+                                        "msgstr \"Bonjour\"\n\n"
+                                        "#, fuzzy\n"
+                                        "#: guitext:1\n"
+                                        "msgid \"World\"\n"
+                                        "msgstr \"Monde\"\n\n"
+                                        "#: guitext:2\n"
+                                        "msgid \"Bye\"\n"
+                                        "msgstr \"\"\n\n"
+                                        "#: guitext:7\n"
+                                        "msgid \"Gone\"\n"
+                                        "msgstr \"Parti\"\n";
+
+class TranslationTest : public MainWindowTest
+{
+protected:
+    // Opens the File menu from the menu bar with the mouse and picks an entry by its access
+    // key, as a user does.
+    void chooseFromFileMenu(Qt::Key accessKey)
+    {
+        QMenuBar *bar = form->menuBar();
+        QMenu *menu = form->ui().FileMenuItem;
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QTest::keyClick(menu, accessKey);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(menu->isVisible());
+    }
+    void importTranslation() { chooseFromFileMenu(Qt::Key_T); }
+    void exportTranslation(Qt::Key accessKey = Qt::Key_E) { chooseFromFileMenu(accessKey); }
+
+    static void setFuzzy(TranslationImportDialog &dialog, bool on)
+    {
+        QCheckBox *box = dialog.fuzzyCheckBox();
+        // On its square: a check box as wide as the dialog takes no click past its text.
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect square =
+            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        if (box->isChecked() != on)
+            QTest::mouseClick(box, Qt::LeftButton, {}, square.center());
+        ASSERT_EQ(dialog.fuzzyCheckBox()->isChecked(), on);
+    }
+    // The counts the report shows, in its order.
+    static std::vector<QString> counts(const TranslationImportDialog &dialog)
+    {
+        std::vector<QString> shown;
+        for (const char *name :
+             {"ChangedLabel", "TranslatedLabel", "UntranslatedLabel", "FuzzyLabel", "MovedLabel",
+              "StaleLabel", "ConflictsLabel", "UnencodableLabel", "PluralLabel"})
+            shown.push_back(dialog.countText(QLatin1String(name)));
+        return shown;
+    }
+    static std::vector<QString> numbers(std::initializer_list<int> values)
+    {
+        std::vector<QString> texts;
+        for (const int value : values)
+            texts.push_back(QString::number(value));
+        return texts;
+    }
+};
+
+TEST_F(TranslationTest, ImportShowsTheCountsAndAppliesWhatTheUserChose)
+{
+    start();
+    const Texts english{"Hello", "World", "Bye", "Hello", "Café"};
+    const QString source = writeFile(QStringLiteral("strings.dat"), datBytes(english, 1252));
+    form->ui().codePageSpinEdit->setValue(1252);
+    ASSERT_TRUE(form->LoadFile(source));
+    ASSERT_EQ(texts(), english);
+    dialogs->openAnswer = writeFile(QStringLiteral("fr.po"), FrenchPo);
+
+    std::vector<QString> withoutFuzzy, withFuzzy;
+    bool nothingShown = true, applyEnabled = false;
+    QString fileShown;
+    dialogs->reviewImport = [&](TranslationImportDialog &dialog) {
+        setFuzzy(dialog, false);
+        withoutFuzzy = counts(dialog);
+        nothingShown = dialog.nothingLabel()->isVisible();
+        applyEnabled = dialog.applyButton()->isEnabled();
+        fileShown = dialog.findChild<QLabel *>(QStringLiteral("FileLabel"))->text();
+        setFuzzy(dialog, true);
+        withFuzzy = counts(dialog);
+        QTest::mouseClick(dialog.applyButton(), Qt::LeftButton);
+    };
+    importTranslation();
+    ASSERT_EQ(dialogs->reviewCount, 1);
+    EXPECT_EQ(dialogs->openFilter, QStringLiteral("*.po (*.po)"));
+    EXPECT_EQ(fileShown, QStringLiteral("fr.po"));
+    // changed, translated, untranslated, fuzzy, moved, stale, conflicts, unencodable, plural
+    EXPECT_EQ(withoutFuzzy, numbers({2, 2, 3, 1, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(withFuzzy, numbers({3, 3, 2, 1, 0, 1, 0, 0, 0}));
+    EXPECT_FALSE(nothingShown);
+    EXPECT_TRUE(applyEnabled);
+    EXPECT_EQ(texts(), (Texts{"Bonjour", "Monde", "Bye", "Bonjour", "Café"}));
+    EXPECT_EQ(form->currentFile(), source);
+    EXPECT_TRUE(dialogs->errors.isEmpty());
+
+    // The import is one step of the history, undone and redone whole.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(form->ui().ActionUndo->text(), QStringLiteral("&Undo Import translation"));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(texts(), english);
+    press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(texts(), (Texts{"Bonjour", "Monde", "Bye", "Bonjour", "Café"}));
+
+    // Save As gives the translated table its own name; the source file stays as it was.
+    const QString french = path(QStringLiteral("strings_fr.dat"));
+    dialogs->saveAnswer = french;
+    form->SaveAsMenuItemClick();
+    EXPECT_EQ(form->currentFile(), french);
+    EXPECT_EQ(readFile(french),
+              datBytes({"Bonjour", "Monde", "Bye", "Bonjour", "Café"}, 1252) + '\0');
+    EXPECT_EQ(readFile(source), datBytes(english, 1252));
+
+    // Cancelled, the report changes nothing, whatever was chosen in it.
+    setTexts(english);
+    dialogs->reviewImport = [&](TranslationImportDialog &dialog) {
+        setFuzzy(dialog, true);
+        QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+    };
+    importTranslation();
+    EXPECT_EQ(dialogs->reviewCount, 2);
+    EXPECT_EQ(texts(), english);
+}
+
+TEST_F(TranslationTest, ImportWarnsOfWhatTheCataloguePassesOver)
+{
+    start();
+    setTexts({"Yes", "No", "Yes", "File", "Files", "Open", "\xff\xfe kept"});
+    form->ui().codePageSpinEdit->setValue(1252);
+    // Strings moved since the template was made, two entries for one string, a translation
+    // that code page 1252 cannot hold, a plural entry and an obsolete one.
+    dialogs->openAnswer =
+        writeFile(QStringLiteral("moved.po"), PoHeader + "#: guitext:1\n"
+                                                         "msgid \"Yes\"\n"
+                                                         "msgstr \"Oui\"\n\n"
+                                                         "#: guitext:2\n"
+                                                         "msgctxt \"guitext:2\"\n"
+                                                         "msgid \"Yes\"\n"
+                                                         "msgstr \"Ouais\"\n\n"
+                                                         "#: guitext:5\n"
+                                                         "msgid \"Open\"\n"
+                                                         "msgstr \"\xe9\x96\x8b\xe3\x81\x8f\"\n\n"
+                                                         "#: guitext:3\n"
+                                                         "msgid \"File\"\n"
+                                                         "msgid_plural \"Files\"\n"
+                                                         "msgstr[0] \"Fichier\"\n"
+                                                         "msgstr[1] \"Fichiers\"\n\n"
+                                                         "#~ msgid \"No\"\n"
+                                                         "#~ msgstr \"Non\"\n");
+    std::vector<QString> shown;
+    dialogs->reviewImport = [&](TranslationImportDialog &dialog) {
+        setFuzzy(dialog, false);
+        shown = counts(dialog);
+        QTest::mouseClick(dialog.applyButton(), Qt::LeftButton);
+    };
+    importTranslation();
+    // changed, translated, untranslated, fuzzy, moved, stale, conflicts, unencodable, plural
+    EXPECT_EQ(shown, numbers({3, 3, 4, 0, 1, 0, 1, 1, 1}));
+    // The first of two translations wins; the catalogue's UTF-8 bytes become the cells' as
+    // they are, and the bytes of strings it leaves survive exactly.
+    EXPECT_EQ(texts(), (Texts{"Oui", "No", "Oui", "File", "Files", "\xe9\x96\x8b\xe3\x81\x8f",
+                              "\xff\xfe kept"}));
+}
+
+// A catalogue that changes nothing says so and leaves the table; one that does not parse is
+// refused before anything is shown.
+TEST_F(TranslationTest, ImportOfNothingOrOfABrokenCatalogueChangesNothing)
+{
+    start();
+    const Texts english{"Hello", "World", "Bye", "Hello"};
+    const struct Case
+    {
+        const char *name;
+        std::string po;    // nothing written when empty
+        bool fuzzy;        // the check box's state
+        bool reviewed;     // the report is shown
+        const char *error; // the start of the error shown, none when empty
+    } cases[] = {
+        {"header.po", PoHeader, true, true, ""},
+        {"fuzzy.po", PoHeader + "#, fuzzy\n#: guitext:1\nmsgid \"World\"\nmsgstr \"Monde\"\n",
+         false, true, ""},
+        {"same.po", PoHeader + "#: guitext:2\nmsgid \"Bye\"\nmsgstr \"Bye\"\n", true, true, ""},
+        {"stale.po", PoHeader + "#: guitext:0\nmsgid \"Gone\"\nmsgstr \"Parti\"\n", true, true, ""},
+        {"broken.po", PoHeader + "msgid \"Hello\"\nmsgstr \"Bonjour\n", true, false, "broken.po:"},
+        {"missing.po", "", true, false, "Unable to open file"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setTexts(english);
+        form->ui().filePanel->setText(QStringLiteral("gtext_eng.dat"));
+        dialogs->errors.clear();
+        dialogs->reviewCount = 0;
+        dialogs->openAnswer =
+            c.po.empty() ? path(QLatin1String(c.name)) : writeFile(QLatin1String(c.name), c.po);
+        bool nothingShown = false, applyEnabled = true;
+        dialogs->reviewImport = [&](TranslationImportDialog &dialog) {
+            setFuzzy(dialog, c.fuzzy);
+            nothingShown = dialog.nothingLabel()->isVisible();
+            applyEnabled = dialog.applyButton()->isEnabled();
+            EXPECT_EQ(dialog.countText(QStringLiteral("ChangedLabel")), QStringLiteral("0"));
+            // A click on the disabled button does nothing.
+            QTest::mouseClick(dialog.applyButton(), Qt::LeftButton);
+        };
+        importTranslation();
+        EXPECT_EQ(dialogs->reviewCount, c.reviewed ? 1 : 0);
+        if (c.reviewed) {
+            EXPECT_TRUE(nothingShown);
+            EXPECT_FALSE(applyEnabled);
+        }
+        if (*c.error) {
+            ASSERT_EQ(dialogs->errors.size(), 1);
+            EXPECT_TRUE(dialogs->errors.at(0).contains(QLatin1String(c.error)))
+                << dialogs->errors.at(0).toStdString();
+        } else {
+            EXPECT_TRUE(dialogs->errors.isEmpty());
+        }
+        EXPECT_EQ(texts(), english);
+        EXPECT_EQ(form->currentFile(), QStringLiteral("gtext_eng.dat"));
+    }
+}
+
+// With a source set (the language the translation is made from), the catalogue is checked
+// against it and applied onto the translation shown.
+TEST_F(TranslationTest, ImportOntoTheTableShownWhenASourceIsSet)
+{
+    start();
+    const Texts partial{"Bonjour", "World", "Au revoir", "Hello"};
+    dialogs->openAnswer = writeFile(QStringLiteral("fr.po"), FrenchPo);
+    std::vector<QString> shown;
+    dialogs->reviewImport = [&](TranslationImportDialog &dialog) {
+        setFuzzy(dialog, true);
+        shown = counts(dialog);
+        QTest::mouseClick(dialog.applyButton(), Qt::LeftButton);
+    };
+
+    // Its own source, the shown table no longer holds "Hello" at 0, so the entry applies by
+    // its text to string 3 only.
+    setTexts(partial);
+    ASSERT_EQ(form->translationSource(), nullptr);
+    importTranslation();
+    // changed, translated, untranslated, fuzzy, moved, stale, conflicts, unencodable, plural
+    EXPECT_EQ(shown, numbers({2, 2, 2, 1, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(texts(), (Texts{"Bonjour", "Monde", "Au revoir", "Bonjour"}));
+
+    // Against the English source, every reference holds; untranslated strings keep the
+    // translation shown.
+    setTexts(partial);
+    form->setTranslationSource(StringTable(Texts{"Hello", "World", "Bye", "Hello"}));
+    importTranslation();
+    EXPECT_EQ(shown, numbers({2, 3, 1, 1, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(texts(), (Texts{"Bonjour", "Monde", "Au revoir", "Bonjour"}));
+}
+
+TEST_F(TranslationTest, ExportWritesACatalogueThatImportsBack)
+{
+    start();
+    // The source in the game's Russian encoding, which only its name tells; the number in
+    // force is another.
+    const Texts russian{"Привет", "Мир", "Привет", "Пока"};
+    const QString source = writeFile(QStringLiteral("gtext_rus.dat"), datBytes(russian, -1));
+    const Texts english{"Hello", "", "Hello", "Bye"};
+    setTexts(english);
+    form->ui().filePanel->setText(QStringLiteral("gtext_eng.dat"));
+    ASSERT_EQ(form->codePage(), 850);
+    dialogs->openAnswer = source;
+    const QString po = path(QStringLiteral("en.po"));
+    dialogs->saveAnswer = po;
+    exportTranslation();
+    EXPECT_TRUE(dialogs->errors.isEmpty());
+    EXPECT_EQ(dialogs->openFilter,
+              QStringLiteral("*.dat *.txt *.csv (*.dat *.txt *.csv);;*.dat (*.dat);;"
+                             "*.txt (*.txt);;*.csv (*.csv)"));
+    EXPECT_EQ(dialogs->saveFilter, QStringLiteral("PO translation (*.po)"));
+    EXPECT_EQ(dialogs->saveSuffix, QStringLiteral("po"));
+    EXPECT_EQ(dialogs->messages, QStringList{QStringLiteral("Exported 3 entries to \"en.po\".")});
+    EXPECT_EQ(texts(), english);
+    EXPECT_EQ(form->currentFile(), QStringLiteral("gtext_eng.dat"));
+
+    // The template's line ends are the writer's business.
+    std::string written = readFile(po);
+    written.erase(std::remove(written.begin(), written.end(), '\r'), written.end());
+    EXPECT_NE(written.find("\"Language: en\\n\""), std::string::npos) << written;
+    EXPECT_NE(
+        written.find("#: guitext:0 guitext:2\nmsgctxt \"\"\nmsgid \"Привет\"\nmsgstr \"Hello\"\n"),
+        std::string::npos)
+        << written;
+    EXPECT_EQ(QProcess::execute(QStringLiteral(MHS_MSGFMT),
+                                {QStringLiteral("--check-format"), QStringLiteral("--check-header"),
+                                 QStringLiteral("-o"), QStringLiteral("/dev/null"), po}),
+              0);
+
+    // Imported onto the source, it gives the translation back; the empty one stays
+    // untranslated.
+    ASSERT_TRUE(form->LoadFile(source));
+    ASSERT_EQ(texts(), russian);
+    dialogs->openAnswer = po;
+    dialogs->reviewImport = [&](TranslationImportDialog &dialog) {
+        setFuzzy(dialog, false);
+        QTest::mouseClick(dialog.applyButton(), Qt::LeftButton);
+    };
+    importTranslation();
+    EXPECT_EQ(texts(), (Texts{"Hello", "Мир", "Hello", "Bye"}));
+}
+
+TEST_F(TranslationTest, ExportNotesWhatItLeftOutAndStopsWhenAsked)
+{
+    start();
+    const QString source = writeFile(QStringLiteral("source.txt"), "Hello\r\nWorld\r\n\r\n");
+    dialogs->openAnswer = source;
+    const QString po = path(QStringLiteral("fr.po"));
+    dialogs->saveAnswer = po;
+
+    // Strings past the source's end and a line break that only the translation has.
+    setTexts({"Bonjour\n", "Monde", "", "Extra", "Plus"});
+    exportTranslation();
+    ASSERT_EQ(dialogs->messages.size(), 1);
+    EXPECT_EQ(dialogs->messages.at(0),
+              QStringLiteral("Exported 3 entries to \"fr.po\".\n"
+                             "2 strings past the end of the source were left out.\n"
+                             "Strings whose line breaks at either end differ from their source, "
+                             "which msgfmt --check refuses: 0."));
+    ASSERT_NE(readFile(po), "<missing>");
+
+    // A source without strings, or a cancelled save dialog: nothing is written.
+    QFile::remove(po);
+    const struct
+    {
+        const char *name;
+        QString source;
+        QString save;
+        QString message; // empty: none
+    } cases[] = {
+        {"empty source", writeFile(QStringLiteral("empty.dat"), ""), po,
+         QStringLiteral("No strings were read from \"%1\": the source must be a .dat, .txt or "
+                        ".csv file with strings.")},
+        {"template as source", writeFile(QStringLiteral("strings.pot"), PoHeader), po,
+         QStringLiteral("No strings were read from \"%1\": the source must be a .dat, .txt or "
+                        ".csv file with strings.")},
+        {"save cancelled", source, QString(), QString()},
+        {"source cancelled", QString(), po, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs->messages.clear();
+        dialogs->openAnswer = c.source;
+        dialogs->saveAnswer = c.save;
+        exportTranslation();
+        EXPECT_EQ(dialogs->messages,
+                  c.message.isEmpty() ? QStringList() : QStringList{c.message.arg(c.source)});
+        EXPECT_EQ(readFile(po), "<missing>");
+        EXPECT_TRUE(dialogs->errors.isEmpty());
+    }
+}
+
+// The entries, the report and the notes follow the interface language.
+TEST_F(TranslationTest, TextsFollowTheInterfaceLanguage)
+{
+    create();
+    const std::optional<Catalogue> french = Catalogue::load(
+        QDir(QStringLiteral(MHS_CATALOGUES)).filePath(QStringLiteral("mhstrings.fr.po")));
+    ASSERT_TRUE(french);
+    translateInterface(form->interfaceTexts(), &*french);
+    start();
+    EXPECT_EQ(form->ui().ImportTranslationMenuItem->text(),
+              QStringLiteral("Importer une &traduction (.po)\u2026"));
+    EXPECT_EQ(form->ui().ExportTranslationMenuItem->text(),
+              QStringLiteral("E&xporter une traduction (.po)\u2026"));
+
+    setTexts({"Bonjour"});
+    dialogs->openAnswer = writeFile(QStringLiteral("en.txt"), "Hello\r\n");
+    dialogs->saveAnswer = path(QStringLiteral("fr.po"));
+    exportTranslation(Qt::Key_X); // E is Enregistrer's in French
+    EXPECT_EQ(dialogs->messages,
+              QStringList{QStringLiteral("1 entrées exportées dans « fr.po ».")});
+
+    dialogs->openAnswer = writeFile(QStringLiteral("empty.po"), PoHeader);
+    QString title, fuzzyCaption, nothing;
+    dialogs->reviewImport = [&](TranslationImportDialog &dialog) {
+        title = dialog.windowTitle();
+        fuzzyCaption = dialog.fuzzyCheckBox()->text();
+        nothing = dialog.nothingLabel()->text();
+    };
+    importTranslation();
+    EXPECT_EQ(title, QStringLiteral("Importer une traduction"));
+    EXPECT_EQ(fuzzyCaption, QStringLiteral("&Inclure les entrées floues"));
+    EXPECT_EQ(nothing, QStringLiteral("Rien à appliquer : le catalogue ne change aucune chaîne "
+                                      "de la table."));
+}
+
+} // namespace
+} // namespace mhs::test

@@ -1,0 +1,462 @@
+// The translator's view in the real window: the reference column, the byte column, the
+// checks' marks and counts, Next problem, the filter, Find in the reference, and the question
+// before a save that writes characters as "?".
+#include "codepage.h"
+#include "documentfiles.h"
+#include "findreplacedialog.h"
+#include "mainwindow_fixture.h"
+#include "settings.h"
+#include "translatorview.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace mhs::test {
+namespace {
+
+class TranslatorViewTest : public MainWindowTest
+{
+protected:
+    QString settingsFile() const { return path(QStringLiteral("MHStrings.ini")); }
+
+    // Starts the window, the references kept in a settings file of the test's own.
+    void startView(const QStringList &arguments = {})
+    {
+        create(arguments);
+        form->setReferenceSettingsFile(settingsFile());
+        start();
+    }
+    // A reference table written as CSV, which keeps line breaks and blanks.
+    QString writeReference(const QString &name, std::vector<std::string> strings) const
+    {
+        const QString file = path(name);
+        saveFile(file.toStdString(), StringTable(std::move(strings)), 0);
+        return file;
+    }
+    // View > Open reference…, by its access keys, the open dialog answering `file`.
+    void openReferenceByMenu(const QString &file)
+    {
+        dialogs->openAnswer = file;
+        chooseFromMenu(Qt::Key_V, Qt::Key_R);
+        waitForChecks();
+    }
+    void chooseFromMenu(Qt::Key menu, Qt::Key item)
+    {
+        QTest::keyClick(form.get(), menu, Qt::AltModifier);
+        QWidget *popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QTest::keyClick(popup, item);
+        QCoreApplication::processEvents();
+        // The offscreen platform does not hand the activation back from a menu by itself.
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }));
+        QCoreApplication::processEvents();
+    }
+    void waitForChecks()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->translatorView().checksReady(); }, 10000));
+        QCoreApplication::processEvents();
+    }
+    QString cell(int row, int column, int role = Qt::DisplayRole) const
+    {
+        return model().index(row, column).data(role).toString();
+    }
+    QString mark(int row) const
+    {
+        return model().headerData(row, Qt::Vertical, Qt::ToolTipRole).toString();
+    }
+    bool marked(int row) const
+    {
+        return !model().headerData(row, Qt::Vertical, Qt::DecorationRole).isNull();
+    }
+    void typeCodePage(const QString &number)
+    {
+        QSpinBox *spin = form->ui().codePageSpinEdit;
+        spin->setFocus();
+        QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(spin, number);
+        ASSERT_EQ(spin->value(), number.toInt());
+        form->ui().grid->setFocus();
+    }
+    QString panel() const { return form->ui().checksPanel->text(); }
+};
+
+TEST_F(TranslatorViewTest, ReferenceColumnLeftOfTheTextByStringNumber)
+{
+    startView();
+    setTexts({"Bonjour", "Au revoir", "Merci"});
+    const QString reference = writeReference(QStringLiteral("en.csv"), {"Hello", "Good-bye"});
+    StringGrid *grid = form->ui().grid;
+    EXPECT_TRUE(grid->isColumnHidden(StringTableModel::ReferenceColumn));
+    EXPECT_FALSE(form->ui().CloseReferenceItem->isEnabled());
+
+    openReferenceByMenu(reference);
+    EXPECT_FALSE(grid->isColumnHidden(StringTableModel::ReferenceColumn));
+    QHeaderView *titles = grid->horizontalHeader();
+    EXPECT_LT(titles->visualIndex(StringTableModel::ReferenceColumn),
+              titles->visualIndex(StringTableModel::TextColumn));
+    EXPECT_LT(titles->visualIndex(StringTableModel::TextColumn),
+              titles->visualIndex(StringTableModel::BytesColumn));
+    EXPECT_EQ(model().headerData(StringTableModel::ReferenceColumn, Qt::Horizontal).toString(),
+              QStringLiteral("Reference"));
+    EXPECT_EQ(cell(0, StringTableModel::ReferenceColumn), QStringLiteral("Hello"));
+    EXPECT_EQ(cell(1, StringTableModel::ReferenceColumn), QStringLiteral("Good-bye"));
+    // The table is longer: its last string has no reference cell, and is not marked.
+    EXPECT_EQ(cell(2, StringTableModel::ReferenceColumn), QString());
+    EXPECT_FALSE(marked(2));
+    // Muted, and out of reach of the mouse: a click on it leaves the current text.
+    EXPECT_EQ(model().index(0, StringTableModel::ReferenceColumn).data(Qt::ForegroundRole),
+              QVariant(QApplication::palette().color(QPalette::PlaceholderText)));
+    form->JumpTo(2);
+    const QRect referenceCell =
+        grid->visualRect(model().index(0, StringTableModel::ReferenceColumn));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, referenceCell.center());
+    EXPECT_EQ(currentRow(), 2);
+    EXPECT_EQ(grid->currentIndex().column(), StringTableModel::TextColumn);
+    // Tab goes from text to text, past the byte and reference cells.
+    form->JumpTo(0);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(currentRow(), 1);
+    EXPECT_EQ(grid->currentIndex().column(), StringTableModel::TextColumn);
+
+    chooseFromMenu(Qt::Key_V, Qt::Key_C);
+    EXPECT_TRUE(grid->isColumnHidden(StringTableModel::ReferenceColumn));
+    EXPECT_EQ(cell(0, StringTableModel::ReferenceColumn), QString());
+    EXPECT_EQ(panel(), QStringLiteral("3 strings"));
+}
+
+TEST_F(TranslatorViewTest, EachCheckMarksWhatItMustAndNothingElse)
+{
+    struct Case
+    {
+        const char *text;
+        const char *reference;
+        const char *problem; // the tool tip's line, or nullptr for no mark
+    } cases[] = {
+        {"Bonjour %s", "Hello", "The placeholders differ from the reference."},
+        {"%s de %d", "%d of %s", "The placeholders differ from the reference."},
+        {"%1$s", "%s", "The placeholders differ from the reference."},
+        {"%2$s puis %1$s", "%1$s then %2$s", nullptr},
+        {"%5.2f €", "%5.2f $", nullptr},
+        {"50 % de remise", "50% off", nullptr},
+        {"Ligne", "Line\none", "The line breaks differ from the reference."},
+        {"Ligne\r\nune", "Line\none", "The line breaks differ from the reference."},
+        {"Ligne\nune", "Line\none", nullptr},
+        {" Salut", "Hello", "The blanks at the start or end differ from the reference."},
+        {"Salut ", "Hello ", nullptr},
+        {"", "Hello", "The text is empty where the reference is not."},
+        {"", "", nullptr},
+        {"Hello world", "Hello world",
+         "The text is the same as the reference: likely not translated."},
+        {"OK", "OK", "The text is the same as the reference: likely not translated."},
+        {"A", "A", nullptr},
+        {"42", "42", nullptr},
+        {"%d", "%d", nullptr},
+        {"Enregistrer", "Save", nullptr},
+        // The byte budget is off by default.
+        {"Une traduction bien plus longue", "Short", nullptr},
+    };
+    startView();
+    std::vector<std::string> texts;
+    std::vector<std::string> references;
+    for (const Case &c : cases) {
+        texts.push_back(c.text);
+        references.push_back(c.reference);
+    }
+    setTexts(texts);
+    openReferenceByMenu(writeReference(QStringLiteral("en.csv"), references));
+    int expectedMarks = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(std::string(c.text) + " | " + c.reference);
+        EXPECT_EQ(marked(int(i)), c.problem != nullptr);
+        EXPECT_EQ(mark(int(i)), c.problem ? QString::fromUtf8(c.problem) : QString());
+        expectedMarks += c.problem != nullptr;
+    }
+    EXPECT_EQ(panel(),
+              QStringLiteral("%1 strings · %2 to check").arg(std::size(cases)).arg(expectedMarks));
+
+    // A text typed into the cell is checked as it changes: the empty one gets its text.
+    form->JumpTo(11);
+    type(QStringLiteral("Salut"));
+    EXPECT_FALSE(marked(11));
+    EXPECT_EQ(
+        panel(),
+        QStringLiteral("%1 strings · %2 to check").arg(std::size(cases)).arg(expectedMarks - 1));
+    // Two problems at once are both named.
+    form->JumpTo(18);
+    press(Qt::Key_Home);
+    type(QStringLiteral(" %d"));
+    EXPECT_EQ(model().text(18), " %dEnregistrer");
+    EXPECT_EQ(mark(18),
+              QStringLiteral("The placeholders differ from the reference.\n"
+                             "The blanks at the start or end differ from the reference."));
+}
+
+TEST_F(TranslatorViewTest, ByteCountsInEachKindOfCodePage)
+{
+    struct Case
+    {
+        const char *codePage;
+        const char *text;
+        const char *bytes;
+        const char *unencodable; // the tool tip, or nullptr when the code page holds all
+    } cases[] = {
+        {"1252", "café", "4", nullptr},
+        {"1252", "Жук ♪", "5",
+         "Characters that code page 1252 cannot hold: 'Ж' (U+0416), "
+         "'у' (U+0443), 'к' (U+043A), '♪' (U+266A)"},
+        {"932", "日本語abc", "9", nullptr},
+        {"932", "한국", "2",
+         "Characters that code page 932 cannot hold: '한' (U+D55C), "
+         "'국' (U+AD6D)"},
+        {"949", "한국어 ok", "9", nullptr},
+        {"949", "ภาษา", "4",
+         "Characters that code page 949 cannot hold: 'ภ' (U+0E20), "
+         "'า' (U+0E32), 'ษ' (U+0E29)"},
+        {"852", "Łódź", "4", nullptr},
+        {"852", "Жоўты", "5",
+         "Characters that code page 852 cannot hold: 'Ж' (U+0416), "
+         "'о' (U+043E), 'ў' (U+045E), 'т' (U+0442), 'ы' (U+044B)"},
+        // The Russian game encoding: a byte per letter of its table, UTF-8 for the rest.
+        {"-1", "Привет", "6", nullptr},
+        {"-1", "né", "3", nullptr},
+        {"65001", "Жук", "6", nullptr},
+    };
+    startView();
+    std::vector<std::string> texts;
+    for (const Case &c : cases)
+        texts.push_back(c.text);
+    setTexts(texts);
+    EXPECT_EQ(model().headerData(StringTableModel::BytesColumn, Qt::Horizontal).toString(),
+              QStringLiteral("Bytes"));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(std::string(c.codePage) + " " + c.text);
+        // Typed into the code page control: the column follows at once.
+        typeCodePage(QString::fromUtf8(c.codePage));
+        const int row = int(i);
+        EXPECT_EQ(cell(row, StringTableModel::BytesColumn), QString::fromUtf8(c.bytes));
+        EXPECT_EQ(cell(row, StringTableModel::BytesColumn, Qt::ToolTipRole),
+                  c.unencodable ? QString::fromUtf8(c.unencodable) : QString());
+        const QColor colour = model()
+                                  .index(row, StringTableModel::BytesColumn)
+                                  .data(Qt::ForegroundRole)
+                                  .value<QColor>();
+        EXPECT_EQ(colour == QColor(Qt::red), c.unencodable != nullptr);
+    }
+    // A number no converter supports leaves the column empty.
+    typeCodePage(QStringLiteral("1"));
+    EXPECT_EQ(cell(0, StringTableModel::BytesColumn), QString());
+    // An edit shows its new length at once.
+    typeCodePage(QStringLiteral("1252"));
+    form->JumpTo(0);
+    append(QStringLiteral("s!"));
+    EXPECT_EQ(cell(0, StringTableModel::BytesColumn), QStringLiteral("6"));
+}
+
+TEST_F(TranslatorViewTest, NextAndPreviousProblemGoRoundTheMarks)
+{
+    startView();
+    setTexts({"Un", "Hello there", "Trois", "", "Cinq", "Six"});
+    openReferenceByMenu(writeReference(QStringLiteral("en.csv"),
+                                       {"One", "Hello there", "Three", "Four", "Five", "Six!"}));
+    EXPECT_EQ(panel(), QStringLiteral("6 strings · 2 to check"));
+    form->JumpTo(0);
+    press(Qt::Key_F8);
+    EXPECT_EQ(currentRow(), 1);
+    press(Qt::Key_F8);
+    EXPECT_EQ(currentRow(), 3);
+    press(Qt::Key_F8); // round the end
+    EXPECT_EQ(currentRow(), 1);
+    press(Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_EQ(currentRow(), 3);
+    // The editor is open on the string it reached.
+    ASSERT_NE(editor(), nullptr);
+    type(QStringLiteral("Quatre"));
+    EXPECT_EQ(texts()[3], "Quatre");
+    EXPECT_EQ(panel(), QStringLiteral("6 strings · 1 to check"));
+    press(Qt::Key_F8);
+    EXPECT_EQ(currentRow(), 1);
+    // An inserted string moves every later one against its reference: all are checked again.
+    form->JumpTo(0);
+    QTest::mouseClick(form->ui().InsertButton, Qt::LeftButton);
+    waitForChecks();
+    EXPECT_EQ(texts()[1], "");
+    EXPECT_EQ(panel(), QStringLiteral("7 strings · 1 to check"));
+    EXPECT_EQ(mark(1), QStringLiteral("The text is empty where the reference is not."));
+    EXPECT_FALSE(marked(2)); // "Hello there" is now checked against "Three"
+}
+
+TEST_F(TranslatorViewTest, FilterShowsOnlyTheMarkedStringsWithTheirNumbers)
+{
+    startView();
+    setTexts({"Un", "Two", "Trois", "", "Cinq", "Six words here"});
+    openReferenceByMenu(writeReference(QStringLiteral("en.csv"),
+                                       {"One", "Two", "Three", "Four", "Five", "Six words here"}));
+    StringGrid *grid = form->ui().grid;
+    form->JumpTo(0);
+    chooseFromMenu(Qt::Key_V, Qt::Key_O);
+    EXPECT_TRUE(form->ui().ShowProblemsOnlyItem->isChecked());
+    const std::vector<bool> hidden{true, false, true, false, true, false};
+    for (int row = 0; row < 6; ++row) {
+        EXPECT_EQ(grid->isRowHidden(row), hidden[std::size_t(row)]) << row;
+        EXPECT_EQ(model().headerData(row, Qt::Vertical).toString(), QString::number(row));
+    }
+    // The current string was hidden: the first marked one took its place.
+    EXPECT_EQ(currentRow(), 1);
+    press(Qt::Key_Down);
+    EXPECT_EQ(currentRow(), 3);
+    // Editing in the filtered view edits the table; the edited string stays in view.
+    type(QStringLiteral("Quatre"));
+    EXPECT_EQ(texts()[3], "Quatre");
+    EXPECT_FALSE(grid->isRowHidden(3));
+    press(Qt::Key_Down);
+    EXPECT_EQ(currentRow(), 5);
+
+    chooseFromMenu(Qt::Key_V, Qt::Key_O);
+    for (int row = 0; row < 6; ++row)
+        EXPECT_FALSE(grid->isRowHidden(row)) << row;
+}
+
+TEST_F(TranslatorViewTest, FindLooksInTheTextTheReferenceOrBothAndReplaceOnlyChangesTheText)
+{
+    startView();
+    setTexts({"Pomme", "Poire", "Cerise", "Apple pie"});
+    openReferenceByMenu(
+        writeReference(QStringLiteral("en.csv"), {"Apple", "Pear", "Cherry", "Apple pie"}));
+    form->JumpTo(0);
+    QTest::keyClick(form.get(), Qt::Key_F, Qt::ControlModifier);
+    FindReplaceDialog *dialog = form->ui().findReplaceDialog;
+    auto *findEdit = dialog->findChild<QLineEdit *>(QStringLiteral("FindEdit"));
+    auto *searchIn = dialog->findChild<QComboBox *>(QStringLiteral("SearchInComboBox"));
+    auto *findMore = dialog->findChild<QPushButton *>(QStringLiteral("FindMoreButton"));
+    auto *replaceAll = dialog->findChild<QPushButton *>(QStringLiteral("ReplaceAllButton"));
+    auto *replaceEdit = dialog->findChild<QLineEdit *>(QStringLiteral("ReplaceEdit"));
+    ASSERT_TRUE(findEdit && searchIn && findMore && replaceAll && replaceEdit);
+    const auto findIn = [&](int scope, const QString &text) {
+        findEdit->setText(text);
+        searchIn->setFocus();
+        // Chosen by the keyboard: Home, then Down to the item.
+        QTest::keyClick(searchIn, Qt::Key_Home);
+        for (int i = 0; i < scope; ++i)
+            QTest::keyClick(searchIn, Qt::Key_Down);
+        EXPECT_EQ(searchIn->currentIndex(), scope);
+        QTest::mouseClick(findMore, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    findIn(0, QStringLiteral("Cherry"));
+    EXPECT_EQ(currentRow(), 0); // not in the texts
+    findIn(1, QStringLiteral("Cherry"));
+    EXPECT_EQ(currentRow(), 2);
+    form->JumpTo(0);
+    findIn(2, QStringLiteral("Apple"));
+    EXPECT_EQ(currentRow(), 3);
+    form->JumpTo(3);
+    findIn(1, QStringLiteral("Apple"));
+    EXPECT_EQ(currentRow(), 3); // no further reference string holds it
+    // Replace all with the reference chosen changes texts only.
+    replaceEdit->setText(QStringLiteral("Tarte"));
+    findEdit->setText(QStringLiteral("Apple pie"));
+    QTest::mouseClick(replaceAll, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(texts()[3], "Tarte");
+    EXPECT_EQ(cell(3, StringTableModel::ReferenceColumn), QStringLiteral("Apple pie"));
+}
+
+TEST_F(TranslatorViewTest, LossySaveAsksFirst)
+{
+    startView();
+    setTexts({"Привет", "ok", "Жук", "fine"});
+    const QString file = path(QStringLiteral("strings.dat"));
+    dialogs->saveAnswer = file;
+    typeCodePage(QStringLiteral("1252"));
+    const QString question =
+        QStringLiteral("2 strings hold characters that code page 1252 cannot hold; "
+                       "they will be saved as '?'");
+
+    form->JumpTo(3);
+    dialogs->lossySaveAnswer = Dialogs::LossySaveAnswer::Cancel;
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs->lossySaveQuestions, QStringList{question});
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(currentRow(), 3);
+
+    dialogs->lossySaveAnswer = Dialogs::LossySaveAnswer::ShowFirst;
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(currentRow(), 0);
+
+    dialogs->lossySaveAnswer = Dialogs::LossySaveAnswer::SaveAnyway;
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readFile(file), std::string("??????\0ok\0???\0fine\0", 20));
+    EXPECT_EQ(dialogs->lossySaveQuestions.size(), 3);
+
+    // A code page that holds every character, and a text file, save without asking.
+    typeCodePage(QStringLiteral("-1"));
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    typeCodePage(QStringLiteral("1252"));
+    const QString text = path(QStringLiteral("strings.txt"));
+    dialogs->saveAnswer = text;
+    form->SaveAsMenuItemClick();
+    EXPECT_EQ(dialogs->lossySaveQuestions.size(), 3);
+    EXPECT_TRUE(QFile::exists(text));
+}
+
+TEST_F(TranslatorViewTest, ReferenceComesBackWithItsFileAndFromTheCommandLine)
+{
+    const QString table = writeFile(QStringLiteral("ru.txt"), "Привет\nМир\n");
+    // A strings data reference is read in the code page its name gives: Russian here, while
+    // the number in force stays.
+    saveFile(path(QStringLiteral("gtext_rus.dat")).toStdString(),
+             StringTable(std::vector<std::string>{"Привет", "Мир"}), -1);
+    const QString russianDat = path(QStringLiteral("gtext_rus.dat"));
+    const QString englishCsv = writeReference(QStringLiteral("en.csv"), {"Hello", "World"});
+
+    startView({table, QStringLiteral("--reference"), russianDat});
+    EXPECT_EQ(form->currentFile(), table);
+    EXPECT_EQ(form->codePage(), InitialCodePage);
+    EXPECT_EQ(cell(0, StringTableModel::ReferenceColumn), QStringLiteral("Привет"));
+    EXPECT_EQ(Settings(settingsFile()).reference(table), russianDat);
+
+    openReferenceByMenu(englishCsv);
+    EXPECT_EQ(Settings(settingsFile()).reference(table), englishCsv);
+    // Another file without a reference of its own shows none; reopening the first brings
+    // its reference back.
+    const QString other = writeFile(QStringLiteral("other.txt"), "a\nb\n");
+    dialogs->openAnswer = other;
+    QTest::mouseClick(form->ui().OpenButton, Qt::LeftButton);
+    EXPECT_EQ(form->currentFile(), other);
+    EXPECT_FALSE(form->translatorView().hasReference());
+    EXPECT_TRUE(form->ui().grid->isColumnHidden(StringTableModel::ReferenceColumn));
+    dialogs->openAnswer = table;
+    QTest::mouseClick(form->ui().OpenButton, Qt::LeftButton);
+    waitForChecks();
+    EXPECT_EQ(form->translatorView().referencePath(), englishCsv);
+    EXPECT_EQ(cell(1, StringTableModel::ReferenceColumn), QStringLiteral("World"));
+    // A file saved under a new name keeps the reference too.
+    const QString copy = path(QStringLiteral("copy.txt"));
+    dialogs->saveAnswer = copy;
+    form->SaveAsMenuItemClick();
+    EXPECT_EQ(Settings(settingsFile()).reference(copy), englishCsv);
+    // Closing forgets it for the current file, the copy; the first file keeps its own.
+    chooseFromMenu(Qt::Key_V, Qt::Key_C);
+    EXPECT_EQ(Settings(settingsFile()).reference(copy), QString());
+    EXPECT_EQ(Settings(settingsFile()).reference(table), englishCsv);
+
+    // A reference with no strings is refused with a message; the table keeps none.
+    const QString empty = writeFile(QStringLiteral("empty.dat"), "");
+    openReferenceByMenu(empty);
+    EXPECT_EQ(
+        dialogs->errors,
+        QStringList{
+            QStringLiteral("No strings could be read from the reference \"%1\".").arg(empty)});
+    EXPECT_FALSE(form->translatorView().hasReference());
+}
+
+} // namespace
+} // namespace mhs::test
