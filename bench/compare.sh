@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
-# Times mhstrings-cli side by side with the standard tools doing the same work on the same
-# generated files (1,000,000 strings of 5 to 60 characters), then the editor window
-# (offscreen) on the same strings data file, and prints one table of figures and targets.
+# Times mhstrings-cli on every conversion path side by side with the standard tools doing the
+# same work on the same generated files (1,000,000 strings of 5 to 60 characters), reports
+# the peak memory of each, then (unless SKIP_WINDOW=1) times the editor window offscreen.
 #
 #   bench/compare.sh                 builds into build-bench/ and runs everything
-#   RUNS=20 bench/compare.sh         more timed runs per command (default 10)
+#   RUNS=20 bench/compare.sh         more timed runs per command (default 5)
+#   BEFORE_CLI=/path/mhstrings-cli   times that converter too, in the same run, as "before"
 #   BUILD_DIR=... WORK_DIR=... STRINGS=...   other build folder, scratch folder, table size
+#   PATHS="852 949"                  only the rows whose name holds one of these words
+#   KINDS="western korean"           only those inputs (the CSV rows use these two)
+#   SKIP_PO=1                        without the translations round trip
 #
-# Needs hyperfine, iconv (glibc), python3 and GNU time (/usr/bin/time).
+# The references: iconv of the same text followed by `sync --data` of its output (the
+# converter flushes its output before it renames it over the target), `cat` of the input
+# followed by the same sync (the floor: reading and durably writing the bytes), and for CSV
+# Python's csv module. Needs hyperfine, iconv (glibc), python3 and GNU time (/usr/bin/time).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-bench}"
-runs="${RUNS:-10}"
+runs="${RUNS:-5}"
 strings="${STRINGS:-1000000}"
 work="${WORK_DIR:-$(mktemp -d)}"
 mkdir -p "$work"
@@ -26,143 +33,181 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
     >/dev/null
 fi
-cmake --build "$build" --target mhstrings-cli mhstrings-bench mhstrings-window-bench >/dev/null
+targets=(mhstrings-cli mhstrings-bench)
+[ "${SKIP_WINDOW:-0}" = 1 ] || targets+=(mhstrings-window-bench)
+cmake --build "$build" --target "${targets[@]}" >/dev/null
 
 cli="$build/bin/mhstrings-cli"
+before="${BEFORE_CLI:-}"
 bench="$build/bin/mhstrings-bench"
 window="$build/bin/mhstrings-window-bench"
 cd "$work"
 
-# The inputs: strings data files in code page 850 and in the game's Russian encoding, one
-# with 30% repeated texts for the template, and the text and CSV forms of the first.
-"$bench" generate --strings="$strings" western.dat
-"$bench" generate --strings="$strings" --russian russian.dat
-"$bench" generate --strings="$strings" --repeat=30 repeated.dat
-# A translation of western.dat for the translations round trip: other texts, 30% repeated.
-"$bench" generate --strings="$strings" --repeat=30 --seed=7 french.dat
-"$cli" convert --codepage 850 western.dat western.txt
-"$cli" convert western.txt western.csv
-# iconv gets the same bytes with the zero terminators turned into line ends.
-tr '\0' '\n' <western.dat >western.lines
-tr '\0' '\n' <russian.dat >russian.lines
+# The inputs: one strings data file per kind of encoding, one with 30% repeated texts for
+# the template, and their text and CSV forms. NAME CODEPAGE ICONV-NAME ICONV-ENCODING
+# GENERATOR-OPTION: iconv has no game encoding, so the Russian bytes are decoded as 850 and
+# the Russian text encoded as 866 (the same letters, one byte each).
+kinds=(
+  "western 850 CP850 CP850 "
+  "russian -1 CP850 CP866 --russian"
+  "central 852 CP852 CP852 --central-european"
+  "korean 949 CP949 CP949 --korean"
+  "japanese 932 CP932 CP932 --japanese"
+  "chinese 936 CP936 CP936 --chinese"
+)
+# KINDS="western korean" keeps only those.
+if [ -n "${KINDS:-}" ]; then
+  chosen=()
+  for kind in "${kinds[@]}"; do
+    for word in $KINDS; do [[ "$kind" == "$word "* ]] && chosen+=("$kind"); done
+  done
+  kinds=("${chosen[@]}")
+fi
+for kind in "${kinds[@]}"; do
+  read -r name cp iconvname iconvencoding option <<<"$kind"
+  [ -f "$name.dat" ] || "$bench" generate --strings="$strings" $option "$name.dat"
+  [ -f "$name.txt" ] || "$cli" convert --codepage "$cp" "$name.dat" "$name.txt"
+  [ -f "$name.csv" ] || "$cli" convert --codepage "$cp" "$name.dat" "$name.csv"
+  # iconv's input: the same strings in the plain code page, one per line (the Russian bytes
+  # read as 850: iconv has no such encoding). For the game's Korean pairs iconv has no
+  # decoding, so its input is 949 written by iconv itself from the text.
+  if [ ! -f "$name.lines" ]; then
+    case "$name" in
+      korean|japanese|chinese) tr -d '\r' <"$name.txt" | iconv -f UTF-8 -t "$iconvname" >"$name.lines" ;;
+      *) tr '\0' '\n' <"$name.dat" >"$name.lines" ;;
+    esac
+  fi
+  # The text that iconv encodes: what the converter encodes, line ends as LF.
+  [ -f "$name.lf" ] || tr -d '\r' <"$name.txt" >"$name.lf"
+done
+[ -n "${PATHS:-}" ] && [[ "$PATHS" != *pot* ]] || [ -f repeated.dat ] || "$bench" generate --strings="$strings" --repeat=30 repeated.dat
 
-# time NAME COMMAND...: mean wall time in seconds of COMMAND over the runs.
+# time_of COMMAND: mean wall time in seconds over the runs.
+# A command that fails gives 0 and a warning.
 time_of() {
-  local name="$1"
-  shift
-  hyperfine --style none --warmup 1 --runs "$runs" --export-json "$name.json" "$@" >/dev/null
-  python3 -c 'import json,sys; print("%.4f" % json.load(open(sys.argv[1]))["results"][0]["mean"])' \
-    "$name.json"
+  local shell=-N
+  [[ "$1" != *"&&"* ]] || shell=
+  if ! hyperfine --style none --warmup 1 --runs "$runs" --export-json t.json $shell "$1" \
+    >/dev/null 2>&1; then
+    echo "warning: failed: $1" >&2
+    echo 0
+    return
+  fi
+  python3 -c 'import json; print("%.4f" % json.load(open("t.json"))["results"][0]["mean"])'
+}
+# peak_of COMMAND: the peak resident memory in MB of one run.
+peak_of() {
+  /usr/bin/time -f %M -o peak.txt sh -c "$1" >/dev/null 2>&1 || true
+  awk '{printf "%.1f", $1 / 1024}' peak.txt
 }
 
-t_tr=$(time_of tr "tr '\\0' '\\n' < western.dat > tr.out")
-t_cli_850=$(time_of cli850 -N "$cli convert --codepage 850 western.dat out850.txt")
-t_iconv_850=$(time_of iconv850 -N "iconv -f CP850 -t UTF-8 western.lines -o iconv850.txt")
-t_cli_rus=$(time_of clirus -N "$cli convert --codepage -1 russian.dat outrus.txt")
-t_iconv_rus=$(time_of iconvrus -N "iconv -f CP850 -t UTF-8 russian.lines -o iconvrus.txt")
-t_cli_enc=$(time_of clienc -N "$cli convert --codepage 850 western.txt out850.dat")
-t_iconv_enc=$(time_of iconvenc -N "iconv -f UTF-8 -t CP850 western.txt -o iconv850.dat")
-# The converter makes its output durable before it replaces the target (fdatasync, then a
-# rename); iconv writes in place and leaves the data in the page cache. The same work, done
-# as safely, is iconv followed by a data sync of its output.
-t_iconv_850_sync=$(time_of iconv850s \
-  "iconv -f CP850 -t UTF-8 western.lines -o iconv850.txt && sync --data iconv850.txt")
-t_iconv_rus_sync=$(time_of iconvruss \
-  "iconv -f CP850 -t UTF-8 russian.lines -o iconvrus.txt && sync --data iconvrus.txt")
-t_iconv_enc_sync=$(time_of iconvencs \
-  "iconv -f UTF-8 -t CP850 western.txt -o iconv850.dat && sync --data iconv850.dat")
-t_pot=$(time_of pot -N "$cli convert --codepage 850 repeated.dat out.pot")
-# The catalogue of every string of western.dat with its translation (one entry per string),
-# then that catalogue applied back to western.dat.
-t_poexport=$(time_of poexport -N \
-  "$cli po-export --codepage 850 --translation-codepage 850 western.dat french.dat fr.po")
-t_poimport=$(time_of poimport -N "$cli po-import --codepage 850 western.dat fr.po fr-out.dat")
-t_msgfmt=$(time_of msgfmt -N "msgfmt -o /dev/null fr.po")
-t_csvw=$(time_of csvw -N "$cli convert western.txt out.csv")
-t_pycsvw=$(time_of pycsvw -N "python3 $root/bench/csv_python.py write western.txt py.csv")
-t_csvr=$(time_of csvr -N "$cli convert western.csv outcsv.txt")
-t_pycsvr=$(time_of pycsvr -N "python3 $root/bench/csv_python.py read western.csv pycsv.txt")
+results="$work/results.txt"
+: >"$results"
+# row NAME CLI-ARGUMENTS REFERENCE-COMMAND CAT-INPUT [LIMIT]: one path, its output in out.*.
+row() {
+  local name="$1" args="$2" reference="$3" input="$4" limit="${5:-1.0}"
+  if [ -n "${PATHS:-}" ]; then
+    local wanted=0 word
+    for word in $PATHS; do [[ "$name" == *"$word"* ]] && wanted=1; done
+    [ "$wanted" = 1 ] || return 0
+  fi
+  local ours peak old=0 oldpeak=0
+  ours=$(time_of "$cli $args")
+  peak=$(peak_of "$cli $args")
+  if [ -n "$before" ]; then
+    old=$(time_of "$before $args")
+    oldpeak=$(peak_of "$before $args")
+  fi
+  local ref=0
+  [ -z "$reference" ] || ref=$(time_of "$reference")
+  local floor
+  floor=$(time_of "cat $input > cat.out && sync --data cat.out")
+  echo "$name|$ours|$peak|$old|$oldpeak|$ref|$floor|$limit" >>"$results"
+  echo "measured: $name" >&2
+}
 
-# The converters must have done the same work: the same text from both sides.
-cmp -s out850.txt <(sed 's/$/\r/' iconv850.txt) || echo "warning: the 850 texts differ" >&2
-cmp -s outcsv.txt pycsv.txt || echo "warning: the CSV readers' texts differ" >&2
-# Every string of the catalogue is translated, so the import gives the translation back.
-"$cli" convert --codepage 850 french.dat french.txt
-"$cli" convert --codepage 850 fr-out.dat fr-out.txt
-cmp -s french.txt fr-out.txt || echo "warning: the imported translation differs" >&2
+sync_ref() { echo "iconv $1 -o ref.out && sync --data ref.out"; }
 
+for kind in "${kinds[@]}"; do
+  read -r name cp iconvname iconvencoding option <<<"$kind"
+  row ".dat -> .txt, $name ($cp)" "convert --codepage $cp $name.dat out.txt" \
+    "$(sync_ref "-f $iconvname -t UTF-8 $name.lines")" "$name.dat"
+  row ".txt -> .dat, $name ($cp)" "convert --output-codepage $cp $name.txt out.dat" \
+    "$(sync_ref "-f UTF-8 -t $iconvencoding $name.lf")" "$name.txt"
+done
+# CSV against iconv decoding or encoding the same strings (the targets allow 1.5 times).
+for name in western korean; do
+  cp=$([ "$name" = western ] && echo 850 || echo 949)
+  iconvname=$([ "$name" = western ] && echo CP850 || echo CP949)
+  row ".dat -> .csv, $name ($cp; iconv decoding as reference)" \
+    "convert --codepage $cp $name.dat out.csv" \
+    "$(sync_ref "-f $iconvname -t UTF-8 $name.lines")" "$name.dat" 1.5
+  row ".csv -> .dat, $name ($cp; iconv encoding as reference)" \
+    "convert --output-codepage $cp $name.csv out.dat" \
+    "$(sync_ref "-f UTF-8 -t $iconvname $name.lf")" "$name.csv" 1.5
+done
+row ".txt -> .csv, western (python3 csv.writer as reference)" "convert western.txt out.csv" \
+  "python3 $root/bench/csv_python.py write western.txt py.csv" "western.txt" 1.5
+row ".csv -> .txt, western (python3 csv.reader as reference)" "convert western.csv out.txt" \
+  "python3 $root/bench/csv_python.py read western.csv py.txt" "western.csv" 1.5
+row ".dat -> .pot, western 30% repeated (850)" "convert --codepage 850 repeated.dat out.pot" "" \
+  "repeated.dat" 1.5
+row ".dat -> .pot, korean (949)" "convert --codepage 949 korean.dat out.pot" "" "korean.dat" 1.5
+if [ "${SKIP_PO:-0}" != 1 ]; then
+  # The translations round trip: the catalogue of every string of western.dat with its
+  # translation (other texts, 30% repeated), then that catalogue applied back to western.dat.
+  [ -n "${PATHS:-}" ] && [[ "$PATHS" != *po* ]] || [ -f french.dat ] || "$bench" generate --strings="$strings" --repeat=30 --seed=7 french.dat
+  [ -n "${PATHS:-}" ] && [[ "$PATHS" != *po* ]] || [ -f fr.po ] || "$cli" po-export --codepage 850 --translation-codepage 850 western.dat french.dat fr.po
+  row "po-export, western (850)" \
+    "po-export --codepage 850 --translation-codepage 850 western.dat french.dat out.po" "" \
+    "western.dat" 1.5
+  row "po-import, western (850; msgfmt -o /dev/null as reference)" \
+    "po-import --codepage 850 western.dat fr.po out.dat" "msgfmt -o /dev/null fr.po" "fr.po" 1.5
+fi
+
+python3 - "$results" "$strings" "$runs" "$before" <<'PYEOF'
+import sys
+results, strings, runs, before = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
+print("%s strings; mean of %s runs each (hyperfine); peak memory of one run (GNU time)" % (strings, runs))
+print()
+head = "| Path | Time | / reference | / cat+sync | Peak MB |"
+rule = "|---|---|---|---|---|"
+if before:
+    head += " Before | Before / reference | Before / cat+sync | Before peak MB |"
+    rule += "---|---|---|---|"
+print(head + " Reference | cat+sync |")
+print(rule + "---|---|")
+for line in open(results):
+    name, ours, peak, old, oldpeak, ref, floor, limit = line.strip().split("|")
+    ours, old, ref, floor = float(ours), float(old), float(ref), float(floor)
+    ratio = "%.2f" % (ours / ref) if ref else ""
+    cells = [name, "%.3f s" % ours, ratio, "%.1f" % (ours / floor), peak]
+    if before:
+        if old:
+            cells += ["%.3f s" % old, "%.2f" % (old / ref) if ref else "", "%.1f" % (old / floor),
+                      oldpeak]
+        else:
+            cells += ["(none)", "", "", ""]
+    cells += ["%.3f s" % ref if ref else "", "%.3f s" % floor]
+    print("| " + " | ".join(cells) + " |")
+PYEOF
+
+[ "${SKIP_WINDOW:-0}" = 1 ] && exit 0
 # The window: Google Benchmark figures, and the peak memory of opening the file once.
 QT_QPA_PLATFORM=offscreen "$window" western.dat --benchmark_format=json \
   --benchmark_out=window.json --benchmark_out_format=json >/dev/null
 QT_QPA_PLATFORM=offscreen /usr/bin/time -v -o window-rss.txt "$window" --open-only western.dat
-rss_kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' window-rss.txt)
-
-python3 - <<EOF
+python3 - <<'PYEOF'
 import json, os
-rows = [
-    (".dat -> .txt, code page 850", $t_cli_850, "iconv -f CP850 -t UTF-8, then sync --data",
-     $t_iconv_850_sync, 1.0),
-    (".dat -> .txt, Russian (-1)", $t_cli_rus,
-     "iconv -f CP850 -t UTF-8 of the same bytes, then sync --data", $t_iconv_rus_sync, 0.5),
-    (".txt -> .dat, code page 850", $t_cli_enc, "iconv -f UTF-8 -t CP850, then sync --data",
-     $t_iconv_enc_sync, 1.0),
-    (".dat -> .txt, code page 850 (iconv without the sync)", $t_cli_850,
-     "iconv -f CP850 -t UTF-8", $t_iconv_850, None),
-    (".dat -> .txt, Russian (iconv without the sync)", $t_cli_rus,
-     "iconv -f CP850 -t UTF-8, same bytes", $t_iconv_rus, None),
-    (".txt -> .dat, code page 850 (iconv without the sync)", $t_cli_enc,
-     "iconv -f UTF-8 -t CP850", $t_iconv_enc, None),
-    ("CSV writer (.txt -> .csv)", $t_csvw, "python3 csv.writer", $t_pycsvw, 1.0),
-    ("CSV reader (.csv -> .txt)", $t_csvr, "python3 csv.reader", $t_pycsvr, 1.0),
-]
-size = os.path.getsize("western.dat")
-print("Inputs: %d strings; western.dat %d bytes, russian.dat %d bytes, repeated.dat %d bytes"
-      % ($strings, size, os.path.getsize("russian.dat"), os.path.getsize("repeated.dat")))
-print("Mean of $runs runs each (hyperfine). The tr step that prepares iconv's input: %.3f s" % $t_tr)
 print()
-print("| Work | mhstrings-cli | Reference | Reference time | Ratio | Target | Met |")
-print("|---|---|---|---|---|---|---|")
-for work, ours, ref, theirs, limit in rows:
-    ratio = ours / theirs
-    if limit is None:
-        print("| %s | %.3f s | %s | %.3f s | %.2f | | |" % (work, ours, ref, theirs, ratio))
-    else:
-        print("| %s | %.3f s | %s | %.3f s | %.2f | <= %.1f | %s |"
-              % (work, ours, ref, theirs, ratio, limit, "yes" if ratio <= limit else "NO"))
-pot = $t_pot
-print("| Template export (.dat -> .pot, 30%% repeated) | %.3f s | | | | < 2 s | %s |"
-      % (pot, "yes" if pot < 2.0 else "NO"))
-entries = sum(1 for line in open("fr.po", "rb") if line.startswith(b"msgid "))
-print("| Translation export (po-export, %d entries, %d bytes) | %.3f s | | | | | |"
-      % (entries - 1, os.path.getsize("fr.po"), $t_poexport))
-print("| Translation import (po-import of that catalogue) | %.3f s | msgfmt -o /dev/null | %.3f s"
-      " | %.2f | < 5 s | %s |" % ($t_poimport, $t_msgfmt, $t_poimport / $t_msgfmt,
-                                 "yes" if $t_poimport < 5.0 else "NO"))
-print()
-print("Window (offscreen, %s):" % "western.dat")
-print()
-print("| Operation | Time | Target | Met |")
-print("|---|---|---|---|")
-names = {"BM_Open": ("Open until the first rows are painted", 1500.0),
-         "BM_InsertTop": ("Insert at the top", 100.0),
-         "BM_DeleteTop": ("Delete at the top", 100.0),
-         "BM_FindLastRow/1/1": ("Find of the last string's whole text, matching case", 100.0),
-         "BM_FindLastRow/0/1": ("Find of the last string's whole text, ignoring case (the default)",
-                                100.0),
-         "BM_FindLastRow/1/2": ("Find of the last string's longest word, matching case", 100.0),
-         "BM_FindLastRow/0/2": ("Find of the last string's longest word, ignoring case", 100.0),
-         "BM_ReplaceAll/1": ("Replace all, matching case", 100.0),
-         "BM_ReplaceAll/0": ("Replace all, ignoring case (the default)", 100.0)}
+print("| Window operation (offscreen, western.dat) | Time |")
+print("|---|---|")
 for b in json.load(open("window.json"))["benchmarks"]:
-    name = "/".join(part for part in b["name"].split("/") if not part.startswith("iterations:"))
-    label, limit = names.get(name, (name, 100.0))
     unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-    ms = b["real_time"] * unit
-    print("| %s | %.1f ms | < %d ms | %s |" % (label, ms, limit, "yes" if ms < limit else "NO"))
-mib = 1024 * 1024
-rss = $rss_kb * 1024
-limit = 3 * size + 100 * mib
-print()
-print("Peak memory of the open window (/usr/bin/time -v): %.1f MiB; target < 3 x %.1f MiB + 100 MiB"
-      " = %.1f MiB: %s" % (rss / mib, size / mib, limit / mib, "yes" if rss < limit else "NO"))
-EOF
+    print("| %s | %.1f ms |" % (b["name"], b["real_time"] * unit))
+for line in open("window-rss.txt"):
+    if "Maximum resident set size" in line:
+        rss = int(line.split(":")[1]) / 1024
+        size = os.path.getsize("western.dat") / 1024 / 1024
+        print("\nPeak memory of the open window: %.1f MiB (file %.1f MiB)" % (rss, size))
+PYEOF

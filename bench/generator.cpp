@@ -63,6 +63,66 @@ char russianByte(Random &random)
     return static_cast<char>(RussianUpperLetters[random.below(RussianUpperLetters.size())]);
 }
 
+char centralEuropeanByte(Random &random)
+{
+    if (random.below(100) < 5)
+        return static_cast<char>(0xEE + random.below(16)); // the Polish letters
+    return westernByte(random);
+}
+
+// Two bytes of a double-byte character, or one ASCII byte: `lead` and `trail` give the
+// ranges in which every pair is assigned.
+void appendDoubleByte(Random &random, std::string &text, unsigned char firstLead,
+                      unsigned char leads, const std::string_view trails)
+{
+    const std::size_t pick = random.below(100);
+    if (pick < 40) {
+        text += pick < 10 ? ' ' : AsciiLetters[random.below(AsciiLetters.size())];
+        return;
+    }
+    text += static_cast<char>(firstLead + random.below(leads));
+    text += trails[random.below(trails.size())];
+}
+
+std::string byteRange(int first, int last)
+{
+    std::string bytes;
+    for (int b = first; b <= last; ++b)
+        bytes += static_cast<char>(b);
+    return bytes;
+}
+
+void appendCharacter(TextKind kind, Random &random, std::string &text)
+{
+    static const std::string KoreanTrails = byteRange(0xA1, 0xFE);
+    static const std::string JapaneseTrails = byteRange(0x40, 0x7E) + byteRange(0x80, 0xFC);
+    switch (kind) {
+    case TextKind::Western:
+        text += westernByte(random);
+        break;
+    case TextKind::Russian:
+        text += russianByte(random);
+        break;
+    case TextKind::CentralEuropean:
+        text += centralEuropeanByte(random);
+        break;
+    case TextKind::Korean:
+        if (random.below(100) < 3) { // the 24 syllables that the game stores as 0xCA 0x44..
+            text += static_cast<char>(0xCA);
+            text += static_cast<char>(0x44 + random.below(24));
+        } else {
+            appendDoubleByte(random, text, 0xB0, 0x17, KoreanTrails);
+        }
+        break;
+    case TextKind::Japanese:
+        appendDoubleByte(random, text, 0x89, 0x0F, JapaneseTrails);
+        break;
+    case TextKind::Chinese:
+        appendDoubleByte(random, text, 0xB0, 0x27, KoreanTrails);
+        break;
+    }
+}
+
 } // namespace
 
 std::vector<std::string> generateStrings(const GeneratorOptions &options)
@@ -75,9 +135,10 @@ std::vector<std::string> generateStrings(const GeneratorOptions &options)
             strings.push_back(strings[random.below(i)]);
             continue;
         }
-        std::string text(5 + random.below(56), '\0');
-        for (char &c : text)
-            c = options.kind == TextKind::Russian ? russianByte(random) : westernByte(random);
+        const std::size_t characters = 5 + random.below(56);
+        std::string text;
+        for (std::size_t c = 0; c < characters; ++c)
+            appendCharacter(options.kind, random, text);
         strings.push_back(std::move(text));
     }
     return strings;

@@ -1,5 +1,6 @@
 // mhstrings-bench: the format benchmarks (Google Benchmark flags), or
-//   mhstrings-bench generate [--russian] [--strings=N] [--repeat=PERCENT] [--seed=S] OUT.dat
+//   mhstrings-bench generate [--russian | --central-european | --korean | --japanese |
+//                             --chinese] [--strings=N] [--repeat=PERCENT] [--seed=S] OUT.dat
 // which writes the deterministic strings data file that bench/compare.sh times the tools on.
 
 #include "generator.h"
@@ -37,6 +38,14 @@ int generate(int argc, char **argv)
         unsigned long long value = 0;
         if (std::strcmp(argv[i], "--russian") == 0)
             options.kind = mhs::bench::TextKind::Russian;
+        else if (std::strcmp(argv[i], "--central-european") == 0)
+            options.kind = mhs::bench::TextKind::CentralEuropean;
+        else if (std::strcmp(argv[i], "--korean") == 0)
+            options.kind = mhs::bench::TextKind::Korean;
+        else if (std::strcmp(argv[i], "--japanese") == 0)
+            options.kind = mhs::bench::TextKind::Japanese;
+        else if (std::strcmp(argv[i], "--chinese") == 0)
+            options.kind = mhs::bench::TextKind::Chinese;
         else if (numberOption(argv[i], "--strings=", value))
             options.strings = value;
         else if (numberOption(argv[i], "--repeat=", value) && value <= 100)

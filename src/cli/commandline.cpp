@@ -6,10 +6,14 @@
 #include "documentfiles.h"
 #include "fileio.h"
 #include "pocommands.h"
+#include "potformat.h"
 #include "stringcodec.h"
 #include "stringtable.h"
 
 #include <mhstrings/version.h>
+
+#include <QDateTime>
+#include <QLocale>
 
 #include <optional>
 #include <ostream>
@@ -223,23 +227,45 @@ int convert(const std::vector<std::string> &arguments, std::ostream &err)
         warn(err, notes, output, outputCodePage);
         return ExitSuccess;
     }
-    if (kind == FileKind::Text && outputKind == FileKind::StringsData) {
-        const StringCodec codec(outputCodePage);
-        const std::string text = readWholeFile(input);
-        AtomicFile file(output);
-        FileNotes notes;
-        notes.emptyStringsData = true;
-        textToDat(
-            text, codec,
+    // Strings data, text and CSV to one another and to a template: a piece at a time too.
+    if (outputKind == FileKind::StringsData || outputKind == FileKind::Text ||
+        outputKind == FileKind::Csv || (outputKind == FileKind::Template && !isPoPath(output))) {
+        std::optional<StringCodec> inputCodec;
+        std::optional<StringCodec> outputCodec;
+        if (kind == FileKind::StringsData)
+            inputCodec.emplace(codePage);
+        if (outputKind == FileKind::StringsData)
+            outputCodec.emplace(outputCodePage);
+        std::optional<AtomicFile> file;
+        PieceConversion conversion(
+            kind, outputKind, inputCodec ? &*inputCodec : nullptr,
+            outputCodec ? &*outputCodec : nullptr,
             [&](std::string_view piece) {
-                notes.emptyStringsData = false;
-                file.write(piece);
+                if (!file)
+                    file.emplace(output);
+                file->write(piece);
             },
-            &notes.dat);
+            DefaultChunkSize,
+            outputKind == FileKind::Template
+                ? potCreationDate(QDateTime::currentDateTime(), QLocale::system())
+                : std::string());
+        const auto feed = [&conversion](std::string_view piece) { conversion.feed(piece); };
+        readFileInPieces(input, feed);
+        if (!conversion.finish()) {
+            // Read again with another separator: what was written is void.
+            file.reset();
+            readFileInPieces(input, feed);
+            conversion.finish();
+        }
+        if (!conversion.hadStrings())
+            throw Failure{ExitFileError, noStringsMessage(input)};
+        warn(err, conversion.inputNotes(), input, outputCodePage);
         // Refused before the commit: the file left behind is removed and OUTPUT stays.
-        checkUnencodable(notes.dat, outputCodePage, options);
-        file.commit();
-        warn(err, notes, output, outputCodePage);
+        checkUnencodable(conversion.outputNotes().dat, outputCodePage, options);
+        if (!file)
+            file.emplace(output);
+        file->commit();
+        warn(err, conversion.outputNotes(), output, outputCodePage);
         return ExitSuccess;
     }
 

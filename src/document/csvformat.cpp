@@ -36,6 +36,7 @@ public:
     CsvParser(std::string_view text, char separator) : m_text(text), m_separator(separator) {}
 
     bool atEnd() const { return m_pos >= m_text.size(); }
+    std::size_t position() const { return m_pos; }
 
     // Reads one record; keeps its first two fields and returns how many it had.
     std::size_t readRecord(std::string &first, std::string &second)
@@ -132,15 +133,19 @@ void appendField(std::string &out, std::string_view field)
         return;
     }
     out += '"';
-    for (const char c : field) {
-        if (c == '"')
-            out += '"';
-        out += c;
+    std::size_t pos = 0;
+    for (std::size_t quote; (quote = field.find('"', pos)) != std::string_view::npos;
+         pos = quote + 1) {
+        out.append(field.substr(pos, quote + 1 - pos));
+        out += '"';
     }
+    out.append(field.substr(pos));
     out += '"';
 }
 
-void appendRecord(std::string &out, std::string_view first, std::string_view second)
+} // namespace
+
+void appendCsvRecord(std::string &out, std::string_view first, std::string_view second)
 {
     appendField(out, first);
     out += ',';
@@ -148,55 +153,118 @@ void appendRecord(std::string &out, std::string_view first, std::string_view sec
     out += "\r\n";
 }
 
-// Reads every record with `separator`; false when a record had more than one field.
-bool parseRecords(std::string_view text, char separator, CsvContent &content)
+CsvPieceReader::CsvPieceReader(char separator, Handler &handler)
+    : m_separator(separator), m_handler(handler)
 {
-    content = CsvContent();
-    content.separator = separator;
+}
+
+void CsvPieceReader::feed(std::string_view text)
+{
+    if (m_carry.empty()) {
+        parse(text, false);
+    } else {
+        m_carry += text;
+        const std::string buffer = std::move(m_carry);
+        m_carry.clear();
+        parse(buffer, false);
+    }
+    // Only a file whose records all have one field can have been written with another
+    // separator: count its lines that hold one.
+    if (m_singleFields)
+        countSeparatorLines(text);
+}
+
+void CsvPieceReader::finish()
+{
+    const std::string buffer = std::move(m_carry);
+    m_carry.clear();
+    parse(buffer, true);
+}
+
+void CsvPieceReader::parse(std::string_view text, bool last)
+{
+    CsvParser parser(text, m_separator);
+    while (!parser.atEnd()) {
+        const std::size_t start = parser.position();
+        const std::size_t fields = parser.readRecord(m_first, m_second);
+        // A record that reaches the end of the piece may go on in the next one (a CR there
+        // may have its LF in the next piece, a field its rest).
+        if (!last && parser.atEnd()) {
+            m_carry.assign(text.substr(start));
+            return;
+        }
+        m_singleFields = m_singleFields && fields <= 1;
+        // Blank lines (and records without fields) are no records of the table.
+        if (fields == 0 || (fields == 1 && m_first.empty()))
+            continue;
+        if (!m_hasTitle) {
+            m_hasTitle = true;
+            m_handler.title(m_first, m_second);
+        } else {
+            // Only the text is kept; a record without a second field gives an empty text.
+            m_handler.text(m_second);
+        }
+    }
+}
+
+void CsvPieceReader::countSeparatorLines(std::string_view text)
+{
+    // A line runs between CR and LF bytes; its state goes on across pieces.
+    for (const char c : text) {
+        if (isLineEnd(c)) {
+            m_semicolonLines += m_lineHasSemicolon ? 1 : 0;
+            m_tabLines += m_lineHasTab ? 1 : 0;
+            m_lineHasSemicolon = m_lineHasTab = false;
+        } else {
+            m_lineHasSemicolon |= c == ';';
+            m_lineHasTab |= c == '\t';
+        }
+    }
+}
+
+char CsvPieceReader::otherSeparator() const
+{
+    if (!m_singleFields || !m_hasTitle)
+        return 0;
+    const std::size_t semicolons = m_semicolonLines + (m_lineHasSemicolon ? 1 : 0);
+    const std::size_t tabs = m_tabLines + (m_lineHasTab ? 1 : 0);
+    if (semicolons == 0 && tabs == 0)
+        return 0;
+    return semicolons >= tabs ? ';' : '\t';
+}
+
+namespace {
+
+// Collects what the reader hands on into a CsvContent.
+struct ContentCollector : CsvPieceReader::Handler
+{
+    explicit ContentCollector(char separator) { content.separator = separator; }
+    void title(std::string_view number, std::string_view text) override
+    {
+        content.hasTitle = true;
+        content.numberTitle = number;
+        content.textTitle = text;
+    }
+    void text(std::string_view text) override { content.texts.emplace_back(text); }
+    CsvContent content;
+};
+
+// Reads every record with `separator`; the separator to read them again with, or 0.
+char parseRecords(std::string_view text, char separator, CsvContent &content)
+{
+    ContentCollector collector(separator);
     // Every record but the last ends in a line end, so this bounds the number of records.
     std::size_t lineEnds = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
             ++lineEnds;
     }
-    content.texts.reserve(lineEnds + 1);
-
-    CsvParser parser(text, separator);
-    std::string first;
-    std::string second;
-    bool singleFields = true;
-    while (!parser.atEnd()) {
-        const std::size_t fields = parser.readRecord(first, second);
-        singleFields = singleFields && fields <= 1;
-        // Blank lines (and records without fields) are no records of the table.
-        if (fields == 0 || (fields == 1 && first.empty()))
-            continue;
-        if (!content.hasTitle) {
-            content.hasTitle = true;
-            content.numberTitle = std::move(first);
-            content.textTitle = std::move(second);
-        } else {
-            // Only the text is kept; a record without a second field gives an empty text.
-            content.texts.push_back(std::move(second));
-        }
-        first = std::string();
-        second = std::string();
-    }
-    return singleFields;
-}
-
-// The separator that more lines hold, ";" or a tab, or 0 when no line holds either.
-char otherSeparator(std::string_view text)
-{
-    std::size_t semicolons = 0;
-    std::size_t tabs = 0;
-    forEachTextLine(text, [&](std::string_view line) {
-        semicolons += line.find(';') != std::string_view::npos ? 1 : 0;
-        tabs += line.find('\t') != std::string_view::npos ? 1 : 0;
-    });
-    if (semicolons == 0 && tabs == 0)
-        return 0;
-    return semicolons >= tabs ? ';' : '\t';
+    collector.content.texts.reserve(lineEnds + 1);
+    CsvPieceReader reader(separator, collector);
+    reader.feed(text);
+    reader.finish();
+    content = std::move(collector.content);
+    return reader.otherSeparator();
 }
 
 } // namespace
@@ -206,10 +274,8 @@ CsvContent readCsv(std::string_view bytes)
     std::string converted;
     const std::string_view text = unicodeText(bytes, converted, true);
     CsvContent content;
-    if (parseRecords(text, ',', content) && content.hasTitle) {
-        if (const char separator = otherSeparator(text))
-            parseRecords(text, separator, content);
-    }
+    if (const char separator = parseRecords(text, ',', content))
+        parseRecords(text, separator, content);
     return content;
 }
 
@@ -221,9 +287,9 @@ std::string writeCsv(const StringTable &table)
         estimate += text.size() + 16;
     out.reserve(estimate);
 
-    appendRecord(out, table.numberTitle(), table.textTitle());
+    appendCsvRecord(out, table.numberTitle(), table.textTitle());
     for (std::size_t i = 0; i < table.size(); ++i)
-        appendRecord(out, std::to_string(i), table.text(i));
+        appendCsvRecord(out, std::to_string(i), table.text(i));
     return out;
 }
 

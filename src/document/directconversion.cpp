@@ -1,10 +1,16 @@
 #include "directconversion.h"
 
+#include "csvformat.h"
 #include "datformat.h"
 #include "exchangedecoding.h"
+#include "potformat.h"
 #include "stringcodec.h"
+#include "stringtable.h"
 #include "textformat.h"
+#include "utf16.h"
 
+#include <array>
+#include <cstring>
 #include <string>
 
 namespace mhs {
@@ -45,43 +51,111 @@ private:
 struct DatToText::Impl
 {
     Impl(const StringCodec &codec, const ChunkSink &sink, std::size_t chunkSize)
-        : codec(codec), buffer(sink, chunkSize)
+        : codec(codec), sink(sink), chunkSize(chunkSize), table(codec.byteTable())
     {
+        for (std::size_t b = 0; table && b < 256; ++b) {
+            const Utf8Char &c = (*table)[b];
+            if (c.length == 0 || c.length > sizeof c.bytes)
+                table = nullptr; // every byte must give text for the walk below
+            for (unsigned char i = 0; table && i < c.length; ++i)
+                breaksLine[b] |= c.bytes[i] == '\r' || c.bytes[i] == '\n';
+        }
+        if (!table)
+            general = std::make_unique<PieceConversion>(FileKind::StringsData, FileKind::Text,
+                                                        &codec, nullptr, sink, chunkSize);
+        else // a piece not yet handed on, and room for the next slice
+            output.resize(5 * chunkSize + 16);
     }
 
-    // One string of the file, without its terminator.
-    void string(std::string_view bytes)
+    // For encodings that decode byte by byte: one walk over the piece, each string decoded
+    // straight into the output, a string that the piece cuts going on with the next. The
+    // output is a buffer of its own with room for four bytes per input byte, so the walk
+    // needs no check of room per byte.
+    void feedByTable(std::string_view bytes)
     {
-        const std::size_t row = rows++;
-        std::string &out = buffer.bytes();
-        const std::size_t start = out.size();
-        if (!bytes.empty())
-            codec.appendDecoded(bytes, out);
-        // Empty strings are held back until a string with text follows: those after the
-        // last one are the empty strings that readDat drops.
-        if (out.size() == start) {
+        for (std::size_t at = 0; at < bytes.size(); at += chunkSize)
+            walk(bytes.substr(at, chunkSize));
+    }
+    void walk(std::string_view slice)
+    {
+        // Each byte gives at most four bytes; the empty strings held back two each.
+        reserve(slice.size() * sizeof(Utf8Char::bytes) + 2 * heldBack);
+        char *const start = output.data();
+        char *next = start + used;
+        for (const char byte : slice) {
+            const auto b = static_cast<unsigned char>(byte);
+            if (b != 0) {
+                if (!inString) {
+                    inString = true;
+                    for (; heldBack > 0; --heldBack) {
+                        *next++ = '\r';
+                        *next++ = '\n';
+                    }
+                }
+                const Utf8Char &c = (*table)[b];
+                std::memcpy(next, c.bytes, sizeof c.bytes);
+                next += c.length;
+                stringBreaksLine |= breaksLine[b];
+                continue;
+            }
+            const bool hadText = inString;
+            endString(next);
+            if (hadText && static_cast<std::size_t>(next - start) >= chunkSize) {
+                used = static_cast<std::size_t>(next - start);
+                handOn();
+                next = start;
+            }
+        }
+        used = static_cast<std::size_t>(next - start);
+    }
+    // A string ends: empty strings are held back until a string with text follows, as
+    // those after the last one are the padding that readDat drops.
+    void endString(char *&next)
+    {
+        if (inString) {
+            if (stringBreaksLine)
+                lineBreaks.push_back(rows);
+            *next++ = '\r';
+            *next++ = '\n';
+        } else {
             ++heldBack;
+        }
+        ++rows;
+        inString = false;
+        stringBreaksLine = false;
+    }
+    void reserve(std::size_t size)
+    {
+        if (used + size <= output.size())
             return;
-        }
-        if (hasLineBreak(std::string_view(out).substr(start)))
-            lineBreaks.push_back(row);
-        if (heldBack > 0) {
-            std::string lineEnds;
-            for (; heldBack > 0; --heldBack)
-                lineEnds += "\r\n";
-            out.insert(start, lineEnds);
-        }
-        out += "\r\n";
-        buffer.handOnWhenFull();
+        handOn();
+        if (size > output.size())
+            output.resize(size);
+    }
+    void handOn()
+    {
+        if (used > 0)
+            sink(std::string_view(output.data(), used));
+        used = 0;
     }
 
     const StringCodec &codec;
-    ChunkBuffer buffer;
+    ChunkSink sink;
+    std::size_t chunkSize;
+    std::vector<char> output;
+    std::size_t used = 0;
     std::size_t heldBack = 0;
     std::size_t rows = 0;
     std::vector<std::size_t> lineBreaks;
-    std::string partial; // the start of a string that the next piece goes on with
     bool anyByte = false;
+    // Encodings that do not decode byte by byte go the general way.
+    std::unique_ptr<PieceConversion> general;
+    // The walk by byte table: the table, which bytes give a line break, and the string that
+    // the last piece ended in.
+    const ByteTable *table;
+    std::array<bool, 256> breaksLine{};
+    bool inString = false;
+    bool stringBreaksLine = false;
 };
 
 DatToText::DatToText(const StringCodec &codec, const ChunkSink &sink, std::size_t chunkSize)
@@ -93,43 +167,38 @@ DatToText::~DatToText() = default;
 
 void DatToText::feed(std::string_view bytes)
 {
+    if (d->general) {
+        d->general->feed(bytes);
+        return;
+    }
     if (bytes.empty())
         return;
     d->anyByte = true;
-    std::size_t pos = 0;
-    for (;;) {
-        const std::size_t end = bytes.find('\0', pos);
-        if (end == std::string_view::npos)
-            break;
-        const std::string_view piece = bytes.substr(pos, end - pos);
-        if (d->partial.empty()) {
-            d->string(piece);
-        } else {
-            d->partial += piece;
-            d->string(d->partial);
-            d->partial.clear();
-        }
-        pos = end + 1;
-    }
-    d->partial += bytes.substr(pos);
+    d->feedByTable(bytes);
 }
 
 bool DatToText::finish()
 {
+    if (d->general) {
+        d->general->finish();
+        return d->general->hadStrings();
+    }
     if (!d->anyByte)
         return false;
     // Bytes after the last terminator are one more string.
-    if (!d->partial.empty()) {
-        d->string(d->partial);
-        d->partial.clear();
+    if (d->inString) {
+        d->reserve(2);
+        char *next = d->output.data() + d->used;
+        d->endString(next);
+        d->used = static_cast<std::size_t>(next - d->output.data());
     }
-    d->buffer.handOn();
+    d->handOn();
     return true;
 }
 
 const std::vector<std::size_t> &DatToText::rowsWithLineBreaks() const
 {
-    return d->lineBreaks;
+    return d->general ? d->general->outputNotes().lineBreaks : d->lineBreaks;
 }
 
 bool datToText(std::string_view image, const StringCodec &codec, const ChunkSink &sink,
@@ -140,22 +209,478 @@ bool datToText(std::string_view image, const StringCodec &codec, const ChunkSink
     return converter.finish();
 }
 
+namespace {
+
+// What a conversion writes: the titles (CSV keeps them), then every string of the table.
+class StringWriter
+{
+public:
+    StringWriter(const ChunkSink &sink, std::size_t chunkSize) : buffer(sink, chunkSize) {}
+    virtual ~StringWriter() = default;
+    virtual void titles(std::string_view, std::string_view) {}
+    virtual void string(std::string_view text) = 0;
+    virtual void finish() { buffer.handOn(); }
+
+    ChunkBuffer buffer;
+    FileNotes notes;
+    std::size_t rows = 0;
+};
+
+// writeText: every text and CR LF.
+class TextWriter : public StringWriter
+{
+public:
+    using StringWriter::StringWriter;
+    void string(std::string_view text) override
+    {
+        if (hasLineBreak(text))
+            notes.lineBreaks.push_back(rows);
+        ++rows;
+        buffer.bytes() += text;
+        buffer.bytes() += "\r\n";
+        buffer.handOnWhenFull();
+    }
+};
+
+// writeDat: every text encoded and a zero, one more zero after a last text.
+class DatWriter : public StringWriter
+{
+public:
+    DatWriter(const StringCodec &codec, const ChunkSink &sink, std::size_t chunkSize)
+        : StringWriter(sink, chunkSize), m_codec(codec)
+    {
+    }
+    void string(std::string_view text) override
+    {
+        appendDatString(text, m_codec, buffer.bytes(), &notes.dat, rows++);
+        m_lastHasText = !text.empty();
+        buffer.handOnWhenFull();
+    }
+    void finish() override
+    {
+        if (m_lastHasText)
+            buffer.bytes().push_back('\0');
+        notes.emptyStringsData = rows == 0;
+        StringWriter::finish();
+    }
+
+private:
+    const StringCodec &m_codec;
+    bool m_lastHasText = false;
+};
+
+// writeCsv: the title record, then number and text of every string.
+class CsvWriter : public StringWriter
+{
+public:
+    using StringWriter::StringWriter;
+    void titles(std::string_view number, std::string_view text) override
+    {
+        m_numberTitle = number;
+        m_textTitle = text;
+    }
+    void string(std::string_view text) override
+    {
+        writeTitles();
+        appendCsvRecord(buffer.bytes(), std::to_string(rows++), text);
+        buffer.handOnWhenFull();
+    }
+    void finish() override
+    {
+        writeTitles();
+        StringWriter::finish();
+    }
+
+private:
+    void writeTitles()
+    {
+        if (m_titlesWritten)
+            return;
+        m_titlesWritten = true;
+        appendCsvRecord(buffer.bytes(), m_numberTitle, m_textTitle);
+    }
+    // A new table's titles, as a strings data or text file (or CSV without a title) gives.
+    std::string m_numberTitle;
+    std::string m_textTitle = StringTable::DefaultTextTitle;
+    bool m_titlesWritten = false;
+};
+
+// writePot: the header, then one entry per distinct text in the order of first occurrence
+// with the numbers of its strings. It keeps what it must until the end: each distinct text
+// once, in one arena, with its hash and its group's last string, a table of distinct text
+// numbers (4 bytes a slot, at most half full) to find them, and the link from every string
+// to the next of its group.
+class PotWriter : public StringWriter
+{
+public:
+    PotWriter(std::string_view creationDate, const ChunkSink &sink, std::size_t chunkSize)
+        : StringWriter(sink, chunkSize), m_creationDate(creationDate), m_slots(1024, Empty)
+    {
+    }
+    void string(std::string_view text) override
+    {
+        const std::size_t row = rows++;
+        m_groups.next.push_back(NoNextString);
+        if (2 * (m_lasts.size() + 1) > m_slots.size())
+            grow();
+        const auto h = static_cast<std::uint32_t>(m_hash(text));
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t at = h & mask;
+        for (; m_slots[at] != Empty; at = (at + 1) & mask) {
+            const std::uint32_t k = m_slots[at];
+            if (m_hashes[k] == h && textOf(k) == text) {
+                m_groups.next[m_lasts[k]] = row;
+                m_lasts[k] = row;
+                return;
+            }
+        }
+        m_slots[at] = static_cast<std::uint32_t>(m_lasts.size());
+        m_groups.firsts.push_back(row);
+        m_lasts.push_back(row);
+        m_hashes.push_back(h);
+        m_starts.push_back(m_arena.size());
+        m_arena += text;
+    }
+    void finish() override
+    {
+        appendPoHeader(buffer.bytes(), m_creationDate, {});
+        for (std::size_t k = 0; k < m_groups.firsts.size(); ++k) {
+            appendPoEntry(buffer.bytes(), m_groups, m_groups.firsts[k], {}, textOf(k), {});
+            buffer.handOnWhenFull();
+        }
+        StringWriter::finish();
+    }
+
+private:
+    static constexpr std::uint32_t Empty = 0xFFFFFFFF;
+    std::string_view textOf(std::size_t k) const
+    {
+        const std::size_t end = k + 1 < m_starts.size() ? m_starts[k + 1] : m_arena.size();
+        return std::string_view(m_arena).substr(m_starts[k], end - m_starts[k]);
+    }
+    // Twice the slots, each distinct text placed again by its hash.
+    void grow()
+    {
+        std::vector<std::uint32_t> slots(m_slots.size() * 2, Empty);
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t k = 0; k < m_hashes.size(); ++k) {
+            std::size_t at = m_hashes[k] & mask;
+            while (slots[at] != Empty)
+                at = (at + 1) & mask;
+            slots[at] = static_cast<std::uint32_t>(k);
+        }
+        m_slots = std::move(slots);
+    }
+
+    std::string m_creationDate;
+    std::hash<std::string_view> m_hash;
+    std::vector<std::uint32_t> m_slots;
+    StringGroups m_groups;
+    // By distinct text: its group's last string, its hash and where it starts in the arena.
+    std::vector<std::size_t> m_lasts;
+    std::vector<std::uint32_t> m_hashes;
+    std::vector<std::size_t> m_starts;
+    std::string m_arena;
+};
+
+// The text of an exchange file arriving in pieces, as unicodeText reads it whole: the mark
+// decided on the first three bytes, UTF-16 converted a piece at a time (a unit, or a high
+// surrogate that its low one may follow, waits for the next piece).
+class UnicodePieces
+{
+public:
+    UnicodePieces(bool unmarkedUtf16, std::function<void(std::string_view)> text)
+        : m_unmarkedUtf16(unmarkedUtf16), m_text(std::move(text))
+    {
+    }
+    void feed(std::string_view bytes)
+    {
+        if (!m_decided) {
+            m_head += bytes;
+            if (m_head.size() >= 3)
+                decide();
+            return;
+        }
+        convert(bytes, false);
+    }
+    void finish()
+    {
+        if (!m_decided)
+            decide();
+        convert({}, true);
+    }
+
+private:
+    void decide()
+    {
+        m_decided = true;
+        m_encoding = exchangeEncoding(std::string_view(m_head).substr(0, 3), m_unmarkedUtf16);
+        const std::string head = std::move(m_head);
+        m_head.clear();
+        convert(std::string_view(head).substr(m_encoding.markLength), false);
+    }
+    void convert(std::string_view bytes, bool last)
+    {
+        if (!m_encoding.utf16) {
+            if (!bytes.empty())
+                m_text(bytes);
+            return;
+        }
+        m_carry += bytes;
+        std::size_t usable = last ? m_carry.size() : m_carry.size() & ~std::size_t(1);
+        if (!last && usable >= 2) {
+            const auto a = static_cast<unsigned char>(m_carry[usable - 2]);
+            const auto b = static_cast<unsigned char>(m_carry[usable - 1]);
+            const unsigned unit = m_encoding.bigEndian ? a << 8 | b : b << 8 | a;
+            if (unit >= 0xD800 && unit < 0xDC00)
+                usable -= 2;
+        }
+        if (usable > 0) {
+            const std::string text =
+                utf16ToUtf8(std::string_view(m_carry).substr(0, usable), m_encoding.bigEndian);
+            m_carry.erase(0, usable);
+            if (!text.empty())
+                m_text(text);
+        }
+    }
+
+    bool m_unmarkedUtf16;
+    std::function<void(std::string_view)> m_text;
+    bool m_decided = false;
+    std::string m_head;
+    ExchangeEncoding m_encoding;
+    std::string m_carry;
+};
+
+// The lines of a text arriving in pieces, as forEachTextLine gives them from the whole.
+class LinePieces
+{
+public:
+    explicit LinePieces(std::function<void(std::string_view)> line) : m_line(std::move(line)) {}
+    void feed(std::string_view text)
+    {
+        if (m_carry.empty()) {
+            scan(text);
+            return;
+        }
+        m_carry += text;
+        const std::string joined = std::move(m_carry);
+        m_carry.clear();
+        scan(joined);
+    }
+    void finish()
+    {
+        forEachTextLine(m_carry, m_line);
+        m_carry.clear();
+    }
+
+private:
+    void scan(std::string_view text)
+    {
+        const std::size_t n = text.size();
+        std::size_t pos = 0;
+        while (pos < n) {
+            std::size_t end = pos;
+            while (end < n && text[end] != '\r' && text[end] != '\n')
+                ++end;
+            // A line without its end, or a CR whose LF may be in the next piece, waits.
+            if (end == n || (text[end] == '\r' && end + 1 == n))
+                break;
+            m_line(text.substr(pos, end - pos));
+            pos = end;
+            if (text[pos] == '\r')
+                ++pos;
+            if (pos < n && text[pos] == '\n')
+                ++pos;
+        }
+        m_carry.assign(text.substr(pos));
+    }
+
+    std::function<void(std::string_view)> m_line;
+    std::string m_carry;
+};
+
+} // namespace
+
+struct PieceConversion::Impl : CsvPieceReader::Handler
+{
+    Impl(FileKind input, FileKind output, const StringCodec *inputCodec,
+         const StringCodec *outputCodec, const ChunkSink &sink, std::size_t chunkSize,
+         std::string_view creationDate)
+        : input(input), output(output), inputCodec(inputCodec), outputCodec(outputCodec),
+          sink(sink), chunkSize(chunkSize), creationDate(creationDate)
+    {
+        start(',');
+    }
+
+    void start(char separator)
+    {
+        switch (output) {
+        case FileKind::StringsData:
+            writer = std::make_unique<DatWriter>(*outputCodec, sink, chunkSize);
+            break;
+        case FileKind::Csv:
+            writer = std::make_unique<CsvWriter>(sink, chunkSize);
+            break;
+        case FileKind::Template:
+            writer = std::make_unique<PotWriter>(creationDate, sink, chunkSize);
+            break;
+        default:
+            writer = std::make_unique<TextWriter>(sink, chunkSize);
+        }
+        csvSeparator = separator;
+        heldBack = 0;
+        partial.clear();
+        anyByte = false;
+        if (input == FileKind::Csv) {
+            csv = std::make_unique<CsvPieceReader>(separator, *this);
+            unicode = std::make_unique<UnicodePieces>(
+                true, [this](std::string_view text) { csv->feed(text); });
+        } else if (input == FileKind::Text) {
+            lines = std::make_unique<LinePieces>(
+                [this](std::string_view line) { writer->string(line); });
+            unicode = std::make_unique<UnicodePieces>(
+                false, [this](std::string_view text) { lines->feed(text); });
+        }
+    }
+
+    // CsvPieceReader::Handler
+    void title(std::string_view number, std::string_view text) override
+    {
+        writer->titles(number, text);
+    }
+    void text(std::string_view text) override { writer->string(text); }
+
+    // One string of a strings data input: empty ones wait for a string with text, as those
+    // after the last one are the padding that readDat drops.
+    void datString(std::string_view bytes)
+    {
+        decoded.clear();
+        if (!bytes.empty())
+            inputCodec->appendDecoded(bytes, decoded);
+        if (decoded.empty()) {
+            ++heldBack;
+            return;
+        }
+        for (; heldBack > 0; --heldBack)
+            writer->string({});
+        writer->string(decoded);
+    }
+
+    void feedDat(std::string_view bytes)
+    {
+        if (bytes.empty())
+            return;
+        anyByte = true;
+        std::size_t pos = 0;
+        for (std::size_t end; (end = bytes.find('\0', pos)) != std::string_view::npos;
+             pos = end + 1) {
+            if (partial.empty()) {
+                datString(bytes.substr(pos, end - pos));
+            } else {
+                partial += bytes.substr(pos, end - pos);
+                datString(partial);
+                partial.clear();
+            }
+        }
+        partial += bytes.substr(pos);
+    }
+
+    FileKind input;
+    FileKind output;
+    const StringCodec *inputCodec;
+    const StringCodec *outputCodec;
+    ChunkSink sink;
+    std::size_t chunkSize;
+    std::string creationDate;
+
+    std::unique_ptr<StringWriter> writer;
+    std::unique_ptr<CsvPieceReader> csv;
+    std::unique_ptr<LinePieces> lines;
+    std::unique_ptr<UnicodePieces> unicode;
+    char csvSeparator = ',';
+    bool readAgain = false;
+    bool hadStrings = true;
+    // A strings data input: the start of a string that the next piece goes on with, the
+    // empty strings held back, and one string decoded.
+    std::string partial;
+    std::size_t heldBack = 0;
+    bool anyByte = false;
+    std::string decoded;
+    FileNotes inputNotes;
+};
+
+PieceConversion::PieceConversion(FileKind input, FileKind output, const StringCodec *inputCodec,
+                                 const StringCodec *outputCodec, const ChunkSink &sink,
+                                 std::size_t chunkSize, std::string_view creationDate)
+    : d(std::make_unique<Impl>(input, output, inputCodec, outputCodec, sink, chunkSize,
+                               creationDate))
+{
+}
+
+PieceConversion::~PieceConversion() = default;
+
+void PieceConversion::feed(std::string_view bytes)
+{
+    if (d->input == FileKind::StringsData)
+        d->feedDat(bytes);
+    else
+        d->unicode->feed(bytes);
+}
+
+bool PieceConversion::finish()
+{
+    if (d->input == FileKind::StringsData) {
+        if (!d->partial.empty()) // bytes after the last terminator are one more string
+            d->datString(d->partial);
+        d->partial.clear();
+        d->hadStrings = d->anyByte;
+        if (!d->hadStrings)
+            return true; // like readDat: an empty file holds no strings
+    } else {
+        d->unicode->finish();
+        if (d->lines)
+            d->lines->finish();
+        if (d->csv) {
+            d->csv->finish();
+            const char other = d->csv->otherSeparator();
+            // Read again once, with the separator the lines hold.
+            if (other && !d->readAgain) {
+                d->readAgain = true;
+                d->start(other);
+                return false;
+            }
+            d->inputNotes.csvSeparator = d->csvSeparator;
+        }
+    }
+    d->writer->finish();
+    return true;
+}
+
+bool PieceConversion::hadStrings() const
+{
+    return d->hadStrings;
+}
+
+const FileNotes &PieceConversion::inputNotes() const
+{
+    return d->inputNotes;
+}
+
+const FileNotes &PieceConversion::outputNotes() const
+{
+    return d->writer->notes;
+}
+
 void textToDat(std::string_view bytes, const StringCodec &codec, const ChunkSink &sink,
                DatLosses *losses, std::size_t chunkSize)
 {
-    std::string converted;
-    const std::string_view text = unicodeText(bytes, converted, false);
-    ChunkBuffer buffer(sink, chunkSize);
-    bool lastHasText = false;
-    std::size_t row = 0;
-    forEachTextLine(text, [&](std::string_view line) {
-        appendDatString(line, codec, buffer.bytes(), losses, row++);
-        lastHasText = !line.empty();
-        buffer.handOnWhenFull();
-    });
-    if (lastHasText)
-        buffer.bytes().push_back('\0');
-    buffer.handOn();
+    PieceConversion conversion(FileKind::Text, FileKind::StringsData, nullptr, &codec, sink,
+                               chunkSize);
+    conversion.feed(bytes);
+    conversion.finish();
+    if (losses)
+        *losses = conversion.outputNotes().dat;
 }
 
 } // namespace mhs

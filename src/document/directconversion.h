@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documentfiles.h"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -9,12 +11,11 @@
 namespace mhs {
 
 class StringCodec;
-struct DatLosses;
 
-// Conversions between a strings data file and a plain text file that give the same bytes as
+// Conversions between strings data, plain text and CSV files that give the same bytes as
 // reading the one into a table and writing the other, but decode or encode every string
 // straight into a small output buffer that is handed on whenever it fills: no table of a
-// million strings, and no second copy of the file, is built and freed again.
+// million strings, and no copy of the file, is built and freed again.
 
 // Takes the output piece by piece, in order.
 using ChunkSink = std::function<void(std::string_view)>;
@@ -47,6 +48,40 @@ private:
 // it holds no strings.
 bool datToText(std::string_view image, const StringCodec &codec, const ChunkSink &sink,
                std::size_t chunkSize = DefaultChunkSize);
+// Any of strings data, text and CSV to any of them or a template, as loading the input into a new
+// table and saving the table give (loadFile and saveFile), with the input arriving in pieces split
+// anywhere: only a string (a record, a line) at a time is held, never the table.
+class PieceConversion
+{
+public:
+    // `inputCodec` decodes a strings data input, `outputCodec` encodes a strings data output;
+    // either may be null for the other kinds. The output may be a template too (writePot
+    // with `creationDate`), handed on only once the input has ended: it holds each distinct
+    // text once, with the numbers of its strings.
+    PieceConversion(FileKind input, FileKind output, const StringCodec *inputCodec,
+                    const StringCodec *outputCodec, const ChunkSink &sink,
+                    std::size_t chunkSize = DefaultChunkSize, std::string_view creationDate = {});
+    ~PieceConversion();
+    PieceConversion(const PieceConversion &) = delete;
+    PieceConversion &operator=(const PieceConversion &) = delete;
+
+    void feed(std::string_view bytes);
+    // Ends the input and hands on the rest. False when the input must be fed again from its
+    // start: a CSV file whose records all had one field while its lines hold ";" or tabs is
+    // read again with that separator, and the output handed on so far is void.
+    bool finish();
+    // After finish(): false for a strings data input of no bytes, which holds no strings
+    // (nothing was handed on).
+    bool hadStrings() const;
+    // After finish(): how the input was read (the CSV separator), and what the output lost.
+    const FileNotes &inputNotes() const;
+    const FileNotes &outputNotes() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
 // writeDat(readText(bytes)), noting in `losses` what writeDat would.
 void textToDat(std::string_view bytes, const StringCodec &codec, const ChunkSink &sink,
                DatLosses *losses = nullptr, std::size_t chunkSize = DefaultChunkSize);

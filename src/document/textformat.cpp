@@ -21,7 +21,12 @@ std::vector<std::string> readText(std::string_view bytes)
 
 bool hasLineBreak(std::string_view text)
 {
-    return text.find_first_of("\r\n") != std::string_view::npos;
+    // A loop, not find_first_of, which calls memchr on the two characters for every byte.
+    for (const char c : text) {
+        if (c == '\r' || c == '\n')
+            return true;
+    }
+    return false;
 }
 
 std::string writeText(const std::vector<std::string> &texts)

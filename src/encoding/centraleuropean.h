@@ -9,7 +9,11 @@ namespace mhs {
 
 // The game's Central European encoding (code page number 852): code page 852 whose bytes
 // 0xEE..0xFD hold the 16 Polish letters ą Ą ć Ć ę Ę ł Ł ń Ń ś Ś ź Ź ż Ż.
-// `cp852` must be a converter for code page 852.
+
+// The converter that the functions below take: code page 852 with the letters at the
+// game's bytes in its tables.
+CodePageConverter centralEuropeanConverter();
+
 std::string MHToLat2(std::string_view game, const CodePageConverter &cp852);
 // With `unencodable`, the characters written as "?" are appended there.
 std::string Lat2ToMH(std::string_view text, const CodePageConverter &cp852,

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,6 +97,30 @@ bool isAsciiText(std::string_view text)
     return bits < 0x80;
 }
 
+// The character at `i`, as U8_NEXT gives it, and `i` past it; valid two- and three-byte
+// forms (most letters of the code pages) decoded inline.
+[[gnu::always_inline]] inline UChar32 nextCharacter(std::string_view text, int32_t &i,
+                                                    int32_t length)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(text.data());
+    const unsigned b0 = s[i];
+    if (b0 >= 0xC2 && b0 < 0xE0 && i + 1 < length && (s[i + 1] & 0xC0) == 0x80) {
+        const UChar32 c = static_cast<UChar32>((b0 & 0x1F) << 6 | (s[i + 1] & 0x3F));
+        i += 2;
+        return c;
+    }
+    if (b0 >= 0xE1 && b0 < 0xED && i + 2 < length && (s[i + 1] & 0xC0) == 0x80 &&
+        (s[i + 2] & 0xC0) == 0x80) {
+        const UChar32 c =
+            static_cast<UChar32>((b0 & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F));
+        i += 3;
+        return c;
+    }
+    UChar32 c = 0;
+    U8_NEXT(s, i, length, c);
+    return c;
+}
+
 // The only code point of a UTF-8 text, or -1 when it holds more or fewer.
 UChar32 singleCodePoint(std::string_view text)
 {
@@ -105,13 +130,37 @@ UChar32 singleCodePoint(std::string_view text)
     return static_cast<std::size_t>(i) == text.size() ? c : -1;
 }
 
-// The UTF-8 form of one byte of a single-byte code page. Decoding writes all four bytes and
-// advances by the length, which spares a branch per byte.
-struct Utf8Char
+// One character of a double-byte code page as UTF-8, or none where ICU must decide.
+struct DecodedUnit
 {
-    char bytes[4] = {};
+    char bytes[6] = {};
     unsigned char length = 0;
+    bool inTable = false;
 };
+using DecodedRow = std::array<DecodedUnit, 256>;
+
+// An encoding table entry: one byte (below 0x100) or a lead and a trail byte (lead high).
+constexpr std::uint16_t NoBytes = 0xFFFF;
+
+std::size_t controlCount(std::string_view s)
+{
+    return static_cast<std::size_t>(std::count_if(
+        s.begin(), s.end(), [](char c) { return isControlByte(static_cast<unsigned char>(c)); }));
+}
+
+// What ICU gives a byte of IBM's control order, as Windows has it.
+const std::array<char, 256> &windowsControls()
+{
+    static const std::array<char, 256> map = [] {
+        std::array<char, 256> m{};
+        for (int c = 0; c < 256; ++c)
+            m[static_cast<std::size_t>(c)] = static_cast<char>(c);
+        for (const auto &[byte, icuChar] : IbmControls)
+            m[static_cast<unsigned char>(icuChar)] = byte;
+        return m;
+    }();
+    return map;
+}
 
 } // namespace
 
@@ -131,9 +180,16 @@ struct CodePageConverter::Impl
     // Single-byte code pages decode through a table by byte and encode through its
     // reverse, sorted by code point; ICU is asked only for characters outside the table.
     bool singleByte = false;
-    std::array<Utf8Char, 256> byteTable{};
-    // By code point (the Basic Multilingual Plane): the byte, or -1 where ICU decides.
-    std::vector<std::int16_t> encodeTable;
+    ByteTable byteTable{};
+    // By code point (the Basic Multilingual Plane): the bytes, or NoBytes where ICU decides.
+    std::vector<std::uint16_t> encodeTable;
+
+    // Double-byte code pages: the characters of single bytes, and by lead byte a row of the
+    // characters of its pairs.
+    bool doubleByte = false;
+    std::array<DecodedUnit, 256> singles{};
+    std::array<std::int16_t, 256> leadRow{};
+    std::vector<DecodedRow> rows;
 
     // The characters that the last conversion to the code page wrote as "?".
     mutable Unencodable substituted;
@@ -142,8 +198,54 @@ struct CodePageConverter::Impl
     std::string convert(UConverter *target, UConverter *source, std::string_view input) const;
     std::string encodeCodePoint(UChar32 codePoint) const;
     void buildByteTable(int number);
+    void buildDoubleByteTables(const char *name);
+    bool decodeDoubleByte(std::string_view bytes, std::string &out) const;
+    bool encodeDoubleByte(std::string_view text, std::string &out) const;
 
     void decode(std::string_view bytes, std::string &out) const;
+    // Writes every character of `text` through the encoding table; one outside it (or a
+    // piece that is not UTF-8, as -1) goes to missing(c, next), which writes what stands for
+    // it, or returns false to give up with `out` unchanged. No character takes more bytes
+    // in the code page than in UTF-8.
+    template <typename Missing>
+    bool encodeByTable(std::string_view text, std::string &out, Missing missing) const
+    {
+        const std::size_t start = out.size();
+        out.resize(start + text.size());
+        char *next = out.data() + start;
+        const auto length = static_cast<int32_t>(text.size());
+        int32_t i = 0;
+        while (i < length) {
+            if (asciiTransparent && isAscii(text[static_cast<std::size_t>(i)])) {
+                // ASCII eight bytes at a time where it runs on.
+                std::uint64_t word = 0;
+                while (i + 8 <= length &&
+                       (std::memcpy(&word, text.data() + i, 8), word & 0x8080808080808080u) == 0) {
+                    std::memcpy(next, &word, 8);
+                    next += 8;
+                    i += 8;
+                }
+                while (i < length && isAscii(text[static_cast<std::size_t>(i)]))
+                    *next++ = text[static_cast<std::size_t>(i++)];
+                continue;
+            }
+            const UChar32 c = nextCharacter(text, i, length);
+            const std::uint16_t bytes =
+                c >= 0 && c < 0x10000 ? encodeTable[static_cast<std::size_t>(c)] : NoBytes;
+            if (bytes == NoBytes) {
+                if (!missing(c, next)) {
+                    out.resize(start);
+                    return false;
+                }
+                continue;
+            }
+            if (bytes >= 0x100)
+                *next++ = static_cast<char>(bytes >> 8);
+            *next++ = static_cast<char>(bytes & 0xFF);
+        }
+        out.resize(static_cast<std::size_t>(next - out.data()));
+        return true;
+    }
     void encodeSingleByte(std::string_view text, std::string &out, Unencodable *unencodable) const;
     std::string encodeMultiByte(std::string_view text, Unencodable *unencodable) const;
     std::string convertToCodePage(std::string_view text, Unencodable *unencodable) const;
@@ -253,14 +355,153 @@ void CodePageConverter::Impl::buildByteTable(int number)
             encodeCodePoint(codePoint) == std::string_view(&b, 1))
             reverseEntries.emplace_back(codePoint, b);
     }
-    encodeTable.assign(0x10000, -1);
+    encodeTable.assign(0x10000, NoBytes);
     // The first byte of a character wins, as the sorted search it replaces chose.
     for (auto entry = reverseEntries.rbegin(); entry != reverseEntries.rend(); ++entry) {
         if (entry->first < 0x10000)
             encodeTable[static_cast<std::size_t>(entry->first)] =
-                static_cast<std::int16_t>(static_cast<unsigned char>(entry->second));
+                static_cast<unsigned char>(entry->second);
     }
     singleByte = true;
+}
+
+void CodePageConverter::Impl::buildDoubleByteTables(const char *name)
+{
+    // A converter of its own that stops at whatever ICU would replace: such sequences stay
+    // out of the tables, and strings that hold them go to ICU whole.
+    const ConverterPtr probe = openConverter(name);
+    if (!probe)
+        return;
+    ucnv_setFallback(probe.get(), true);
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(probe.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    if (U_FAILURE(status))
+        return;
+    // ICU's output for `bytes` alone, if it converts them whole, without a substitute.
+    const auto decodeAlone = [&](const char *bytes, std::size_t size, bool flush,
+                                 std::size_t maxLength, DecodedUnit &unit) {
+        ucnv_resetToUnicode(probe.get());
+        UChar units[8];
+        UChar *target = units;
+        const char *source = bytes;
+        UErrorCode error = U_ZERO_ERROR;
+        ucnv_toUnicode(probe.get(), &target, units + 8, &source, bytes + size, nullptr, flush,
+                       &error);
+        const auto count = static_cast<int32_t>(target - units);
+        if (U_FAILURE(error) || source != bytes + size)
+            return false;
+        std::string text;
+        for (int32_t i = 0; i < count;) {
+            UChar32 c = 0;
+            U16_NEXT(units, i, count, c);
+            if (c == 0xFFFD || U_IS_SURROGATE(c))
+                return false;
+            appendCodePoint(c, text);
+        }
+        if (text.empty() || text.size() > maxLength)
+            return false;
+        if (ibmControls) {
+            for (char &c : text)
+                c = windowsControls()[static_cast<unsigned char>(c)];
+        }
+        unit.length = static_cast<unsigned char>(text.size());
+        text.copy(unit.bytes, text.size());
+        unit.inTable = true;
+        return true;
+    };
+
+    leadRow.fill(-1);
+    for (int byte = 0; byte < 256; ++byte) {
+        const char one = static_cast<char>(byte);
+        DecodedUnit unit;
+        // A lead byte converts to nothing yet, waiting for its trail.
+        if (decodeAlone(&one, 1, true, 3, unit)) {
+            singles[static_cast<std::size_t>(byte)] = unit;
+            continue;
+        }
+        ucnv_resetToUnicode(probe.get());
+        UChar units[8];
+        UChar *target = units;
+        const char *source = &one;
+        UErrorCode error = U_ZERO_ERROR;
+        ucnv_toUnicode(probe.get(), &target, units + 8, &source, &one + 1, nullptr, false, &error);
+        if (U_FAILURE(error) || target != units)
+            continue; // a byte that ICU replaces
+        leadRow[static_cast<std::size_t>(byte)] = static_cast<std::int16_t>(rows.size());
+        DecodedRow &row = rows.emplace_back();
+        for (int trail = 0; trail < 256; ++trail) {
+            const char pair[2] = {one, static_cast<char>(trail)};
+            decodeAlone(pair, 2, true, 6, row[static_cast<std::size_t>(trail)]);
+        }
+    }
+
+    // A character is written through the table only where ICU writes it as the bytes it
+    // was read from, and where those hold no control byte (which would refuse it).
+    encodeTable.assign(0x10000, NoBytes);
+    const auto consider = [&](const DecodedUnit &unit, std::uint16_t bytes, std::string_view raw) {
+        if (!unit.inTable || controlCount(raw) != 0)
+            return;
+        const UChar32 c = singleCodePoint(std::string_view(unit.bytes, unit.length));
+        if (c < 0x80 || c >= 0x10000 || encodeTable[static_cast<std::size_t>(c)] != NoBytes)
+            return;
+        if (encodeCodePoint(c) == raw)
+            encodeTable[static_cast<std::size_t>(c)] = bytes;
+    };
+    for (int byte = 0x80; byte < 256; ++byte) {
+        const char one = static_cast<char>(byte);
+        if (leadRow[static_cast<std::size_t>(byte)] < 0)
+            consider(singles[static_cast<std::size_t>(byte)], static_cast<std::uint16_t>(byte),
+                     std::string_view(&one, 1));
+        else {
+            const DecodedRow &row =
+                rows[static_cast<std::size_t>(leadRow[static_cast<std::size_t>(byte)])];
+            for (int trail = 0; trail < 256; ++trail) {
+                const char pair[2] = {one, static_cast<char>(trail)};
+                consider(row[static_cast<std::size_t>(trail)],
+                         static_cast<std::uint16_t>(byte << 8 | trail), std::string_view(pair, 2));
+            }
+        }
+    }
+    substituted.clear();
+    doubleByte = true;
+}
+
+bool CodePageConverter::Impl::decodeDoubleByte(std::string_view bytes, std::string &out) const
+{
+    const std::size_t start = out.size();
+    // A byte gives at most three UTF-8 bytes, a pair six; each unit copies six.
+    out.resize(start + bytes.size() * 3 + sizeof DecodedUnit::bytes);
+    char *next = out.data() + start;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const unsigned char *const end = p + bytes.size();
+    while (p < end) {
+        if (*p < 0x80 && asciiTransparent) {
+            *next++ = static_cast<char>(*p++);
+            continue;
+        }
+        const std::int16_t row = leadRow[*p];
+        const DecodedUnit *unit = nullptr;
+        if (row < 0) {
+            unit = &singles[*p];
+            ++p;
+        } else if (p + 1 < end) {
+            unit = &rows[static_cast<std::size_t>(row)][p[1]];
+            p += 2;
+        }
+        if (!unit || !unit->inTable) {
+            out.resize(start);
+            return false;
+        }
+        std::memcpy(next, unit->bytes, sizeof unit->bytes);
+        next += unit->length;
+    }
+    out.resize(static_cast<std::size_t>(next - out.data()));
+    return true;
+}
+
+bool CodePageConverter::Impl::encodeDoubleByte(std::string_view text, std::string &out) const
+{
+    return encodeByTable(text, out, [](UChar32, char *&) { return false; });
 }
 
 void CodePageConverter::Impl::decode(std::string_view bytes, std::string &out) const
@@ -286,18 +527,12 @@ void CodePageConverter::Impl::decode(std::string_view bytes, std::string &out) c
         out.resize(start + length);
         return;
     }
+    if (doubleByte && decodeDoubleByte(bytes, out))
+        return;
     std::string text = convert(utf8.get(), codePage.get(), bytes);
     if (ibmControls) {
-        static const std::array<char, 256> windowsControls = [] {
-            std::array<char, 256> map{};
-            for (int c = 0; c < 256; ++c)
-                map[static_cast<std::size_t>(c)] = static_cast<char>(c);
-            for (const auto &[byte, icuChar] : IbmControls)
-                map[static_cast<unsigned char>(icuChar)] = byte;
-            return map;
-        }();
         for (char &c : text)
-            c = windowsControls[static_cast<unsigned char>(c)];
+            c = windowsControls()[static_cast<unsigned char>(c)];
     }
     out += text;
 }
@@ -305,34 +540,12 @@ void CodePageConverter::Impl::decode(std::string_view bytes, std::string &out) c
 void CodePageConverter::Impl::encodeSingleByte(std::string_view text, std::string &out,
                                                Unencodable *unencodable) const
 {
-    if (asciiTransparent && isAsciiText(text)) {
-        out += text;
-        return;
-    }
-    // Every character, and every piece that is not UTF-8, gives one byte, so the bytes are
-    // never more than the UTF-8 bytes.
-    const std::size_t start = out.size();
-    out.resize(start + text.size());
-    char *next = out.data() + start;
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t i = 0;
-    while (i < length) {
-        if (asciiTransparent && isAscii(text[static_cast<std::size_t>(i)])) {
-            *next++ = text[static_cast<std::size_t>(i++)];
-            continue;
-        }
-        UChar32 c = 0;
-        U8_NEXT(text.data(), i, length, c);
+    encodeByTable(text, out, [&](UChar32 c, char *&next) {
         if (c < 0) {
             *next++ = '?'; // not UTF-8
             if (unencodable)
                 unencodable->push_back(0xFFFD);
-            continue;
-        }
-        const std::int16_t byte = c < 0x10000 ? encodeTable[static_cast<std::size_t>(c)] : -1;
-        if (byte >= 0) {
-            *next++ = static_cast<char>(byte);
-            continue;
+            return true;
         }
         // A single-byte code page gives one byte for any character: a close equivalent, or
         // "?" for none.
@@ -345,18 +558,15 @@ void CodePageConverter::Impl::encodeSingleByte(std::string_view text, std::strin
         } else {
             *next++ = static_cast<char>(equivalent);
         }
-    }
-    out.resize(static_cast<std::size_t>(next - out.data()));
+        return true;
+    });
 }
 
 std::string CodePageConverter::Impl::convertToCodePage(std::string_view text,
                                                        Unencodable *unencodable) const
 {
     std::string bytes = convert(codePage.get(), utf8.get(), text);
-    const auto controls = [](std::string_view s) {
-        return std::count_if(s.begin(), s.end(),
-                             [](char c) { return isControlByte(static_cast<unsigned char>(c)); });
-    };
+    const auto controls = controlCount;
     if (withoutShifts && controls(bytes) != controls(text)) {
         // A close equivalent that is a control byte: the text again, one character at a time.
         bytes.clear();
@@ -414,7 +624,8 @@ std::string CodePageConverter::Impl::encodeMultiByte(std::string_view text,
     return bytes;
 }
 
-CodePageConverter::CodePageConverter(int codePage) : m_codePage(codePage), d(new Impl)
+CodePageConverter::CodePageConverter(int codePage, DoubleByteWay way)
+    : m_codePage(codePage), d(new Impl)
 {
     if (isUtf8CodePage(codePage))
         return;
@@ -449,6 +660,9 @@ CodePageConverter::CodePageConverter(int codePage) : m_codePage(codePage), d(new
     d->withoutShifts = type == UCNV_SBCS || type == UCNV_DBCS || type == UCNV_MBCS;
     if (ucnv_getMaxCharSize(d->codePage.get()) == 1)
         d->buildByteTable(codePage);
+    else if (way == DoubleByteWay::Tables && d->withoutShifts &&
+             ucnv_getMaxCharSize(d->codePage.get()) == 2)
+        d->buildDoubleByteTables(name);
 }
 
 CodePageConverter::~CodePageConverter() = default;
@@ -484,8 +698,55 @@ void CodePageConverter::appendEncoded(std::string_view text, std::string &out,
         out += text;
     else if (d->singleByte)
         d->encodeSingleByte(text, out, unencodable);
-    else
+    else if (!d->doubleByte || !d->encodeDoubleByte(text, out))
         out += d->encodeMultiByte(text, unencodable);
+}
+
+void CodePageConverter::storeAs(char32_t c, std::string_view bytes)
+{
+    std::string text;
+    appendCodePoint(static_cast<UChar32>(c), text);
+    const auto first = static_cast<unsigned char>(bytes.empty() ? 0 : bytes[0]);
+    if (d->singleByte && bytes.size() == 1 && c < 0x10000) {
+        Utf8Char &entry = d->byteTable[first];
+        entry = Utf8Char{};
+        entry.length = static_cast<unsigned char>(text.size());
+        text.copy(entry.bytes, text.size());
+        d->encodeTable[static_cast<std::size_t>(c)] = first;
+        return;
+    }
+    if (d->doubleByte && bytes.size() == 2 && d->leadRow[first] >= 0 && c < 0x10000) {
+        const auto trail = static_cast<unsigned char>(bytes[1]);
+        DecodedUnit &unit = d->rows[static_cast<std::size_t>(d->leadRow[first])][trail];
+        unit = DecodedUnit{};
+        unit.length = static_cast<unsigned char>(text.size());
+        text.copy(unit.bytes, text.size());
+        unit.inTable = true;
+        d->encodeTable[static_cast<std::size_t>(c)] =
+            static_cast<std::uint16_t>(first << 8 | trail);
+        return;
+    }
+    throw std::logic_error("code page " + std::to_string(m_codePage) +
+                           " has no table entry for the bytes given");
+}
+
+const ByteTable *CodePageConverter::byteTable() const
+{
+    return d->singleByte ? &d->byteTable : nullptr;
+}
+
+bool CodePageConverter::appendUtf8ByTable(std::string_view bytes, std::string &out) const
+{
+    if (d->singleByte) {
+        d->decode(bytes, out);
+        return true;
+    }
+    return d->doubleByte && d->decodeDoubleByte(bytes, out);
+}
+
+bool CodePageConverter::appendEncodedByTable(std::string_view text, std::string &out) const
+{
+    return d->doubleByte && d->encodeDoubleByte(text, out);
 }
 
 } // namespace mhs

@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "codepageconverter.h"
+#include "utf8.h"
 
 namespace mhs {
 
@@ -19,13 +20,14 @@ bool isLeadByte(unsigned char byte)
     return byte >= 0x81 && byte <= 0xFE;
 }
 
-// Walks `bytes` by code page 949 character (a lead byte 0x81..0xFE takes the next byte as
-// its trail) and calls rewrite(lead, trail) on every two-byte character, so that the second
-// byte of one character and the first of the next are never taken for a pair.
-template <typename Rewrite> void forEachPair(std::string &bytes, Rewrite rewrite)
+// Walks `bytes` from `start` by code page 949 character (a lead byte 0x81..0xFE takes the
+// next byte as its trail) and calls rewrite(lead, trail) on every two-byte character, so
+// that the second byte of one character and the first of the next are never taken for a
+// pair.
+template <typename Rewrite> void forEachPair(std::string &bytes, std::size_t start, Rewrite rewrite)
 {
     const std::size_t n = bytes.size();
-    std::size_t i = 0;
+    std::size_t i = start;
     while (i < n) {
         auto &lead = reinterpret_cast<unsigned char &>(bytes[i]);
         if (isLeadByte(lead) && i + 1 < n) {
@@ -39,30 +41,66 @@ template <typename Rewrite> void forEachPair(std::string &bytes, Rewrite rewrite
 
 } // namespace
 
-std::string MHToKor(std::string_view game, const CodePageConverter &cp949)
+CodePageConverter koreanConverter()
 {
+    // Through the tables, the game pairs read and write as their syllables directly: where
+    // every character of a string is in the tables, ICU's walk by character is the walk
+    // above, so this gives what the rewrites give.
+    CodePageConverter converter(KoreanCodePage);
+    for (unsigned j = 0; j < PairCount; ++j) {
+        const char plain[2] = {static_cast<char>(FirstCodePageLead + j),
+                               static_cast<char>(CodePageTrail)};
+        const std::string syllable = converter.toUtf8(std::string_view(plain, 2));
+        std::size_t length = 0;
+        const UChar32 c = codePointAt(syllable, 0, length);
+        const char game[2] = {static_cast<char>(GameLead), static_cast<char>(FirstGameTrail + j)};
+        converter.storeAs(static_cast<char32_t>(c), std::string_view(game, 2));
+    }
+    return converter;
+}
+
+void appendKoreanAsUtf8(std::string_view game, const CodePageConverter &cp949, std::string &out)
+{
+    if (cp949.appendUtf8ByTable(game, out))
+        return;
     std::string bytes(game);
-    forEachPair(bytes, [](unsigned char &lead, unsigned char &trail) {
+    forEachPair(bytes, 0, [](unsigned char &lead, unsigned char &trail) {
         const unsigned j = trail - FirstGameTrail;
         if (lead == GameLead && trail >= FirstGameTrail && j < PairCount) {
             lead = static_cast<unsigned char>(FirstCodePageLead + j);
             trail = CodePageTrail;
         }
     });
-    return cp949.toUtf8(bytes);
+    cp949.appendUtf8(bytes, out);
 }
 
-std::string KorToMH(std::string_view text, const CodePageConverter &cp949, Unencodable *unencodable)
+void appendUtf8AsKorean(std::string_view text, const CodePageConverter &cp949, std::string &out,
+                        Unencodable *unencodable)
 {
-    std::string bytes;
-    cp949.appendEncoded(text, bytes, unencodable);
-    forEachPair(bytes, [](unsigned char &lead, unsigned char &trail) {
+    if (cp949.appendEncodedByTable(text, out))
+        return;
+    const std::size_t start = out.size();
+    cp949.appendEncoded(text, out, unencodable);
+    forEachPair(out, start, [](unsigned char &lead, unsigned char &trail) {
         const unsigned j = lead - FirstCodePageLead;
         if (trail == CodePageTrail && lead >= FirstCodePageLead && j < PairCount) {
             lead = GameLead;
             trail = static_cast<unsigned char>(FirstGameTrail + j);
         }
     });
+}
+
+std::string MHToKor(std::string_view game, const CodePageConverter &cp949)
+{
+    std::string text;
+    appendKoreanAsUtf8(game, cp949, text);
+    return text;
+}
+
+std::string KorToMH(std::string_view text, const CodePageConverter &cp949, Unencodable *unencodable)
+{
+    std::string bytes;
+    appendUtf8AsKorean(text, cp949, bytes, unencodable);
     return bytes;
 }
 

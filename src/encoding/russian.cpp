@@ -39,16 +39,10 @@ constexpr std::size_t keyIndex(std::uint16_t key)
     return ((key >> 8) - 0xD0u) * 64 + (key & 0x3Fu);
 }
 
-struct Utf8Pair
-{
-    char bytes[2];
-    unsigned char length;
-};
-
 struct Tables
 {
     // By game byte: its letter's UTF-8 form, or the byte itself.
-    std::array<Utf8Pair, 256> utf8ForByte{};
+    ByteTable utf8ForByte{};
     // By keyIndex: the game byte, 0 for none.
     std::array<unsigned char, 128> byteForKey{};
 };
@@ -57,10 +51,10 @@ constexpr Tables makeTables()
 {
     Tables tables;
     for (int byte = 0; byte < 256; ++byte)
-        tables.utf8ForByte[static_cast<std::size_t>(byte)] = {{static_cast<char>(byte), 0}, 1};
+        tables.utf8ForByte[static_cast<std::size_t>(byte)] = {{static_cast<char>(byte)}, 1};
     for (const RussianLetter &letter : RussianLetters) {
         tables.utf8ForByte[letter.game] = {
-            {static_cast<char>(letter.key >> 8), static_cast<char>(letter.key & 0xFF)}, 2};
+            {static_cast<char>(letter.key >> 8), static_cast<char>(letter.key & 0xFF), 0, 0}, 2};
         tables.byteForKey[keyIndex(letter.key)] = letter.game;
     }
     return tables;
@@ -69,6 +63,11 @@ constexpr Tables makeTables()
 constexpr Tables RussianTables = makeTables();
 
 } // namespace
+
+const ByteTable &russianByteTable()
+{
+    return RussianTables.utf8ForByte;
+}
 
 unsigned char UTF8ToMHRuss(std::uint16_t key)
 {
@@ -87,7 +86,7 @@ void appendRussianAsUtf8(std::string_view game, std::string &out)
     out.resize(start + length + 1);
     char *next = out.data() + start;
     for (char byte : game) {
-        const Utf8Pair &pair = RussianTables.utf8ForByte[static_cast<unsigned char>(byte)];
+        const Utf8Char &pair = RussianTables.utf8ForByte[static_cast<unsigned char>(byte)];
         next[0] = pair.bytes[0];
         next[1] = pair.bytes[1];
         next += pair.length;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bytetable.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +19,8 @@ std::string UTF8ToRussian(std::string_view text);
 // The same two conversions appending to `out`, for writers that build one buffer.
 void appendRussianAsUtf8(std::string_view game, std::string &out);
 void appendUtf8AsRussian(std::string_view text, std::string &out);
+// What loading gives each game byte.
+const ByteTable &russianByteTable();
 // The game byte of the letter whose two UTF-8 bytes form `key` (first byte high), or 0.
 unsigned char UTF8ToMHRuss(std::uint16_t key);
 

@@ -6,24 +6,16 @@
 
 namespace mhs {
 
-namespace {
-
-// Appends without a copy when `out` is still empty, as it is for a string of its own.
-void appendResult(std::string result, std::string &out)
-{
-    if (out.empty())
-        out = std::move(result);
-    else
-        out += result;
-}
-
-} // namespace
-
 StringCodec::StringCodec(int codePage) : m_codePage(codePage)
 {
     if (codePage == RussianCodePage || isUtf8CodePage(codePage))
         return;
-    m_converter.emplace(codePage);
+    if (codePage == CentralEuropeanCodePage)
+        m_converter.emplace(centralEuropeanConverter());
+    else if (codePage == KoreanCodePage)
+        m_converter.emplace(koreanConverter());
+    else
+        m_converter.emplace(codePage);
 }
 
 std::string StringCodec::decode(std::string_view bytes) const
@@ -46,18 +38,25 @@ void StringCodec::appendDecoded(std::string_view bytes, std::string &out) const
     case RussianCodePage:
         appendRussianAsUtf8(bytes, out);
         break;
-    case CentralEuropeanCodePage:
-        appendResult(MHToLat2(bytes, *m_converter), out);
-        break;
     case KoreanCodePage:
-        appendResult(MHToKor(bytes, *m_converter), out);
+        appendKoreanAsUtf8(bytes, *m_converter, out);
         break;
     default:
+        // The Central European letters are in its converter's table.
         if (m_converter)
             m_converter->appendUtf8(bytes, out);
         else
             out += bytes;
     }
+}
+
+const ByteTable *StringCodec::byteTable() const
+{
+    if (m_codePage == RussianCodePage)
+        return &russianByteTable();
+    if (!m_converter)
+        return &identityByteTable();
+    return m_converter->byteTable();
 }
 
 void StringCodec::appendEncoded(std::string_view text, std::string &out,
@@ -67,11 +66,8 @@ void StringCodec::appendEncoded(std::string_view text, std::string &out,
     case RussianCodePage:
         appendUtf8AsRussian(text, out);
         break;
-    case CentralEuropeanCodePage:
-        appendResult(Lat2ToMH(text, *m_converter, unencodable), out);
-        break;
     case KoreanCodePage:
-        appendResult(KorToMH(text, *m_converter, unencodable), out);
+        appendUtf8AsKorean(text, *m_converter, out, unencodable);
         break;
     default:
         if (m_converter)

@@ -30,6 +30,10 @@ public:
     void appendEncoded(std::string_view text, std::string &out,
                        Unencodable *unencodable = nullptr) const;
 
+    // For encodings that decode byte by byte (single-byte code pages, the Russian and the
+    // Central European encodings, UTF-8): what appendDecoded gives each byte; else nullptr.
+    const ByteTable *byteTable() const;
+
 private:
     int m_codePage;
     std::optional<CodePageConverter> m_converter; // empty for -1, 0 and 65001

@@ -1,8 +1,11 @@
 // The batch converter's direct conversions between strings data and plain text give exactly
 // the bytes of the way through a table.
+#include "csvformat.h"
 #include "datformat.h"
 #include "directconversion.h"
+#include "potformat.h"
 #include "stringcodec.h"
+#include "stringtable.h"
 #include "textformat.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +109,148 @@ TEST(DirectConversion, GivesTheBytesOfTheWayThroughATable)
             }
         }
     }
+}
+
+// CSV shapes beside the inputs above: quotes, separators, records across lines, unmarked
+// UTF-16, files written with ";" or tabs.
+std::vector<std::string> csvInputs()
+{
+    std::vector<std::string> cases = {
+        "Nr,Text\r\n0,\"a, \"\"b\"\"\"\r\n1,plain\r\n"s,
+        "n,t\n0,\"two\nlines\"\n1,\"unclosed\n2,x"s,
+        "n;t\r\n0;a\r\n1;b;c\r\n"s,
+        "n\tt\n0\tx\n"s,
+        "only\n\n;\n\t\t\n"s,
+        "\"q\" ,\"r\"  \r\n0, \"x\"y\" \r"s,
+        "a,\r\n,\r\n\r\n0,"s,
+        "\xEF\xBB\xBFn,t\r\n0,caf\xC3\xA9\r\n"s,
+        "n\0,\0t\0\n\0\x30\0,\0\x3D\xD8\x00\xDE\n\0"s,
+        "\0n\0,\0t\0\n\0\x30\0,\xD8\x3D"s,
+        "\xFF\xFEn\0,\0t\0\r\0\n\0\x31\0,\0\xAC\x20\x00"s,
+    };
+    std::mt19937 random(9);
+    const char pool[] = {',', '"', ' ', '\r', '\n', ';', '\t', 'a', '\0', '\xD0', '\xFF'};
+    for (int n = 0; n < 150; ++n) {
+        std::string bytes(random() % 40, ' ');
+        for (char &c : bytes)
+            c = pool[random() % sizeof pool];
+        cases.push_back(bytes);
+    }
+    return cases;
+}
+
+// What loading `bytes` as a file of `kind` into a new table and saving it as `output` give.
+struct ThroughTable
+{
+    bool loaded = false;
+    std::string bytes;
+    FileNotes read;
+    FileNotes written;
+};
+
+ThroughTable throughTable(FileKind kind, FileKind output, const std::string &bytes,
+                          const StringCodec &codec)
+{
+    ThroughTable result;
+    StringTable table;
+    if (kind == FileKind::StringsData) {
+        std::optional<std::vector<std::string>> texts = readDat(bytes, codec);
+        if (!texts)
+            return result;
+        table.setTexts(std::move(*texts));
+    } else if (kind == FileKind::Text) {
+        table.setTexts(readText(bytes));
+    } else {
+        CsvContent content = readCsv(bytes);
+        result.read.csvSeparator = content.separator;
+        applyCsvContent(std::move(content), table);
+    }
+    result.loaded = true;
+    if (output == FileKind::StringsData) {
+        result.bytes = writeDat(table.texts(), codec, &result.written.dat);
+        result.written.emptyStringsData = table.size() == 0;
+    } else if (output == FileKind::Text) {
+        result.bytes = writeText(table.texts());
+        for (std::size_t row = 0; row < table.size(); ++row) {
+            if (hasLineBreak(table.text(row)))
+                result.written.lineBreaks.push_back(row);
+        }
+    } else if (output == FileKind::Csv) {
+        result.bytes = writeCsv(table);
+    } else {
+        result.bytes = writePot(table.texts(), "2024-03-05 14:07:09");
+    }
+    return result;
+}
+
+TEST(DirectConversion, EveryPairOfFormatsInPiecesGivesTheBytesOfTheWayThroughATable)
+{
+    const FileKind kinds[] = {FileKind::StringsData, FileKind::Text, FileKind::Csv};
+    const FileKind outputs[] = {FileKind::StringsData, FileKind::Text, FileKind::Csv,
+                                FileKind::Template};
+    std::vector<std::string> cases = inputs();
+    const std::vector<std::string> csv = csvInputs();
+    cases.insert(cases.end(), csv.begin(), csv.end());
+    for (const int codePage : CodePages) {
+        const StringCodec codec(codePage);
+        for (const FileKind input : kinds) {
+            for (const FileKind output : outputs) {
+                for (const std::string &bytes : cases) {
+                    const ThroughTable expected = throughTable(input, output, bytes, codec);
+                    for (const std::size_t piece :
+                         {std::size_t(1), std::size_t(2), std::size_t(5), bytes.size() + 1}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "code page " << codePage << ", " << int(input) << " -> "
+                                     << int(output) << ", pieces of " << piece << ", input "
+                                     << testing::PrintToString(bytes));
+                        Collected collected;
+                        PieceConversion conversion(input, output, &codec, &codec, collected.sink(),
+                                                   3, "2024-03-05 14:07:09");
+                        bool done = false;
+                        for (int pass = 0; !done && pass < 2; ++pass) {
+                            collected.bytes.clear();
+                            for (std::size_t at = 0; at < bytes.size(); at += piece)
+                                conversion.feed(std::string_view(bytes).substr(at, piece));
+                            done = conversion.finish();
+                        }
+                        ASSERT_TRUE(done);
+                        ASSERT_EQ(conversion.hadStrings(), expected.loaded);
+                        if (!expected.loaded) {
+                            EXPECT_EQ(collected.bytes, "");
+                            continue;
+                        }
+                        EXPECT_EQ(collected.bytes, expected.bytes);
+                        EXPECT_EQ(conversion.inputNotes().csvSeparator, expected.read.csvSeparator);
+                        const FileNotes &notes = conversion.outputNotes();
+                        EXPECT_EQ(notes.dat.unencodable, expected.written.dat.unencodable);
+                        EXPECT_EQ(notes.dat.cutAtZero, expected.written.dat.cutAtZero);
+                        EXPECT_EQ(notes.emptyStringsData, expected.written.emptyStringsData);
+                        EXPECT_EQ(notes.lineBreaks, expected.written.lineBreaks);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Enough distinct texts that the template's table grows several times, with repeats far apart.
+TEST(DirectConversion, TemplateOfManyStringsGroupsEqualTexts)
+{
+    const StringCodec codec(850);
+    std::vector<std::string> texts;
+    std::string image;
+    for (int i = 0; i < 20000; ++i) {
+        texts.push_back(i % 3 == 0 ? "text " + std::to_string(i * 7919 % 4001)
+                                   : std::to_string(i) + " \"q\"\n");
+        image += texts.back() + '\0';
+    }
+    Collected collected;
+    PieceConversion conversion(FileKind::StringsData, FileKind::Template, &codec, nullptr,
+                               collected.sink(), 4096, "2024-03-05 14:07:09");
+    for (std::size_t at = 0; at < image.size(); at += 1000)
+        conversion.feed(std::string_view(image).substr(at, 1000));
+    ASSERT_TRUE(conversion.finish());
+    EXPECT_EQ(collected.bytes, writePot(texts, "2024-03-05 14:07:09"));
 }
 
 TEST(DirectConversion, HandsOnPiecesOfTheChosenSize)

@@ -18,7 +18,8 @@ using test::utf8;
 class CentralEuropean : public ::testing::Test
 {
 protected:
-    const CodePageConverter cp852{852};
+    const CodePageConverter cp852 = centralEuropeanConverter();
+    const CodePageConverter plain{852};
 };
 
 struct PolishLetter
@@ -43,7 +44,7 @@ TEST_F(CentralEuropean, EveryLetterOfTheTableBothWays)
         const PolishLetter &l = Letters[i];
         const std::string game(1, static_cast<char>(0xEE + i));
         const std::string own(1, static_cast<char>(l.ownByte));
-        EXPECT_EQ(cp852.toUtf8(game), utf8(l.codePageChar));
+        EXPECT_EQ(plain.toUtf8(game), utf8(l.codePageChar));
         EXPECT_EQ(MHToLat2(game, cp852), utf8(l.letter));
         EXPECT_EQ(toHex(Lat2ToMH(utf8(l.letter), cp852)), toHex(game));
         // The letter at its own code page 852 byte loads as itself and saves at the game's.
@@ -70,6 +71,41 @@ TEST_F(CentralEuropean, Cases)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(MHToLat2(fromHex(c.gameBytes), cp852), c.text);
         EXPECT_EQ(toHex(Lat2ToMH(c.text, cp852)), c.gameBytes);
+    }
+}
+
+// The game encoding is code page 852 with every character that 852 gives a game byte read as
+// the letter, and the letter written as that character: checked for every byte and every
+// character of the Basic Multilingual Plane (a single-byte code page converts each alone).
+TEST_F(CentralEuropean, IsCodePage852WithTheLettersSubstituted)
+{
+    const auto meant = [](const std::string &text) {
+        for (const PolishLetter &l : Letters) {
+            if (text == utf8(l.codePageChar))
+                return utf8(l.letter);
+        }
+        return text;
+    };
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        EXPECT_EQ(cp852.toUtf8(one), meant(plain.toUtf8(one))) << byte;
+    }
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c < 0xE000)
+            continue;
+        std::string shown = utf8(c);
+        for (const PolishLetter &l : Letters) {
+            if (c == l.letter)
+                shown = utf8(l.codePageChar);
+        }
+        Unencodable game;
+        Unencodable codePage;
+        std::string bytes;
+        std::string plainBytes;
+        cp852.appendEncoded(utf8(c), bytes, &game);
+        plain.appendEncoded(shown, plainBytes, &codePage);
+        ASSERT_EQ(toHex(bytes), toHex(plainBytes)) << static_cast<unsigned>(c);
+        ASSERT_EQ(game, codePage);
     }
 }
 

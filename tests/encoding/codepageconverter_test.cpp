@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,76 @@ TEST(CodePageConverter, OneConverterServesManyStrings)
     moved = CodePageConverter(850);
     EXPECT_EQ(moved.codePage(), 850);
     EXPECT_EQ(moved.toUtf8("\x82"), "é");
+}
+
+// Random strings for the double-byte code pages: bytes drawn mostly from their lead and trail
+// ranges, and texts of the characters their pairs give mixed with others, invalid UTF-8 and
+// controls among them.
+std::vector<std::string> doubleByteInputs(const CodePageConverter &reference)
+{
+    std::mt19937 random(11);
+    const auto byte = [&random]() -> char {
+        switch (random() % 6) {
+        case 0:
+            return static_cast<char>(random() % 0x80);
+        case 1:
+            return static_cast<char>("\x00\x1A\x1C\x7F\x80\xFF\xA1\xCA"[random() % 8]);
+        default:
+            return static_cast<char>(0x80 + random() % 0x80);
+        }
+    };
+    std::vector<std::string> inputs;
+    for (int n = 0; n < 3000; ++n) {
+        std::string bytes(random() % 12, ' ');
+        for (char &c : bytes)
+            c = byte();
+        inputs.push_back(bytes);
+    }
+    // Texts: what those bytes decode to, and that with odd pieces in between.
+    const std::string others[] = {
+        "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xC5",   "\xED\xA0\x80", "\x1A",
+        "\x7F",         "\u00A6",           "\uFFFD", "\u00E9",       "a"};
+    for (int n = 0; n < 3000; ++n) {
+        std::string text = reference.toUtf8(inputs[static_cast<std::size_t>(n)]);
+        if (n % 2)
+            text.insert(random() % (text.size() + 1), others[random() % std::size(others)]);
+        inputs.push_back(text);
+    }
+    return inputs;
+}
+
+TEST(CodePageConverter, DoubleByteTablesGiveWhatIcuGives)
+{
+    for (int number : {932, 936, 949, 950, 51949, 1361}) {
+        if (!isCodePageSupported(number))
+            continue;
+        SCOPED_TRACE(number);
+        const CodePageConverter tables(number);
+        const CodePageConverter icu(number, CodePageConverter::DoubleByteWay::Icu);
+        // Every byte and every pair alone, in both directions.
+        for (int lead = 0; lead < 256; ++lead) {
+            for (int trail = -1; trail < 256; ++trail) {
+                std::string bytes(1, static_cast<char>(lead));
+                if (trail >= 0)
+                    bytes += static_cast<char>(trail);
+                const std::string text = icu.toUtf8(bytes);
+                ASSERT_EQ(tables.toUtf8(bytes), text) << toHex(bytes);
+                ASSERT_EQ(toHex(tables.fromUtf8(text)), toHex(icu.fromUtf8(text))) << toHex(bytes);
+            }
+        }
+        for (const std::string &input : doubleByteInputs(icu)) {
+            SCOPED_TRACE(toHex(input));
+            EXPECT_EQ(tables.toUtf8(input), icu.toUtf8(input));
+            Unencodable fromTables;
+            Unencodable fromIcu;
+            std::string viaTables = "x";
+            std::string viaIcu = "x";
+            tables.appendEncoded(input, viaTables, &fromTables);
+            icu.appendEncoded(input, viaIcu, &fromIcu);
+            EXPECT_EQ(toHex(viaTables), toHex(viaIcu));
+            EXPECT_EQ(fromTables, fromIcu);
+        }
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace mhs {
@@ -18,7 +19,7 @@ using test::utf8;
 class Korean : public ::testing::Test
 {
 protected:
-    const CodePageConverter cp949{949};
+    const CodePageConverter cp949 = koreanConverter();
 };
 
 // The 24 syllables that the game stores as 0xCA 0x44..0x5B, in order.
@@ -74,11 +75,39 @@ TEST_F(Korean, BytesOutsideThePairsGoToTheCodePageUnchanged)
     for (const char *hex : {"CA 43", "CA 5C", "41 CA", "CA", "CA A1"}) {
         SCOPED_TRACE(hex);
         const std::string bytes = fromHex(hex);
-        EXPECT_EQ(MHToKor(bytes, cp949), cp949.toUtf8(bytes));
+        EXPECT_EQ(MHToKor(bytes, cp949), CodePageConverter(949).toUtf8(bytes));
     }
     EXPECT_EQ(MHToKor(fromHex("CA A1"), cp949), "伽");
     EXPECT_EQ(KorToMH("", cp949), "");
     EXPECT_EQ(KorToMH("A", cp949), "A");
+}
+
+// The tables hold the game pairs; ICU alone, with the rewrites around it, is the reference.
+TEST_F(Korean, TablesGiveWhatTheRewritesGive)
+{
+    const CodePageConverter icu(949, CodePageConverter::DoubleByteWay::Icu);
+    std::mt19937 random(5);
+    const unsigned char pool[] = {0xCA, 0x44, 0x4F, 0x5B, 0x5C, 0xB1, 0xC8, 0xA1, 0xB0,
+                                  0x81, 0x20, 0x41, 0x80, 0xFF, 0xC9, 0xFE, 0x00, 0xA6};
+    for (int n = 0; n < 20000; ++n) {
+        std::string bytes(random() % 10, ' ');
+        for (char &c : bytes)
+            c = static_cast<char>(pool[random() % sizeof pool]);
+        SCOPED_TRACE(toHex(bytes));
+        const std::string text = MHToKor(bytes, icu);
+        ASSERT_EQ(MHToKor(bytes, cp949), text);
+        // Texts of the syllables and of whatever the bytes gave, with a character that 949
+        // lacks now and then.
+        std::string mixed = text;
+        if (n % 3 == 0)
+            mixed += utf8(Syllables[random() % 24]);
+        if (n % 5 == 0)
+            mixed.insert(0, "\u20AC");
+        Unencodable fromTables;
+        Unencodable fromIcu;
+        ASSERT_EQ(toHex(KorToMH(mixed, cp949, &fromTables)), toHex(KorToMH(mixed, icu, &fromIcu)));
+        ASSERT_EQ(fromTables, fromIcu);
+    }
 }
 
 } // namespace

@@ -6,12 +6,18 @@
 // - writing any table and reading the file gives the same titles and texts, unless the file
 //   starts with bytes that the reader takes for UTF-16 or a UTF-8 mark (FF FE, FE FF, one
 //   zero byte among the first two, EF BB BF), which only a number title starting with such
-//   bytes or with a zero byte can give.
+//   bytes or with a zero byte can give;
+// - the converter's ways from CSV to CSV, text and strings data, the file fed in pieces,
+//   give what the way through the table gives.
 
 #include "fuzzcheck.h"
 
 #include "csvformat.h"
+#include "datformat.h"
+#include "piececonversion.h"
+#include "stringcodec.h"
 #include "stringtable.h"
+#include "textformat.h"
 
 namespace {
 
@@ -42,6 +48,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view input = mhs::fuzz::bytesOf(data, size);
 
     const mhs::CsvContent content = mhs::readCsv(input);
+    {
+        // The converter's ways, the file fed in pieces: what the way through the table gives.
+        using mhs::FileKind;
+        static const mhs::StringCodec codec(850);
+        mhs::StringTable read;
+        mhs::applyCsvContent(content, read);
+        const std::size_t step = size > 0 ? 1 + data[0] % 11 : 1;
+        FUZZ_CHECK(mhs::fuzz::convertInPieces(FileKind::Csv, FileKind::Csv, nullptr, input, step) ==
+                   mhs::writeCsv(read));
+        FUZZ_CHECK(mhs::fuzz::convertInPieces(FileKind::Csv, FileKind::Text, nullptr, input,
+                                              step) == mhs::writeText(read.texts()));
+        FUZZ_CHECK(mhs::fuzz::convertInPieces(FileKind::Csv, FileKind::StringsData, &codec, input,
+                                              step) == mhs::writeDat(read.texts(), codec));
+    }
     if (!content.hasTitle) {
         FUZZ_CHECK(content.numberTitle.empty() && content.textTitle.empty());
         FUZZ_CHECK(content.texts.empty());

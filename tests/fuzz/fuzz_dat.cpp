@@ -3,13 +3,17 @@
 // (one text per string, empty exactly where the file's string is empty, trailing empty
 // strings dropped), decoded texts are valid UTF-8 where a conversion takes part, and where
 // the encoding keeps every byte, writing what was read gives the file back up to the
-// trailing empty strings; the converter's direct way to text gives the text of the table.
+// trailing empty strings; the converter's ways to text, CSV and strings data, the file fed
+// in pieces, give what the way through the table gives.
 
 #include "fuzzcheck.h"
 
+#include "csvformat.h"
 #include "datformat.h"
 #include "directconversion.h"
+#include "piececonversion.h"
 #include "stringcodec.h"
+#include "stringtable.h"
 #include "textformat.h"
 
 #include <array>
@@ -112,5 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         converter.feed(image.substr(at, step));
     FUZZ_CHECK(converter.finish());
     FUZZ_CHECK(fed == text);
+    // And the ways to CSV and back to strings data.
+    using mhs::FileKind;
+    FUZZ_CHECK(mhs::fuzz::convertInPieces(FileKind::StringsData, FileKind::Csv, &codec, image,
+                                          step) == mhs::writeCsv(mhs::StringTable(*texts)));
+    FUZZ_CHECK(mhs::fuzz::convertInPieces(FileKind::StringsData, FileKind::StringsData, &codec,
+                                          image, step) == mhs::writeDat(*texts, codec));
     return 0;
 }

@@ -5,7 +5,8 @@
 // - Central European: saving what was loaded gives back every byte string, with the Polish
 //   letters moved to the game's bytes; loading what was saved gives back any text of the
 //   characters that code page 852 keeps outside the game's bytes 0xEE..0xFD.
-// - Korean and the generic code pages: loading gives valid UTF-8 for any bytes, and loading
+// - Korean and the generic code pages: the tables give what ICU (with the game rewrites
+//   around it) gives, both ways; loading gives valid UTF-8 for any bytes, and loading
 //   what was saved gives back any text of the characters that the code page keeps (those
 //   that one byte sequence gives and that are saved as that sequence). Saving any UTF-8
 //   text gives as many control bytes as it holds controls, and one "?" more than it holds
@@ -41,7 +42,8 @@ constexpr std::array<int, 10> GenericCodePages = {850, 865, 437, 1251, 1252,
 
 struct CodePage
 {
-    explicit CodePage(int number) : converter(number)
+    explicit CodePage(int number)
+        : converter(number), icu(number, mhs::CodePageConverter::DoubleByteWay::Icu)
     {
         // Single bytes, and for the double-byte code pages every lead byte with every trail.
         for (int b = 1; b < 256; ++b)
@@ -65,6 +67,7 @@ struct CodePage
     }
 
     mhs::CodePageConverter converter;
+    mhs::CodePageConverter icu;
     std::vector<std::string> kept;
 };
 
@@ -117,9 +120,25 @@ void checkRussian(std::string_view input)
                (input.find('\0') == std::string_view::npos));
 }
 
+// The game encodings' converters, and 949 by ICU alone, with which the rewrites around it
+// are the reference for the tables.
+const mhs::CodePageConverter &centralEuropean()
+{
+    static const mhs::CodePageConverter converter = mhs::centralEuropeanConverter();
+    return converter;
+}
+const mhs::CodePageConverter &korean()
+{
+    static const mhs::CodePageConverter converter = mhs::koreanConverter();
+    return converter;
+}
+
 void checkCentralEuropean(std::string_view input)
 {
-    const CodePage &cp852 = codePage(852);
+    struct
+    {
+        const mhs::CodePageConverter &converter;
+    } const cp852{centralEuropean()};
     constexpr unsigned char OwnBytes[16] = {0xA5, 0xA4, 0x86, 0x8F, 0xA9, 0xA8, 0x88, 0x9D,
                                             0xE4, 0xE3, 0x98, 0x97, 0xAB, 0x8D, 0xBE, 0xBD};
     std::string saved(input);
@@ -151,17 +170,34 @@ void checkCentralEuropean(std::string_view input)
 void checkKorean(std::string_view input)
 {
     const CodePage &cp949 = codePage(949);
-    FUZZ_CHECK(isValidUtf8(mhs::MHToKor(input, cp949.converter)));
+    static const mhs::CodePageConverter icu(949, mhs::CodePageConverter::DoubleByteWay::Icu);
+    const std::string loaded = mhs::MHToKor(input, korean());
+    FUZZ_CHECK(isValidUtf8(loaded));
+    FUZZ_CHECK(loaded == mhs::MHToKor(input, icu));
     const std::string text = textFrom(input, cp949.kept);
-    const std::string game = mhs::KorToMH(text, cp949.converter);
-    FUZZ_CHECK(mhs::MHToKor(game, cp949.converter) == text);
-    mhs::KorToMH(input, cp949.converter);
+    const std::string game = mhs::KorToMH(text, korean());
+    FUZZ_CHECK(game == mhs::KorToMH(text, icu));
+    FUZZ_CHECK(mhs::MHToKor(game, korean()) == text);
+    mhs::Unencodable fromTables;
+    mhs::Unencodable fromIcu;
+    FUZZ_CHECK(mhs::KorToMH(input, korean(), &fromTables) == mhs::KorToMH(input, icu, &fromIcu));
+    FUZZ_CHECK(fromTables == fromIcu);
 }
 
 void checkGeneric(int number, std::string_view input)
 {
     const CodePage &page = codePage(number);
     FUZZ_CHECK(isValidUtf8(page.converter.toUtf8(input)));
+    // The double-byte tables give what ICU gives, string by string.
+    const mhs::CodePageConverter &icu = page.icu;
+    FUZZ_CHECK(page.converter.toUtf8(input) == icu.toUtf8(input));
+    mhs::Unencodable fromTables;
+    mhs::Unencodable fromIcu;
+    std::string viaTables;
+    std::string viaIcu;
+    page.converter.appendEncoded(input, viaTables, &fromTables);
+    icu.appendEncoded(input, viaIcu, &fromIcu);
+    FUZZ_CHECK(viaTables == viaIcu && fromTables == fromIcu);
     const std::string text = textFrom(input, page.kept);
     FUZZ_CHECK(page.converter.toUtf8(page.converter.fromUtf8(text)) == text);
     // Any bytes as text: no crash, and no zero byte unless the text held U+0000.
@@ -255,11 +291,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     case 6: {
         // The codec that a strings data file uses for the game encodings: the same results.
         static const mhs::StringCodec russian(-1);
-        static const mhs::StringCodec centralEuropean(852);
-        static const mhs::StringCodec korean(949);
+        static const mhs::StringCodec centralEuropeanCodec(852);
+        static const mhs::StringCodec koreanCodec(949);
         FUZZ_CHECK(russian.decode(input) == mhs::RussianToUTF8(input));
-        FUZZ_CHECK(centralEuropean.encode(input) == mhs::Lat2ToMH(input, codePage(852).converter));
-        FUZZ_CHECK(korean.decode(input) == mhs::MHToKor(input, codePage(949).converter));
+        FUZZ_CHECK(centralEuropeanCodec.encode(input) == mhs::Lat2ToMH(input, centralEuropean()));
+        FUZZ_CHECK(koreanCodec.decode(input) == mhs::MHToKor(input, korean()));
         break;
     }
     }

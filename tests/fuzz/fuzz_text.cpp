@@ -5,10 +5,17 @@
 //   order mark (FF FE, FE FF, EF BB BF);
 // - writing a table whose texts hold no CR or LF and reading the file gives the same texts,
 //   when the first text does not start with such a mark; one starting with the UTF-8 mark
-//   comes back without its first three bytes.
+//   comes back without its first three bytes;
+// - the converter's ways from text to text, CSV and strings data, the file fed in pieces,
+//   give what the way through the table gives.
 
 #include "fuzzcheck.h"
 
+#include "csvformat.h"
+#include "datformat.h"
+#include "piececonversion.h"
+#include "stringcodec.h"
+#include "stringtable.h"
 #include "textformat.h"
 
 #include <algorithm>
@@ -33,6 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view input = mhs::fuzz::bytesOf(data, size);
 
     const std::vector<std::string> lines = mhs::readText(input);
+    {
+        // The converter's ways, the file fed in pieces: what the way through the table gives.
+        using mhs::FileKind;
+        static const mhs::StringCodec codec(949);
+        const std::size_t step = size > 0 ? 1 + data[0] % 11 : 1;
+        FUZZ_CHECK(mhs::fuzz::convertInPieces(FileKind::Text, FileKind::Text, nullptr, input,
+                                              step) == mhs::writeText(lines));
+        FUZZ_CHECK(mhs::fuzz::convertInPieces(FileKind::Text, FileKind::Csv, nullptr, input,
+                                              step) == mhs::writeCsv(mhs::StringTable(lines)));
+        FUZZ_CHECK(mhs::fuzz::convertInPieces(FileKind::Text, FileKind::StringsData, &codec, input,
+                                              step) == mhs::writeDat(lines, codec));
+    }
     for (const std::string &line : lines)
         FUZZ_CHECK(line.find_first_of("\r\n") == std::string::npos);
     if (lines.empty() || markAtStart(lines.front()) == Mark::None)
