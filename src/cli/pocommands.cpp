@@ -221,20 +221,9 @@ bool isPoCommand(const std::string &command)
 
 int runPoCommand(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err)
 {
-    try {
-        return arguments[0] == "po-import" ? poImport(arguments, out, err)
-                                           : poExport(arguments, out, err);
-    } catch (const UsageError &error) {
-        err << "mhstrings-cli: " << error.message << '\n';
-        return ExitUsageError;
-    } catch (const UnsupportedCodePageError &error) {
-        err << "mhstrings-cli: " << error.what() << '\n';
-        return ExitUsageError;
-    } catch (const std::exception &error) {
-        // Files that cannot be read, parsed or written.
-        err << "mhstrings-cli: " << error.what() << '\n';
-        return ExitFileError;
-    }
+    // Errors reach the converter's one handler, which names them and gives the exit code.
+    return arguments[0] == "po-import" ? poImport(arguments, out, err)
+                                       : poExport(arguments, out, err);
 }
 
 bool isPoPath(const std::string &path)

@@ -13,8 +13,9 @@ extern const char *const PoCommandsUsage;
 
 // True for "po-import" and "po-export".
 bool isPoCommand(const std::string &command);
-// Runs one of them on its arguments (the command first). The counts go to `out`, warnings
-// and one-line errors to `err`; returns the exit code.
+// Runs one of them on its arguments (the command first). The counts go to `out` and warnings
+// to `err`; returns the exit code of success. Errors are thrown: UsageError, and the
+// document layer's errors of files that cannot be read, parsed or written.
 int runPoCommand(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err);
 
 // True when convert's OUTPUT is a catalogue named ".po": the template under that name.

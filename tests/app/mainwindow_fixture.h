@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "elidedlabel.h"
 #include "mainwindow.h"
+#include "stringcodec.h"
 #include "stringgrid.h"
 #include "stringtable.h"
 #include "stringtablemodel.h"
@@ -208,6 +209,16 @@ protected:
         type(text);
     }
 };
+
+// The bytes of a strings data file that holds `texts` in `codePage`.
+inline std::string datBytes(const std::vector<std::string> &texts, int codePage)
+{
+    const StringCodec codec(codePage);
+    std::string bytes;
+    for (const std::string &text : texts)
+        bytes += codec.encode(text) + '\0';
+    return bytes;
+}
 
 // What is wrong with the access keys of the menu bar and its menus: a caption without one,
 // or two captions of one menu sharing one. Empty when all is well.

@@ -14,15 +14,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-std::string datBytes(const Texts &texts, int codePage)
-{
-    const StringCodec codec(codePage);
-    std::string bytes;
-    for (const std::string &text : texts)
-        bytes += codec.encode(text) + '\0';
-    return bytes;
-}
-
 TEST_F(MainWindowTest, OpenUsesTheDialogAndTheNamesLanguageCode)
 {
     start();
