@@ -43,6 +43,7 @@ class RecentFiles;
 class RecoveryCopy;
 class TableCommand;
 struct FileNotes;
+struct UnencodableString;
 struct StringChange;
 class TranslationImportDialog;
 
@@ -333,7 +334,9 @@ private:
     // The translator's view's parts of other commands, in mainwindowview.cpp.
     std::optional<std::size_t> findInColumns(std::optional<std::size_t> from, bool forward,
                                              const std::string &findText, bool matchCase) const;
-    bool confirmLossySave(const QString &path); // false: do not save
+    // The question before writing the strings that hold characters the code page cannot
+    // hold as "?"; false: do not save.
+    bool confirmLossySave(const std::vector<UnencodableString> &unencodable);
     void restoreReference(const QString &file);
     void keepReferenceWith(const QString &file); // a file saved under a new name
     void showChecks();

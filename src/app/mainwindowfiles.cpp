@@ -14,12 +14,12 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QStatusBar>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMetaObject>
 #include <QMimeData>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QUndoStack>
 #include <QUrl>
 
@@ -279,9 +279,15 @@ void MainWindow::SaveFile(const QString &path)
         m_dialogs->showMessage(this, m_messages.saveUnknownKind.arg(path));
         return;
     }
-    if (!confirmLossySave(path))
-        return;
-    const SaveResult saved = saveFile(pathBytes(path), m_model->table(), codePage());
+    // Characters the code page cannot hold are written as "?" only once the user agrees: the
+    // first try writes nothing when there are such characters, and lists them.
+    SaveResult saved =
+        saveFile(pathBytes(path), m_model->table(), codePage(), Unencodables::Refuse);
+    if (!saved.written && !saved.notes.dat.unencodable.empty()) {
+        if (!confirmLossySave(saved.notes.dat.unencodable))
+            return;
+        saved = saveFile(pathBytes(path), m_model->table(), codePage(), Unencodables::Replace);
+    }
     const FileKind kind = saved.kind;
     showFileNotes(saved.notes, path);
     // A template export leaves the table without a current file, so that the next Save asks

@@ -254,24 +254,20 @@ std::optional<std::size_t> MainWindow::findInColumns(std::optional<std::size_t> 
     return found;
 }
 
-bool MainWindow::confirmLossySave(const QString &path)
+bool MainWindow::confirmLossySave(const std::vector<UnencodableString> &unencodable)
 {
-    // Other formats keep every character; an unsupported number is refused by the save.
-    if (fileKindForPath(pathBytes(path)) != FileKind::StringsData ||
-        !isCodePageSupported(codePage()))
-        return true;
-    const auto lossy = m_view->lossySave(codePage());
-    if (!lossy)
-        return true;
-    const Dialogs::LossySaveQuestion question{
-        lossy->message, m_view->text("translatorview.saveanyway"),
-        m_view->text("translatorview.showfirst"), m_view->text("translatorview.cancel")};
+    const int firstRow = int(unencodable.front().row);
+    const QString message =
+        m_view->text("translatorview.lossysave").arg(unencodable.size()).arg(codePage());
+    const Dialogs::LossySaveQuestion question{message, m_view->text("translatorview.saveanyway"),
+                                              m_view->text("translatorview.showfirst"),
+                                              m_view->text("translatorview.cancel")};
     switch (m_dialogs->askLossySave(this, question)) {
     case Dialogs::LossySaveAnswer::SaveAnyway:
         return true;
     case Dialogs::LossySaveAnswer::ShowFirst:
-        m_ui.grid->setRowHidden(lossy->firstRow, false);
-        JumpTo(lossy->firstRow);
+        m_ui.grid->setRowHidden(firstRow, false);
+        JumpTo(firstRow);
         return false;
     case Dialogs::LossySaveAnswer::Cancel:
         return false;

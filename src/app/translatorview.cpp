@@ -356,16 +356,6 @@ QString TranslatorView::countsText() const
     return text("translatorview.counts").arg(strings).arg(m_problemCount);
 }
 
-std::optional<TranslatorView::LossySave> TranslatorView::lossySave(int codePage) const
-{
-    DatLosses losses;
-    writeDat(m_model.table().texts(), StringCodec(codePage), &losses);
-    if (losses.unencodable.empty())
-        return std::nullopt;
-    return LossySave{text("translatorview.lossysave").arg(losses.unencodable.size()).arg(codePage),
-                     int(losses.unencodable.front().row)};
-}
-
 void TranslatorView::appendTexts(QList<TranslatableText> &texts)
 {
     m_texts.appendTo(texts, [this] {

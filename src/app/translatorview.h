@@ -65,14 +65,6 @@ public:
 
     // "N strings · M to check", in the interface language.
     QString countsText() const;
-    // "K strings hold characters that code page N cannot hold…" for a save, or nothing, with
-    // the first such string.
-    struct LossySave
-    {
-        QString message;
-        int firstRow = 0;
-    };
-    std::optional<LossySave> lossySave(int codePage) const;
     // The interface texts that no widget shows as they are: the check descriptions, the
     // messages, the lossy save's buttons.
     void appendTexts(QList<TranslatableText> &texts);
