@@ -82,6 +82,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        // The cell editor comes back with the focus, which a busy machine hands back late;
+        // the keys that follow go to it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr && editor()->hasFocus(); }));
     }
 };
 
