@@ -1,7 +1,6 @@
 #pragma once
 
 #include "languageswitch.h"
-#include "mainwindowmessages.h"
 #include "stringtable.h"
 #include "texttable.h"
 
@@ -167,7 +166,6 @@ public:
     int searchRow() const { return SearchRow; }
 
     // The notes and messages in the interface language.
-    const MainWindowMessages &messages() const { return m_messages; }
 
     // Makes string `number` current (clamped to the table), scrolled into view.
     void JumpTo(int number);
@@ -306,7 +304,6 @@ private:
     void offerRecoveryCopy();
     void appendOwnTexts(InterfaceTexts &interface);
     void createTranslatorView(); // in mainwindowview.cpp
-    void appendMessageTexts(InterfaceTexts &interface);
 
     void FormShow();
     void FormResize();
@@ -367,7 +364,6 @@ private:
     // another.
     QString m_codePageSetBy;
     bool m_settingCodePageFromName = false;
-    MainWindowMessages m_messages;
 
     MainWindowUi m_ui;
     StringTableModel *m_model = nullptr;

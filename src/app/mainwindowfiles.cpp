@@ -50,8 +50,9 @@ void MainWindow::runGuarded(const std::function<void()> &body)
     try {
         body();
     } catch (const std::exception &error) {
-        if (!m_dialogs->showError(this, QString::fromUtf8(error.what()), m_messages.errorGoOn,
-                                  m_messages.errorQuit))
+        if (!m_dialogs->showError(this, QString::fromUtf8(error.what()),
+                                  ownText("tstringsform.rserrorcontinue"),
+                                  ownText("tstringsform.rserrorquit")))
             endProgram();
     }
 }
@@ -197,7 +198,9 @@ QString MainWindow::notLoadedMessage(const QString &path) const
     const FileKind kind = fileKindForPath(pathBytes(path));
     const bool readable =
         kind == FileKind::StringsData || kind == FileKind::Text || kind == FileKind::Csv;
-    return (readable ? m_messages.openNoStrings : m_messages.openUnknownKind).arg(path);
+    return (readable ? ownText("tstringsform.rsopennostrings")
+                     : ownText("tstringsform.rsopenunknownkind"))
+        .arg(path);
 }
 
 bool MainWindow::LoadFile(const QString &path, std::optional<int> givenCodePage)
@@ -249,7 +252,7 @@ void MainWindow::showReadCodePage(const QString &path)
                     QStringLiteral(" (%1)").arg(number);
     // A name without a language code reads with whatever an earlier name set.
     if (!codePageForFileName(pathBytes(path)) && !m_codePageSetBy.isEmpty())
-        shown = m_messages.codePageSetBy.arg(shown, m_codePageSetBy);
+        shown = ownText("tstringsform.rscodepagesetby").arg(shown, m_codePageSetBy);
     m_ui.codePagePanel->setText(shown);
     showCodePagePanelHint();
 }
@@ -258,8 +261,9 @@ void MainWindow::showCodePagePanelHint()
 {
     // The whole text too, as the panel may have to cut a long note.
     const QString shown = m_ui.codePagePanel->text();
-    m_ui.codePagePanel->setToolTip(
-        shown.isEmpty() ? QString() : m_messages.codePagePanelHint + QStringLiteral(":\n") + shown);
+    m_ui.codePagePanel->setToolTip(shown.isEmpty() ? QString()
+                                                   : ownText("tstringsform.codepagepanel.hint") +
+                                                         QStringLiteral(":\n") + shown);
 }
 
 void MainWindow::showLoadedTable(StringTable table)
@@ -276,7 +280,7 @@ void MainWindow::SaveFile(const QString &path)
     // A name of no known kind would write nothing: the user hears so, and the current file
     // stays.
     if (fileKindForPath(pathBytes(path)) == FileKind::Unknown) {
-        m_dialogs->showMessage(this, m_messages.saveUnknownKind.arg(path));
+        m_dialogs->showMessage(this, ownText("tstringsform.rssaveunknownkind").arg(path));
         return;
     }
     // Characters the code page cannot hold are written as "?" only once the user agrees: the

@@ -55,8 +55,8 @@ void MainWindow::createFindRepeat()
     };
     m_ui.FindNextItem = entry(QKeySequence(Qt::Key_F3), true);
     m_ui.FindPreviousItem = entry(QKeySequence(Qt::SHIFT | Qt::Key_F3), false);
-    m_ui.FindNextItem->setText(m_messages.findNextItem);
-    m_ui.FindPreviousItem->setText(m_messages.findPreviousItem);
+    m_ui.FindNextItem->setText(ownText("tstringsform.findnextitem.caption"));
+    m_ui.FindPreviousItem->setText(ownText("tstringsform.findpreviousitem.caption"));
 }
 
 void MainWindow::ActionFindReplaceExecute()
@@ -166,7 +166,7 @@ void MainWindow::findFrom(bool forward)
         const auto found = findInColumns(from, forward, utf8(m_ui.findReplaceDialog->findText()),
                                          options.testFlag(FindReplaceDialog::frMatchCase));
         if (!found) {
-            m_statusBar->showMessage(m_messages.notFound, MessageTimeout);
+            m_statusBar->showMessage(ownText("tstringsform.rsnotfound"), MessageTimeout);
             return;
         }
         m_statusBar->clearMessage();
@@ -213,12 +213,14 @@ void MainWindow::ReplaceDialogReplace()
         if (!changes.empty())
             pushStep(new ChangeTextsCommand(*m_model, kind, std::move(changes), false));
         const QString said =
-            occurrences == 0 ? m_messages.notFound
+            occurrences == 0 ? ownText("tstringsform.rsnotfound")
             : occurrences == 1
-                ? m_messages.replacedOne
+                ? ownText("tstringsform.rsreplacedone")
                 : (strings == 1
-                       ? m_messages.replacedInOne.arg(qulonglong(occurrences))
-                       : m_messages.replaced.arg(qulonglong(occurrences)).arg(qulonglong(strings)));
+                       ? ownText("tstringsform.rsreplacedinone").arg(qulonglong(occurrences))
+                       : ownText("tstringsform.rsreplaced")
+                             .arg(qulonglong(occurrences))
+                             .arg(qulonglong(strings)));
         m_statusBar->showMessage(said, MessageTimeout);
         m_ui.grid->openCurrentEditor();
     });

@@ -95,38 +95,7 @@ InterfaceTexts MainWindow::interfaceTexts()
     appendOwnTexts(interface);
     addTranslationTexts(interface);
     m_view->appendTexts(interface.texts);
-    appendMessageTexts(interface);
     return interface;
-}
-
-void MainWindow::appendMessageTexts(InterfaceTexts &interface)
-{
-    const MainWindowMessages english;
-    const auto message = [&](const char *identifier, QString MainWindowMessages::*field,
-                             std::function<void()> show = {}) {
-        interface.texts.append(
-            {{QLatin1String(identifier), english.*field}, [this, field, show](const QString &text) {
-                 m_messages.*field = text;
-                 if (show)
-                     show();
-             }});
-    };
-    message("tstringsform.findnextitem.caption", &MainWindowMessages::findNextItem,
-            [this] { m_ui.FindNextItem->setText(m_messages.findNextItem); });
-    message("tstringsform.findpreviousitem.caption", &MainWindowMessages::findPreviousItem,
-            [this] { m_ui.FindPreviousItem->setText(m_messages.findPreviousItem); });
-    message("tstringsform.rsnotfound", &MainWindowMessages::notFound);
-    message("tstringsform.rsreplaced", &MainWindowMessages::replaced);
-    message("tstringsform.rssaveunknownkind", &MainWindowMessages::saveUnknownKind);
-    message("tstringsform.rsopennostrings", &MainWindowMessages::openNoStrings);
-    message("tstringsform.rsopenunknownkind", &MainWindowMessages::openUnknownKind);
-    message("tstringsform.rscodepagesetby", &MainWindowMessages::codePageSetBy);
-    message("tstringsform.codepagepanel.hint", &MainWindowMessages::codePagePanelHint,
-            [this] { showCodePagePanelHint(); });
-    message("tstringsform.rserrorcontinue", &MainWindowMessages::errorGoOn);
-    message("tstringsform.rserrorquit", &MainWindowMessages::errorQuit);
-    message("tstringsform.rsreplacedinone", &MainWindowMessages::replacedInOne);
-    message("tstringsform.rsreplacedone", &MainWindowMessages::replacedOne);
 }
 
 void MainWindow::SwitchLanguage(const QString &code)

@@ -69,6 +69,24 @@ const TextTable::Entry OwnTexts[] = {
      "The table holds no strings: \"%1\" is empty, and an empty strings data file does not "
      "load"},
     // %1 the file, %2 the separator
+    {"tstringsform.findnextitem.caption", "Find &next"},
+    {"tstringsform.findpreviousitem.caption", "Find &previous"},
+    {"tstringsform.rsnotfound", "Not found"},
+    // %1 occurrences, %2 strings; then the same with one string, and with one occurrence
+    {"tstringsform.rsreplaced", "Replaced %1 occurrences in %2 strings"},
+    // %1 the file
+    {"tstringsform.rssaveunknownkind",
+     "Nothing was saved: \"%1\" does not end in .dat, .txt, .pot or .csv."},
+    {"tstringsform.rsopennostrings", "\"%1\" holds no strings; nothing was opened."},
+    {"tstringsform.rsopenunknownkind",
+     "\"%1\" is not a .dat, .txt or .csv file; nothing was opened."},
+    // %1 the code page ("Russian (-1)"), %2 the earlier file whose name set it
+    {"tstringsform.rscodepagesetby", "%1, set by %2"},
+    {"tstringsform.codepagepanel.hint", "The code page the file was read with"},
+    {"tstringsform.rserrorcontinue", "Continue"},
+    {"tstringsform.rserrorquit", "Quit"},
+    {"tstringsform.rsreplacedinone", "Replaced %1 occurrences in 1 string"},
+    {"tstringsform.rsreplacedone", "Replaced 1 occurrence in 1 string"},
     {"tstringsform.rsnotecsvseparator",
      "\"%1\" holds one field per record; it was read with %2 as the separator"},
 };
@@ -294,6 +312,9 @@ void MainWindow::appendOwnTexts(InterfaceTexts &interface)
         updateTitle();
         m_ui.OpenRecentMenuItem->setTitle(ownText("tstringsform.openrecentmenuitem.caption"));
         m_ui.ClearRecentItem->setText(ownText("tstringsform.clearrecentitem.caption"));
+        m_ui.FindNextItem->setText(ownText("tstringsform.findnextitem.caption"));
+        m_ui.FindPreviousItem->setText(ownText("tstringsform.findpreviousitem.caption"));
+        showCodePagePanelHint();
     });
 }
 

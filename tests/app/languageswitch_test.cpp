@@ -349,7 +349,7 @@ TEST_F(LanguageSwitchTest, LanguageMenuAndQtsOwnTextsFollowTheLanguage)
         EXPECT_EQ(accessKeyProblems(*form).join(QLatin1Char('\n')).toStdString(), "");
         QDialogButtonBox buttons(QDialogButtonBox::Cancel);
         EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(c.cancel));
-        EXPECT_EQ(form->messages().notFound, QString::fromUtf8(c.notFound));
+        EXPECT_EQ(form->ownText("tstringsform.rsnotfound"), QString::fromUtf8(c.notFound));
     }
 }
 
