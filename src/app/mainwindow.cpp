@@ -335,6 +335,17 @@ void MainWindow::createMenus()
     bar->addAction(m_ui.AboutMenuItem);
 }
 
+QToolButton *MainWindow::toolButton(const char *name, QAction *action)
+{
+    auto *b = new QToolButton(m_ui.ToolBar);
+    b->setObjectName(QLatin1String(name));
+    b->setDefaultAction(action);
+    b->setAutoRaise(true);
+    b->setFixedSize(48, 48);
+    b->setIconSize(QSize(44, 44));
+    return b;
+}
+
 void MainWindow::createToolBar()
 {
     m_ui.ToolBar = new QToolBar(this);
@@ -347,12 +358,7 @@ void MainWindow::createToolBar()
     setContextMenuPolicy(Qt::NoContextMenu);
 
     const auto button = [this](const char *name, QAction *action) {
-        auto *b = new QToolButton(m_ui.ToolBar);
-        b->setObjectName(QLatin1String(name));
-        b->setDefaultAction(action);
-        b->setAutoRaise(true);
-        b->setFixedSize(48, 48);
-        b->setIconSize(QSize(44, 44));
+        QToolButton *b = toolButton(name, action);
         m_ui.ToolBar->addWidget(b);
         return b;
     };

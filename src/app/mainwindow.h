@@ -279,6 +279,8 @@ private:
     void createActions();
     void createMenus();
     void createToolBar();
+    // A tool bar button of the window's kind for `action`, not yet placed.
+    QToolButton *toolButton(const char *name, QAction *action);
     void createGrid();
     void createStatusBar();
     void placeOnScreen();

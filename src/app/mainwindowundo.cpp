@@ -157,12 +157,7 @@ void MainWindow::createUndo()
     // On the tool bar after Insert and Delete, the other commands that change the table.
     QAction *before = m_ui.ToolBar->findChild<QAction *>(QStringLiteral("ToolButton3"));
     const auto button = [this, before](const char *name, QAction *action) {
-        auto *b = new QToolButton(m_ui.ToolBar);
-        b->setObjectName(QLatin1String(name));
-        b->setDefaultAction(action);
-        b->setAutoRaise(true);
-        b->setFixedSize(48, 48);
-        b->setIconSize(QSize(44, 44));
+        QToolButton *b = toolButton(name, action);
         m_ui.ToolBar->insertWidget(before, b);
         return b;
     };
