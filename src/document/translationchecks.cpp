@@ -51,22 +51,21 @@ Directive directiveAt(std::string_view s, std::size_t start)
             i = k + 1;
         }
     }
-    while (i < n && isFlag(s[i]))
-        ++i;
-    if (i < n && s[i] == '*') {
-        ++i;
-    } else {
-        while (i < n && isDigit(s[i]))
-            ++i;
-    }
-    if (i < n && s[i] == '.') {
-        ++i;
+    // A width or a precision: '*' or digits (none at all too).
+    const auto skipCount = [&] {
         if (i < n && s[i] == '*') {
             ++i;
-        } else {
-            while (i < n && isDigit(s[i]))
-                ++i;
+            return;
         }
+        while (i < n && isDigit(s[i]))
+            ++i;
+    };
+    while (i < n && isFlag(s[i]))
+        ++i;
+    skipCount();
+    if (i < n && s[i] == '.') {
+        ++i;
+        skipCount();
     }
     if (i < n && (s[i] == 'h' || s[i] == 'l')) {
         const char length = s[i++];
