@@ -15,7 +15,11 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
 #include <QTextCharFormat>
+
+#include <algorithm>
 
 namespace mhs {
 
@@ -38,6 +42,57 @@ bool isModifierKey(int key)
         return false;
     }
 }
+
+// The column titles, painted without asking the selection: QHeaderView asks the selection
+// model whether the neighbours of each painted title are selected columns, and for a column
+// whose cells cannot be selected (the facts) that question visits every row, some hundred
+// milliseconds per repaint at ten million strings. The titles never show a selection.
+class TitleHeader : public QHeaderView
+{
+public:
+    explicit TitleHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        if (!rect.isValid())
+            return;
+        QStyleOptionHeaderV2 option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.section = logicalIndex;
+        option.text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+        option.textAlignment = defaultAlignment();
+        option.iconAlignment = Qt::AlignVCenter;
+        option.textElideMode = textElideMode();
+        if (window()->isActiveWindow())
+            option.state |= QStyle::State_Active;
+        option.position = position(visualIndex(logicalIndex));
+        option.selectedPosition = QStyleOptionHeader::NotAdjacent;
+        painter->save();
+        style()->drawControl(QStyle::CE_Header, &option, painter, this);
+        painter->restore();
+    }
+
+private:
+    QStyleOptionHeader::SectionPosition position(int visual) const
+    {
+        int first = -1;
+        int last = -1;
+        for (int i = 0; i < count(); ++i) {
+            if (isSectionHidden(logicalIndex(i)))
+                continue;
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+        if (first == last)
+            return QStyleOptionHeader::OnlyOneSection;
+        if (visual == first)
+            return QStyleOptionHeader::Beginning;
+        return visual == last ? QStyleOptionHeader::End : QStyleOptionHeader::Middle;
+    }
+};
 
 } // namespace
 
@@ -64,6 +119,7 @@ StringGrid::StringGrid(QWidget *parent) : QTableView(parent)
     // A press on a number makes its string current (see eventFilter()).
     numbers->viewport()->installEventFilter(this);
 
+    setHorizontalHeader(new TitleHeader(this));
     QHeaderView *titles = horizontalHeader();
     titles->setStretchLastSection(true);
     titles->setSectionsMovable(false);
@@ -94,6 +150,7 @@ void StringGrid::setStringModel(StringTableModel *model)
         forgetEdit();
     });
     connect(model, &QAbstractItemModel::modelReset, this, [this] { m_keepClosed = false; });
+    connect(model, &StringTableModel::numbersChanged, this, &StringGrid::repaintNumbers);
     // A text changed by other means while its editor is open (Replace) becomes the text the
     // edit started from: the edit has not changed it, so it is not an edit's to split or undo.
     connect(model, &QAbstractItemModel::dataChanged, this,
@@ -108,6 +165,26 @@ void StringGrid::setStringModel(StringTableModel *model)
         if (!m_editIndex.isValid())
             forgetEdit();
     });
+}
+
+void StringGrid::repaintNumbers()
+{
+    // Only the numbers on screen: a header told of a change to every row visits each one.
+    QHeaderView *numbers = verticalHeader();
+    const int firstVisual = numbers->visualIndexAt(0);
+    if (firstVisual < 0)
+        return;
+    int lastVisual = numbers->visualIndexAt(numbers->viewport()->height() - 1);
+    if (lastVisual < 0)
+        lastVisual = numbers->count() - 1;
+    int first = numbers->count();
+    int last = -1;
+    for (int visual = firstVisual; visual <= lastVisual; ++visual) {
+        const int logical = numbers->logicalIndex(visual);
+        first = std::min(first, logical);
+        last = std::max(last, logical);
+    }
+    numbers->headerDataChanged(Qt::Vertical, first, last);
 }
 
 QLineEdit *StringGrid::cellEditor() const

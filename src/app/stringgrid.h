@@ -75,6 +75,7 @@ protected:
 
 private:
     bool focusIsHere() const;
+    void repaintNumbers();
     void reportDoubleClick();
     void forgetEdit();
     void restartEdit();

@@ -25,7 +25,7 @@ void StringTableModel::factsChanged(int column)
         return;
     // The views repaint only the rows on screen, so one notice over the whole column is cheap.
     if (column < 0)
-        Q_EMIT headerDataChanged(Qt::Vertical, 0, stringCount() - 1);
+        Q_EMIT numbersChanged();
     else
         Q_EMIT dataChanged(index(0, column), index(stringCount() - 1, column));
 }
@@ -73,7 +73,7 @@ void StringTableModel::replaceTable(StringTable table)
 void StringTableModel::refreshNumbers()
 {
     if (!m_table.empty())
-        Q_EMIT headerDataChanged(Qt::Vertical, 0, stringCount() - 1);
+        Q_EMIT numbersChanged();
 }
 
 int StringTableModel::rowCount(const QModelIndex &parent) const

@@ -71,6 +71,11 @@ public:
     bool moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
                   const QModelIndex &destinationParent, int destinationChild) override;
 
+Q_SIGNALS:
+    // The numbers' look may have changed on every row (their marks, or the rows they number).
+    // Unlike headerDataChanged over every row, a view repaints only the numbers it shows.
+    void numbersChanged();
+
 private:
     StringTable m_table;
     // Either may go first when the window is destroyed.

@@ -507,5 +507,34 @@ TEST_F(MainWindowTest, DoubleClickOpensTheWholeTextForEditing)
     }
 }
 
+// Painting the column titles once the current cell has moved asked every row whether its
+// fact cells were selected: a pause that grew with the table, 300 ms at ten million strings.
+TEST(StringGridPaint, TitlesAreRepaintedWithoutVisitingEveryRow)
+{
+    class CountingModel : public StringTableModel
+    {
+    public:
+        Qt::ItemFlags flags(const QModelIndex &index) const override
+        {
+            ++calls;
+            return StringTableModel::flags(index);
+        }
+        mutable long calls = 0;
+    };
+    CountingModel model;
+    model.replaceTable(StringTable(Texts(200000, "text")));
+    StringGrid grid;
+    grid.setStringModel(&model);
+    grid.resize(400, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QModelIndex cell = model.index(3, StringTableModel::TextColumn);
+    model.calls = 0;
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
+    grid.horizontalHeader()->repaint();
+    EXPECT_EQ(grid.currentIndex(), cell);
+    EXPECT_LT(model.calls, 5000);
+}
+
 } // namespace
 } // namespace mhs::test
