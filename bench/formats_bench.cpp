@@ -36,18 +36,18 @@ const std::string &russianImage()
 }
 
 // The decoded table that the writers start from.
-const std::vector<std::string> &westernTexts()
+const mhs::StringTable &westernTexts()
 {
-    static const std::vector<std::string> texts =
+    static const mhs::StringTable texts =
         *mhs::readDat(westernImage(), mhs::StringCodec(850));
     return texts;
 }
 
-const std::vector<std::string> &repeatedTexts()
+const mhs::StringTable &repeatedTexts()
 {
     GeneratorOptions options;
     options.repeatPercent = 30;
-    static const std::vector<std::string> texts = *mhs::readDat(
+    static const mhs::StringTable texts = *mhs::readDat(
         mhs::bench::datImage(mhs::bench::generateStrings(options)), mhs::StringCodec(850));
     return texts;
 }
@@ -73,7 +73,7 @@ void BM_WriteDat(benchmark::State &state)
 {
     const int codePage = static_cast<int>(state.range(0));
     const mhs::StringCodec codec(codePage);
-    const std::vector<std::string> texts =
+    const mhs::StringTable texts =
         codePage == -1 ? *mhs::readDat(russianImage(), codec) : westernTexts();
     for (auto _ : state)
         benchmark::DoNotOptimize(mhs::writeDat(texts, codec));
@@ -119,7 +119,7 @@ BENCHMARK(BM_ReadCsv)->Unit(benchmark::kMillisecond);
 // 30% of the strings repeat an earlier text, so the entries collect several numbers.
 void BM_WritePot(benchmark::State &state)
 {
-    const std::vector<std::string> &texts = repeatedTexts();
+    const mhs::StringTable &texts = repeatedTexts();
     for (auto _ : state)
         benchmark::DoNotOptimize(mhs::writePot(texts, "2024-03-05 14:07:09"));
     setBytes(state, westernImage().size());
@@ -134,7 +134,7 @@ void BM_FindLastString(benchmark::State &state)
 {
     const bool matchCase = state.range(0) != 0;
     const mhs::StringTable table(westernTexts());
-    const std::string &last = table.text(table.size() - 1);
+    const std::string last(table.text(table.size() - 1));
     for (auto _ : state) {
         const std::optional<std::size_t> found =
             mhs::findString(table, std::nullopt, true, last, matchCase);

@@ -22,8 +22,9 @@ std::vector<std::string> generated(std::uint64_t seed, unsigned repeatPercent)
     GeneratorOptions options;
     options.seed = seed;
     options.repeatPercent = repeatPercent;
-    return *mhs::readDat(mhs::bench::datImage(mhs::bench::generateStrings(options)),
-                         mhs::StringCodec(850));
+    return mhs::readDat(mhs::bench::datImage(mhs::bench::generateStrings(options)),
+                        mhs::StringCodec(850))
+        ->texts();
 }
 
 // The source with 30% repeated texts, and a translation of other generated texts.

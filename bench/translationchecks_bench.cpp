@@ -20,8 +20,10 @@ std::vector<std::string> cellTexts(TextKind kind, int codePage)
 {
     GeneratorOptions options;
     options.kind = kind;
-    std::vector<std::string> texts = *mhs::readDat(
-        mhs::bench::datImage(mhs::bench::generateStrings(options)), mhs::StringCodec(codePage));
+    std::vector<std::string> texts =
+        mhs::readDat(mhs::bench::datImage(mhs::bench::generateStrings(options)),
+                     mhs::StringCodec(codePage))
+            ->texts();
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i % 8 == 0)
             texts[i] += " %d";

@@ -176,7 +176,7 @@ void BM_FindLastRow(benchmark::State &state)
     const bool matchCase = state.range(0) != 0;
     mhs::FindReplaceDialog *dialog = window->ui().findReplaceDialog;
     const int last = window->model()->stringCount() - 1;
-    const std::string &text = window->model()->text(last);
+    const std::string text(window->model()->text(last));
     const std::string findText = state.range(1) == 1 ? text : longestWord(text);
     dialog->setFindText(QString::fromStdString(findText));
     dialog->setOptions(

@@ -116,7 +116,7 @@ void MainWindow::StringGridDblClick()
 void MainWindow::StringGridEditingDone(int row, const std::string &before)
 {
     runGuarded([this, row, &before] {
-        std::string text = m_model->text(row);
+        std::string text(m_model->text(row));
         SplitLigatures(text);
         m_model->setText(row, std::move(text));
         // The split is part of the edit: one step from the text the edit began with.

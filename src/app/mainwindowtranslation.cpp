@@ -33,14 +33,13 @@ std::string pathBytes(const QString &path)
 
 // The strings of `shown` whose text the import gives differently. Strings only the source has
 // are not the table's: they are left out.
-std::vector<StringChange> changesOf(const std::vector<std::string> &shown,
-                                    const std::vector<std::string> &imported)
+std::vector<StringChange> changesOf(const StringTable &shown, const StringTable &imported)
 {
     std::vector<StringChange> changes;
     const std::size_t count = std::min(shown.size(), imported.size());
     for (std::size_t i = 0; i < count; ++i) {
         if (imported[i] != shown[i])
-            changes.push_back({i, imported[i]});
+            changes.push_back({i, std::string(imported[i])});
     }
     return changes;
 }
@@ -82,7 +81,7 @@ void MainWindow::ImportTranslationMenuItemClick()
         // anything is shown or changed.
         const std::vector<PoEntry> entries = readPoFile(pathBytes(path));
         // The report is modal: the table stays as it is until Apply.
-        const std::vector<std::string> &shown = table().texts();
+        const StringTable &shown = table();
         const StringTable *source = translationSource();
         TranslationImportOptions options;
         // The table is saved in the code page in force; what it cannot hold is counted.
@@ -101,7 +100,7 @@ void MainWindow::ImportTranslationMenuItemClick()
             if (!outcome || outcome->fuzzy != fuzzy) {
                 options.applyFuzzy = fuzzy;
                 TranslationImport imported =
-                    source ? applyTranslation(source->texts(), entries, options, &shown)
+                    source ? applyTranslation(*source, entries, options, &shown)
                            : applyTranslation(shown, entries, options);
                 outcome = Outcome{fuzzy, imported.counts, changesOf(shown, imported.texts)};
             }
@@ -159,7 +158,7 @@ void MainWindow::ExportTranslationMenuItemClick()
             return;
         const std::string outputBytes = pathBytes(output);
         const TranslationExport result = exportTranslationFile(
-            outputBytes, source->texts(), table().texts(), languageForPoPath(outputBytes));
+            outputBytes, *source, table(), languageForPoPath(outputBytes));
 
         QStringList note{ownText("tstringsform.rstranslationexported")
                              .arg(result.entries)

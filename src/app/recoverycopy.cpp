@@ -80,7 +80,7 @@ void RecoveryCopy::readSlice()
         m_reading = false;
         return;
     }
-    const std::vector<std::string> &texts = m_model.table().texts();
+    const StringTable &texts = m_model.table();
     const std::size_t end = std::min(texts.size(), m_next + SliceStrings);
     // A piece per slice: one growing buffer would copy all that was read on every growth.
     std::string &piece = m_pieces.emplace_back();

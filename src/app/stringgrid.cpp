@@ -315,7 +315,7 @@ void StringGrid::editInDialog()
     if (after == before)
         return;
     // One edit, ended as soon as made.
-    const std::string beforeBytes = m_model->text(cell.row());
+    const std::string beforeBytes(m_model->text(cell.row()));
     m_model->setData(cell, after);
     Q_EMIT editingDone(cell.row(), beforeBytes);
 }

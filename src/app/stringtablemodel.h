@@ -35,7 +35,7 @@ public:
 
     const StringTable &table() const { return m_table; }
     int stringCount() const { return static_cast<int>(m_table.size()); }
-    const std::string &text(int row) const { return m_table.text(static_cast<std::size_t>(row)); }
+    std::string_view text(int row) const { return m_table.text(static_cast<std::size_t>(row)); }
 
     // Stores a string's bytes; dataChanged only when they differ from the stored ones.
     void setText(int row, std::string text);

@@ -185,12 +185,12 @@ void TranslatorView::recheckAll()
     m_ready = false;
     // The worker checks copies: the table may change while it runs, and the edits made
     // meanwhile are checked again when its results come in.
-    auto texts = std::make_shared<const std::vector<std::string>>(m_model.table().texts());
+    auto texts = std::make_shared<const StringTable>(m_model.table());
     auto reference = m_reference;
     auto result = std::make_shared<std::vector<TranslationProblems>>();
     const TranslationCheckOptions options = m_checks.options();
     QThread *worker = QThread::create([texts, reference, result, options] {
-        *result = TranslationChecks(options).checkTable(*texts, reference->texts());
+        *result = TranslationChecks(options).checkTable(*texts, *reference);
     });
     const unsigned generation = m_generation;
     connect(worker, &QThread::finished, this, [this, worker, result, generation] {
@@ -215,7 +215,7 @@ void TranslatorView::adoptChecks(std::vector<TranslationProblems> problems, unsi
                                        [](TranslationProblems p) { return p.any(); }));
     m_ready = true;
     for (const int row : m_editedDuringPass)
-        setProblems(row, m_checks.checkRow(m_model.table().texts(), m_reference->texts(),
+        setProblems(row, m_checks.checkRow(m_model.table(), *m_reference,
                                            std::size_t(row)));
     m_editedDuringPass.clear();
     m_model.factsChanged(-1);
@@ -237,7 +237,7 @@ void TranslatorView::textsChanged(int first, int last)
             continue;
         }
         const TranslationProblems before = problems(row);
-        setProblems(row, m_checks.checkRow(m_model.table().texts(), m_reference->texts(),
+        setProblems(row, m_checks.checkRow(m_model.table(), *m_reference,
                                            std::size_t(row)));
         if (problems(row) != before) {
             changed = true;
@@ -280,7 +280,7 @@ std::optional<int> TranslatorView::nextProblem(int from, bool forward) const
 
 QVariant TranslatorView::cellData(int row, int column, int role) const
 {
-    const std::string &text = m_model.text(row);
+    const std::string_view text = m_model.text(row);
     if (column == StringTableModel::ReferenceColumn) {
         if (!m_reference || std::size_t(row) >= m_reference->size())
             return {};

@@ -86,13 +86,13 @@ int codePageFor(const std::optional<int> &option, const std::string &path, int f
     return fallback;
 }
 
-std::vector<std::string> readTable(const std::string &path, int codePage)
+StringTable readTable(const std::string &path, int codePage)
 {
     std::optional<StringTable> table = loadFile(path, codePage, StringTable());
     // The kind was checked before, so nothing means a strings data file without strings.
     if (!table)
         throw FileError("\"" + path + "\" holds no strings");
-    return table->texts();
+    return std::move(*table);
 }
 
 // String numbers for a warning: the first few, then how many more.
@@ -131,8 +131,8 @@ int poImport(const std::vector<std::string> &arguments, std::ostream &out, std::
         throw UsageError{UnsupportedCodePageError(outputCodePage).what()};
 
     // Everything is read and applied before OUTPUT is touched.
-    const std::vector<std::string> sourceTexts = readTable(source, sourceCodePage);
-    std::optional<std::vector<std::string>> ontoTexts;
+    const StringTable sourceTexts = readTable(source, sourceCodePage);
+    std::optional<StringTable> ontoTexts;
     if (onto != options.values.end())
         ontoTexts =
             readTable(onto->second, codePageFor(outputOption, onto->second, outputCodePage));
@@ -143,8 +143,7 @@ int poImport(const std::vector<std::string> &arguments, std::ostream &out, std::
     const TranslationImport result =
         importTranslationFile(sourceTexts, po, importOptions, ontoTexts ? &*ontoTexts : nullptr);
 
-    StringTable table(result.texts);
-    saveFile(output, table, outputCodePage);
+    saveFile(output, result.texts, outputCodePage);
 
     const TranslationImportCounts &counts = result.counts;
     out << "translated: " << counts.translated << '\n'
@@ -191,8 +190,8 @@ int poExport(const std::vector<std::string> &arguments, std::ostream &out, std::
         throw UsageError{UnsupportedCodePageError(translationCodePage).what()};
     const auto language = options.values.find("--language");
 
-    const std::vector<std::string> sourceTexts = readTable(source, sourceCodePage);
-    const std::vector<std::string> translationTexts = readTable(translation, translationCodePage);
+    const StringTable sourceTexts = readTable(source, sourceCodePage);
+    const StringTable translationTexts = readTable(translation, translationCodePage);
     const TranslationExport result = exportTranslationFile(
         output, sourceTexts, translationTexts,
         language != options.values.end() ? language->second : languageForPoPath(output));
@@ -233,7 +232,7 @@ bool isPoPath(const std::string &path)
 
 void saveTemplateAsPo(const std::string &path, const StringTable &table)
 {
-    writeWholeFile(path, writePot(table.texts(), potCreationDate(QDateTime::currentDateTime(),
+    writeWholeFile(path, writePot(table, potCreationDate(QDateTime::currentDateTime(),
                                                                  QLocale::system())));
 }
 

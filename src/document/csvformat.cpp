@@ -283,7 +283,7 @@ std::string writeCsv(const StringTable &table)
 {
     std::string out;
     std::size_t estimate = table.numberTitle().size() + table.textTitle().size() + 8;
-    for (const std::string &text : table.texts())
+    for (std::string_view text : table)
         estimate += text.size() + 16;
     out.reserve(estimate);
 

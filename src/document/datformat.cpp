@@ -12,26 +12,27 @@ std::size_t CountStrings(std::string_view image)
     return zeros + (!image.empty() && image.back() != '\0' ? 1 : 0);
 }
 
-std::optional<std::vector<std::string>> readDat(std::string_view image, const StringCodec &codec)
+std::optional<StringTable> readDat(std::string_view image, const StringCodec &codec)
 {
     const std::size_t count = CountStrings(image);
     if (count == 0)
         return std::nullopt;
 
-    std::vector<std::string> texts(count);
+    StringTable table;
+    // A byte decodes to at most three bytes of text; the room not written costs no memory.
+    table.reserve(count, image.size() * 3 + 16);
     std::size_t lastNonEmpty = 0; // one past the last string that holds text
-    std::size_t row = 0;
     forEachDatString(image, [&](std::string_view bytes) {
-        if (!bytes.empty()) {
-            codec.appendDecoded(bytes, texts[row]);
-            if (!texts[row].empty())
-                lastNonEmpty = row + 1;
-        }
-        ++row;
+        table.appendWritten([&](std::string &out) {
+            if (!bytes.empty())
+                codec.appendDecoded(bytes, out);
+        });
+        if (!table.text(table.size() - 1).empty())
+            lastNonEmpty = table.size();
     });
     // Empty strings at the end are padding, not strings of the table.
-    texts.resize(lastNonEmpty);
-    return texts;
+    table.truncate(lastNonEmpty);
+    return table;
 }
 
 void appendDatString(std::string_view text, const StringCodec &codec, std::string &out,
@@ -63,18 +64,17 @@ void appendDatString(std::string_view text, const StringCodec &codec, std::strin
     out.push_back('\0');
 }
 
-std::string writeDat(const std::vector<std::string> &texts, const StringCodec &codec,
-                     DatLosses *losses)
+std::string writeDat(const StringTable &texts, const StringCodec &codec, DatLosses *losses)
 {
     std::string out;
     std::size_t estimate = texts.size() + 1;
-    for (const std::string &text : texts)
+    for (std::string_view text : texts)
         estimate += text.size();
     out.reserve(estimate);
 
     for (std::size_t row = 0; row < texts.size(); ++row)
         appendDatString(texts[row], codec, out, losses, row);
-    if (!texts.empty() && !texts.back().empty())
+    if (!texts.empty() && !texts[texts.size() - 1].empty())
         out.push_back('\0');
     return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stringtable.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -53,7 +55,7 @@ std::size_t CountStrings(std::string_view image);
 
 // Decodes every non-empty string once with `codec`. Nothing for an empty image (a file that
 // holds no strings at all is refused); three zero bytes give an empty list.
-std::optional<std::vector<std::string>> readDat(std::string_view image, const StringCodec &codec);
+std::optional<StringTable> readDat(std::string_view image, const StringCodec &codec);
 
 // Appends one text encoded and its terminator; with `losses`, notes what string `row` lost.
 void appendDatString(std::string_view text, const StringCodec &codec, std::string &out,
@@ -61,7 +63,7 @@ void appendDatString(std::string_view text, const StringCodec &codec, std::strin
 
 // Each text encoded, each followed by a zero byte, plus one more zero when the last text is
 // not empty. No strings give no bytes. With `losses`, notes what each string lost.
-std::string writeDat(const std::vector<std::string> &texts, const StringCodec &codec,
+std::string writeDat(const StringTable &texts, const StringCodec &codec,
                      DatLosses *losses = nullptr);
 
 } // namespace mhs

@@ -101,7 +101,7 @@ std::optional<StringTable> loadFile(const std::string &path, int codePage,
     case FileKind::StringsData: {
         // Built first, so that an unsupported number is refused before the file is read.
         const StringCodec codec(codePage);
-        std::optional<std::vector<std::string>> texts = readDat(readWholeFile(path), codec);
+        std::optional<StringTable> texts = readDat(readWholeFile(path), codec);
         if (!texts)
             return std::nullopt;
         table.setTexts(std::move(*texts));
@@ -134,20 +134,20 @@ SaveResult saveFile(const std::string &path, const StringTable &table, int codeP
     std::string bytes;
     switch (result.kind) {
     case FileKind::StringsData:
-        bytes = writeDat(table.texts(), StringCodec(codePage), &result.notes.dat);
+        bytes = writeDat(table, StringCodec(codePage), &result.notes.dat);
         result.notes.emptyStringsData = table.size() == 0;
         if (unencodables == Unencodables::Refuse && !result.notes.dat.unencodable.empty())
             return result;
         break;
     case FileKind::Text:
-        bytes = writeText(table.texts());
+        bytes = writeText(table);
         for (std::size_t row = 0; row < table.size(); ++row) {
             if (hasLineBreak(table.text(row)))
                 result.notes.lineBreaks.push_back(row);
         }
         break;
     case FileKind::Template:
-        bytes = writePot(table.texts(),
+        bytes = writePot(table,
                          potCreationDate(QDateTime::currentDateTime(), QLocale::system()));
         break;
     case FileKind::Csv:

@@ -125,7 +125,7 @@ std::string potCreationDate(const QDateTime &when, const QLocale &locale)
     return result.toStdString();
 }
 
-StringGroups groupEqualTexts(const std::vector<std::string> &texts)
+StringGroups groupEqualTexts(const StringTable &texts)
 {
     const std::hash<std::string_view> hashOf;
     return groupStrings(
@@ -177,15 +177,15 @@ void appendPoEntry(std::string &out, const StringGroups &groups, std::size_t fir
            "\r\n";
 }
 
-std::size_t poSizeEstimate(const std::vector<std::string> &texts)
+std::size_t poSizeEstimate(const StringTable &texts)
 {
     std::size_t estimate = 450;
-    for (const std::string &text : texts)
+    for (std::string_view text : texts)
         estimate += text.size() + 50;
     return estimate;
 }
 
-std::string writePot(const std::vector<std::string> &texts, std::string_view creationDate)
+std::string writePot(const StringTable &texts, std::string_view creationDate)
 {
     const StringGroups groups = groupEqualTexts(texts);
     std::string out;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stringtable.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -16,7 +18,7 @@ std::string potCreationDate(const QDateTime &when, const QLocale &locale);
 
 // A gettext template with one entry per distinct text, in the order of first occurrence,
 // each listing the numbers of the strings that carry it.
-std::string writePot(const std::vector<std::string> &texts, std::string_view creationDate);
+std::string writePot(const StringTable &texts, std::string_view creationDate);
 
 // The strings of a table grouped by equal keys: the first string of each group, in order,
 // and for every string the next one of its group (NoNextString for the last).
@@ -66,7 +68,7 @@ StringGroups groupStrings(std::size_t count, Hash hash, Equal equal)
 }
 
 // Strings grouped by equal texts, byte for byte.
-StringGroups groupEqualTexts(const std::vector<std::string> &texts);
+StringGroups groupEqualTexts(const StringTable &texts);
 
 // The pieces of the template that a catalogue with translations shares. The header names
 // `language` in a "Language:" field unless it is empty.
@@ -76,6 +78,6 @@ void appendPoHeader(std::string &out, std::string_view creationDate, std::string
 void appendPoEntry(std::string &out, const StringGroups &groups, std::size_t first,
                    std::string_view context, std::string_view msgid, std::string_view msgstr);
 // The bytes a catalogue of these texts takes roughly, for one reservation.
-std::size_t poSizeEstimate(const std::vector<std::string> &texts);
+std::size_t poSizeEstimate(const StringTable &texts);
 
 } // namespace mhs

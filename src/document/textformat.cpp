@@ -29,14 +29,14 @@ bool hasLineBreak(std::string_view text)
     return false;
 }
 
-std::string writeText(const std::vector<std::string> &texts)
+std::string writeText(const StringTable &texts)
 {
     std::size_t size = 0;
-    for (const std::string &text : texts)
+    for (std::string_view text : texts)
         size += text.size() + 2;
     std::string out;
     out.reserve(size);
-    for (const std::string &text : texts) {
+    for (std::string_view text : texts) {
         out += text;
         out += "\r\n";
     }

@@ -336,8 +336,8 @@ TranslationProblems TranslationChecks::check(std::string_view text,
 }
 
 std::vector<TranslationProblems>
-TranslationChecks::checkTable(const std::vector<std::string> &texts,
-                              const std::vector<std::string> &reference) const
+TranslationChecks::checkTable(const StringTable &texts,
+                              const StringTable &reference) const
 {
     std::vector<TranslationProblems> problems(std::max(texts.size(), reference.size()));
     for (std::size_t i = 0; i < reference.size(); ++i)
@@ -345,8 +345,8 @@ TranslationChecks::checkTable(const std::vector<std::string> &texts,
     return problems;
 }
 
-TranslationProblems TranslationChecks::checkRow(const std::vector<std::string> &texts,
-                                                const std::vector<std::string> &reference,
+TranslationProblems TranslationChecks::checkRow(const StringTable &texts,
+                                                const StringTable &reference,
                                                 std::size_t number) const
 {
     if (number >= reference.size())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stringtable.h"
 #include "stringcodec.h"
 
 #include <array>
@@ -143,11 +144,11 @@ public:
     // linear pass. Numbers past the end of `texts` are strings that the translation lacks:
     // an empty text stands for them, so a non-empty reference marks them Empty. Numbers
     // past the end of `reference` have nothing to be checked against: no problem.
-    std::vector<TranslationProblems> checkTable(const std::vector<std::string> &texts,
-                                                const std::vector<std::string> &reference) const;
+    std::vector<TranslationProblems> checkTable(const StringTable &texts,
+                                                const StringTable &reference) const;
     // The same for one string number, after an edit.
-    TranslationProblems checkRow(const std::vector<std::string> &texts,
-                                 const std::vector<std::string> &reference,
+    TranslationProblems checkRow(const StringTable &texts,
+                                 const StringTable &reference,
                                  std::size_t number) const;
 
 private:

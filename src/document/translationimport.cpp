@@ -21,8 +21,7 @@ namespace {
 class TextIndex
 {
 public:
-    explicit TextIndex(const std::vector<std::string> &texts)
-        : m_texts(texts), m_groups(groupEqualTexts(texts))
+    explicit TextIndex(const StringTable &texts) : m_texts(texts), m_groups(groupEqualTexts(texts))
     {
         std::size_t capacity = 16;
         while (capacity < 2 * m_groups.firsts.size())
@@ -50,7 +49,7 @@ public:
     std::size_t next(std::size_t string) const { return m_groups.next[string]; }
 
 private:
-    const std::vector<std::string> &m_texts;
+    const StringTable &m_texts;
     StringGroups m_groups;
     std::vector<std::size_t> m_slots;
     std::size_t m_mask = 0;
@@ -67,17 +66,15 @@ bool isValidUtf8(std::string_view text)
     return true;
 }
 
-bool holdsText(const std::vector<std::string> &source, std::size_t number, const std::string &text)
+bool holdsText(const StringTable &source, std::size_t number, const std::string &text)
 {
     return number < source.size() && source[number] == text;
 }
 
 } // namespace
 
-TranslationImport applyTranslation(const std::vector<std::string> &source,
-                                   const std::vector<PoEntry> &entries,
-                                   const TranslationImportOptions &options,
-                                   const std::vector<std::string> *onto)
+TranslationImport applyTranslation(const StringTable &source, const std::vector<PoEntry> &entries,
+                                   const TranslationImportOptions &options, const StringTable *onto)
 {
     TranslationImport result;
     TranslationImportCounts &counts = result.counts;
@@ -131,13 +128,13 @@ TranslationImport applyTranslation(const std::vector<std::string> &source,
     counts.conflicts = result.conflictStrings.size();
 
     // Each string is copied once: its translation, else the text it starts from.
-    const std::vector<std::string> &base = onto ? *onto : source;
-    result.texts.reserve(std::max(base.size(), source.size()));
+    const StringTable &base = onto ? *onto : source;
+    result.texts.reserve(std::max(base.size(), source.size()), 0);
     for (std::size_t i = 0; i < std::max(base.size(), source.size()); ++i) {
         if (i < source.size() && given[i])
-            result.texts.push_back(*given[i]);
+            result.texts.append(*given[i]);
         else
-            result.texts.push_back(i < base.size() ? base[i] : source[i]);
+            result.texts.append(i < base.size() ? base[i] : source[i]);
     }
     std::optional<StringCodec> codec;
     if (options.codePage && !isUtf8CodePage(*options.codePage))
@@ -155,27 +152,25 @@ TranslationImport applyTranslation(const std::vector<std::string> &source,
     return result;
 }
 
-TranslationImport importTranslationFile(const std::vector<std::string> &source,
-                                        const std::string &poPath,
+TranslationImport importTranslationFile(const StringTable &source, const std::string &poPath,
                                         const TranslationImportOptions &options,
-                                        const std::vector<std::string> *onto)
+                                        const StringTable *onto)
 {
     if (options.codePage && !isCodePageSupported(*options.codePage))
         throw UnsupportedCodePageError(*options.codePage);
     return applyTranslation(source, readPoFile(poPath), options, onto);
 }
 
-TranslationExport writeTranslation(const std::vector<std::string> &source,
-                                   const std::vector<std::string> &translation,
+TranslationExport writeTranslation(const StringTable &source, const StringTable &translation,
                                    std::string_view creationDate, std::string_view language)
 {
     // A string that the translation holds as the source does is written untranslated: an
     // import keeps the source's text where the catalogue has none, so after a round trip the
     // untranslated strings hold the source's texts, and the translator's tool must show them
     // as untranslated again. The import gives such a string back unchanged.
-    static const std::string empty;
-    const auto translated = [&](std::size_t i) -> const std::string & {
-        return i < translation.size() && translation[i] != source[i] ? translation[i] : empty;
+    const auto translated = [&](std::size_t i) -> std::string_view {
+        return i < translation.size() && translation[i] != source[i] ? translation[i]
+                                                                     : std::string_view();
     };
     const std::hash<std::string_view> hashOf;
     const StringGroups groups = groupStrings(
@@ -205,8 +200,8 @@ TranslationExport writeTranslation(const std::vector<std::string> &source,
     appendPoHeader(out, creationDate, language);
     std::string context;
     for (const std::size_t first : groups.firsts) {
-        const std::string &msgid = source[first];
-        const std::string &msgstr = translated(first);
+        const std::string_view msgid = source[first];
+        const std::string_view msgstr = translated(first);
         context.clear();
         if (textWritten[firstOfText[first]])
             context = "guitext:" + std::to_string(first);
@@ -214,7 +209,7 @@ TranslationExport writeTranslation(const std::vector<std::string> &source,
         appendPoEntry(out, groups, first, context, msgid, msgstr);
         ++result.entries;
 
-        const auto breakAt = [](const std::string &text, bool front) {
+        const auto breakAt = [](std::string_view text, bool front) {
             return !text.empty() && (front ? text.front() : text.back()) == '\n';
         };
         if (!msgstr.empty() && (breakAt(msgid, true) != breakAt(msgstr, true) ||
@@ -231,10 +226,8 @@ TranslationExport writeTranslation(const std::vector<std::string> &source,
     return result;
 }
 
-TranslationExport exportTranslationFile(const std::string &path,
-                                        const std::vector<std::string> &source,
-                                        const std::vector<std::string> &translation,
-                                        std::string_view language)
+TranslationExport exportTranslationFile(const std::string &path, const StringTable &source,
+                                        const StringTable &translation, std::string_view language)
 {
     TranslationExport result = writeTranslation(
         source, translation, potCreationDate(QDateTime::currentDateTime(), QLocale::system()),

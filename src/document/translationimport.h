@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stringtable.h"
 #include "poformat.h"
 
 #include <cstddef>
@@ -33,7 +34,7 @@ struct TranslationImportCounts
 
 struct TranslationImport
 {
-    std::vector<std::string> texts; // the translated table
+    StringTable texts; // the translated table
     TranslationImportCounts counts;
     std::vector<std::size_t> conflictStrings;    // ascending
     std::vector<std::size_t> unencodableStrings; // ascending
@@ -43,15 +44,15 @@ struct TranslationImport
 // `onto` untranslated strings keep the source's texts; with it the result starts from
 // `onto`'s texts (an existing translation; strings it lacks take the source's), and the
 // source serves only to check the references.
-TranslationImport applyTranslation(const std::vector<std::string> &source,
+TranslationImport applyTranslation(const StringTable &source,
                                    const std::vector<PoEntry> &entries,
                                    const TranslationImportOptions &options,
-                                   const std::vector<std::string> *onto = nullptr);
+                                   const StringTable *onto = nullptr);
 // The same for a catalogue file. Throws FileError or PoSyntaxError; nothing is applied then.
-TranslationImport importTranslationFile(const std::vector<std::string> &source,
+TranslationImport importTranslationFile(const StringTable &source,
                                         const std::string &poPath,
                                         const TranslationImportOptions &options,
-                                        const std::vector<std::string> *onto = nullptr);
+                                        const StringTable *onto = nullptr);
 
 struct TranslationExport
 {
@@ -72,13 +73,13 @@ struct TranslationExport
 // grouped when they share both texts. A translation that is empty or equal to its source
 // text gives an empty msgstr. Groups that share a source text but not the
 // translation get the context "guitext:N" after the first, N their first string.
-TranslationExport writeTranslation(const std::vector<std::string> &source,
-                                   const std::vector<std::string> &translation,
+TranslationExport writeTranslation(const StringTable &source,
+                                   const StringTable &translation,
                                    std::string_view creationDate, std::string_view language);
 // The same, dated now, written to `path` atomically. Throws FileError.
 TranslationExport exportTranslationFile(const std::string &path,
-                                        const std::vector<std::string> &source,
-                                        const std::vector<std::string> &translation,
+                                        const StringTable &source,
+                                        const StringTable &translation,
                                         std::string_view language);
 
 // The language code that a catalogue's file name gives: "fr.po", "pt_BR.po" and

@@ -78,7 +78,7 @@ TEST(DirectConversion, GivesTheBytesOfTheWayThroughATable)
                 SCOPED_TRACE(testing::Message()
                              << "code page " << codePage << ", pieces of " << chunkSize
                              << ", input " << testing::PrintToString(bytes));
-                const std::optional<std::vector<std::string>> texts = readDat(bytes, codec);
+                const std::optional<StringTable> texts = readDat(bytes, codec);
                 Collected text;
                 ASSERT_EQ(datToText(bytes, codec, text.sink(), chunkSize), texts.has_value());
                 EXPECT_EQ(text.bytes, texts ? writeText(*texts) : std::string());
@@ -154,7 +154,7 @@ ThroughTable throughTable(FileKind kind, FileKind output, const std::string &byt
     ThroughTable result;
     StringTable table;
     if (kind == FileKind::StringsData) {
-        std::optional<std::vector<std::string>> texts = readDat(bytes, codec);
+        std::optional<StringTable> texts = readDat(bytes, codec);
         if (!texts)
             return result;
         table.setTexts(std::move(*texts));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace mhs {
 namespace {
 
@@ -81,6 +83,70 @@ TEST(StringTable, ReplacingTheTextsKeepsTheTitles)
     EXPECT_EQ(table.texts(), (Texts{"x", "y"}));
     EXPECT_EQ(table.numberTitle(), "Number");
     EXPECT_EQ(table.textTitle(), "Translation");
+}
+
+// The texts as read share one buffer and edited ones have strings of their own; every mix of
+// edits must read back as the same operations on a plain list of strings do, including
+// strings emptied and given text again, places of removed strings reused, and undo's swaps.
+TEST(StringTable, EditsReadBackAsOnAPlainList)
+{
+    std::mt19937 random(7);
+    const auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    const auto someText = [&] {
+        const std::size_t length = pick(4) == 0 ? 0 : pick(40);
+        std::string text(length, 'x');
+        for (char &c : text)
+            c = static_cast<char>(pick(256)); // any byte, zero and invalid UTF-8 included
+        return text;
+    };
+    for (int round = 0; round < 20; ++round) {
+        Texts expected;
+        for (std::size_t i = 0, n = pick(30); i < n; ++i)
+            expected.push_back(someText());
+        StringTable table(expected);
+        std::vector<std::string> held; // what undo steps would hold
+        for (int step = 0; step < 300; ++step) {
+            const std::size_t what = pick(6);
+            if (expected.empty() || what == 0) {
+                const std::size_t at = pick(expected.size() + 1);
+                std::string text = someText();
+                expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(at), text);
+                table.insert(at, std::move(text));
+            } else if (what == 1) {
+                const std::size_t at = pick(expected.size());
+                expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
+                table.remove(at);
+            } else if (what == 2) {
+                const std::size_t from = pick(expected.size());
+                const std::size_t to = pick(expected.size());
+                std::string moved = expected[from];
+                expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(from));
+                expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(to), moved);
+                table.move(from, to);
+            } else if (what == 3) {
+                const std::size_t at = pick(expected.size());
+                std::string text = someText();
+                expected[at] = text;
+                table.setText(at, std::move(text));
+            } else {
+                const std::size_t at = pick(expected.size());
+                std::string text = held.empty() || pick(2) == 0 ? someText() : held.back();
+                std::swap(expected[at], text);
+                std::string other = expected[at];
+                table.swapText(at, other);
+                ASSERT_EQ(other, text);
+                held.push_back(std::move(other));
+            }
+            ASSERT_EQ(table.texts(), expected) << "round " << round << ", step " << step;
+        }
+        const StringTable copy = table;
+        EXPECT_EQ(copy, table);
+        table.truncate(table.size() / 2);
+        expected.resize(expected.size() / 2);
+        EXPECT_EQ(table.texts(), expected);
+    }
 }
 
 } // namespace

@@ -132,7 +132,7 @@ TEST(TranslationImport, AppliesEntriesByTheirRules)
 TEST(TranslationImport, OntoAnExistingTranslation)
 {
     const std::string po = Header + "#: guitext:1\nmsgid \"No\"\nmsgstr \"Non\"\n";
-    const Texts existing = {"Oui", "Nein", "Oui", "Quitter"}; // shorter than the source
+    const StringTable existing = {"Oui", "Nein", "Oui", "Quitter"}; // shorter than the source
     const TranslationImport result =
         applyTranslation(Source, readPo(po, "fr.po"), TranslationImportOptions(), &existing);
     EXPECT_EQ(result.texts, (Texts{"Oui", "Non", "Oui", "Quitter", "", "Load", "Save"}));
@@ -339,7 +339,8 @@ TEST(TranslationRoundTrip, ExportThenImportGivesTheTranslationBack)
         Texts whole = translation;
         for (std::size_t i = whole.size(); i < count; ++i)
             whole.push_back(source[i]);
-        EXPECT_EQ(applyTranslation(source, entries, {}, &translation).texts, whole);
+        const StringTable onto(translation);
+        EXPECT_EQ(applyTranslation(source, entries, {}, &onto).texts, whole);
     }
 }
 

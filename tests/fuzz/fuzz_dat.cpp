@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const mhs::StringCodec &codec = codecFor(index);
     const std::string_view image = mhs::fuzz::bytesOf(data + 1, size - 1);
 
-    const std::optional<std::vector<std::string>> texts = mhs::readDat(image, codec);
+    const std::optional<mhs::StringTable> texts = mhs::readDat(image, codec);
     FUZZ_CHECK(texts.has_value() == !image.empty());
     if (!texts)
         return 0;
