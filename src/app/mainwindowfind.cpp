@@ -195,19 +195,17 @@ void MainWindow::ReplaceDialogReplace()
         m_ui.grid->finishEditing();
         std::vector<StringChange> changes;
         StepKind kind = StepKind::ReplaceAll;
+        std::size_t occurrences = 0;
         if (options.testFlag(FindReplaceDialog::frReplace)) {
             kind = StepKind::Replace;
+            occurrences = countOccurrences(m_model->text(current), findText, matchCase);
             std::string text =
                 replaceOccurrences(m_model->text(current), findText, replacement, matchCase);
             if (text != m_model->text(current))
                 changes.push_back({static_cast<std::size_t>(current), std::move(text)});
         } else {
-            changes = replaceInTable(table(), findText, replacement, matchCase);
+            changes = replaceInTable(table(), findText, replacement, matchCase, &occurrences);
         }
-        // Counted in the texts before the step replaces them.
-        std::size_t occurrences = 0;
-        for (const StringChange &change : changes)
-            occurrences += countOccurrences(table().text(change.index), findText, matchCase);
         const std::size_t strings = changes.size();
         // One step however many strings changed, holding only those.
         if (!changes.empty())

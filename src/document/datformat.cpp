@@ -12,27 +12,61 @@ std::size_t CountStrings(std::string_view image)
     return zeros + (!image.empty() && image.back() != '\0' ? 1 : 0);
 }
 
+DatTableReader::DatTableReader(const StringCodec &codec, std::size_t expectedBytes) : m_codec(codec)
+{
+    // A byte decodes to at most three bytes of text; the room not written costs no memory.
+    m_table.reserve(expectedBytes / 32, expectedBytes * 3 + 16);
+}
+
+void DatTableReader::addString(std::string_view bytes)
+{
+    m_table.appendWritten([&](std::string &out) {
+        if (!bytes.empty())
+            m_codec.appendDecoded(bytes, out);
+    });
+    if (!m_table.text(m_table.size() - 1).empty())
+        m_lastNonEmpty = m_table.size();
+}
+
+void DatTableReader::feed(std::string_view piece)
+{
+    m_anyByte = m_anyByte || !piece.empty();
+    std::size_t pos = 0;
+    while (pos < piece.size()) {
+        const std::size_t end = piece.find('\0', pos);
+        if (end == std::string_view::npos) {
+            m_carry.append(piece.substr(pos));
+            return;
+        }
+        if (m_carry.empty()) {
+            addString(piece.substr(pos, end - pos));
+        } else {
+            m_carry.append(piece.substr(pos, end - pos));
+            addString(m_carry);
+            m_carry.clear();
+        }
+        pos = end + 1;
+    }
+}
+
+std::optional<StringTable> DatTableReader::finish()
+{
+    if (!m_anyByte)
+        return std::nullopt;
+    if (!m_carry.empty()) {
+        addString(m_carry); // an unterminated last string
+        m_carry.clear();
+    }
+    // Empty strings at the end are padding, not strings of the table.
+    m_table.truncate(m_lastNonEmpty);
+    return std::move(m_table);
+}
+
 std::optional<StringTable> readDat(std::string_view image, const StringCodec &codec)
 {
-    const std::size_t count = CountStrings(image);
-    if (count == 0)
-        return std::nullopt;
-
-    StringTable table;
-    // A byte decodes to at most three bytes of text; the room not written costs no memory.
-    table.reserve(count, image.size() * 3 + 16);
-    std::size_t lastNonEmpty = 0; // one past the last string that holds text
-    forEachDatString(image, [&](std::string_view bytes) {
-        table.appendWritten([&](std::string &out) {
-            if (!bytes.empty())
-                codec.appendDecoded(bytes, out);
-        });
-        if (!table.text(table.size() - 1).empty())
-            lastNonEmpty = table.size();
-    });
-    // Empty strings at the end are padding, not strings of the table.
-    table.truncate(lastNonEmpty);
-    return table;
+    DatTableReader reader(codec, image.size());
+    reader.feed(image);
+    return reader.finish();
 }
 
 void appendDatString(std::string_view text, const StringCodec &codec, std::string &out,

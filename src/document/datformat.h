@@ -53,6 +53,27 @@ void forEachDatString(std::string_view image, StringFunction string)
 // The number of strings in a file image: its zero bytes, plus one for an unterminated tail.
 std::size_t CountStrings(std::string_view image);
 
+// Builds a table from strings data that arrives in pieces split anywhere, as readDat does
+// from the whole image: a file of any size is read without holding its bytes.
+class DatTableReader
+{
+public:
+    // `expectedBytes`, the size of the file if known, lets the table take its room at once.
+    DatTableReader(const StringCodec &codec, std::size_t expectedBytes);
+    void feed(std::string_view piece);
+    // The table; nothing when no byte arrived.
+    std::optional<StringTable> finish();
+
+private:
+    void addString(std::string_view bytes);
+
+    const StringCodec &m_codec;
+    StringTable m_table;
+    std::string m_carry; // the start of a string that the last piece cut
+    bool m_anyByte = false;
+    std::size_t m_lastNonEmpty = 0; // one past the last string that holds text
+};
+
 // Decodes every non-empty string once with `codec`. Nothing for an empty image (a file that
 // holds no strings at all is refused); three zero bytes give an empty list.
 std::optional<StringTable> readDat(std::string_view image, const StringCodec &codec);

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 
 namespace mhs {
@@ -101,7 +102,11 @@ std::optional<StringTable> loadFile(const std::string &path, int codePage,
     case FileKind::StringsData: {
         // Built first, so that an unsupported number is refused before the file is read.
         const StringCodec codec(codePage);
-        std::optional<StringTable> texts = readDat(readWholeFile(path), codec);
+        std::error_code unknownSize;
+        const std::uintmax_t size = std::filesystem::file_size(path, unknownSize);
+        DatTableReader reader(codec, unknownSize ? 0 : static_cast<std::size_t>(size));
+        readFileInPieces(path, [&reader](std::string_view piece) { reader.feed(piece); });
+        std::optional<StringTable> texts = reader.finish();
         if (!texts)
             return std::nullopt;
         table.setTexts(std::move(*texts));
@@ -147,8 +152,7 @@ SaveResult saveFile(const std::string &path, const StringTable &table, int codeP
         }
         break;
     case FileKind::Template:
-        bytes = writePot(table,
-                         potCreationDate(QDateTime::currentDateTime(), QLocale::system()));
+        bytes = writePot(table, potCreationDate(QDateTime::currentDateTime(), QLocale::system()));
         break;
     case FileKind::Csv:
         bytes = writeCsv(table);

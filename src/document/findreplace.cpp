@@ -3,6 +3,7 @@
 #include "pattern.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <iterator>
 #include <thread>
@@ -34,6 +35,92 @@ std::size_t countOccurrences(std::string_view text, std::string_view findText, b
     return count;
 }
 
+namespace {
+
+// A table of a million strings is shared out among the processor's cores, each part searched
+// on its own thread.
+constexpr std::size_t StringsPerThread = 100000;
+
+std::size_t partsFor(std::size_t strings)
+{
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min({cores, std::size_t(8), strings / StringsPerThread});
+}
+
+// Runs work(part) for every part from 0 to parts - 1, part 0 on this thread, and returns
+// when all have; an exception of any part is thrown here.
+template <typename Work> void runParts(std::size_t parts, Work work)
+{
+    std::vector<std::exception_ptr> failures(parts);
+    std::vector<std::thread> threads;
+    threads.reserve(parts - 1);
+    const auto guarded = [&](std::size_t part) {
+        try {
+            work(part);
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    };
+    for (std::size_t part = 1; part < parts; ++part)
+        threads.emplace_back(guarded, part);
+    guarded(0);
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const std::exception_ptr &failure : failures) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+}
+
+// The first string, in the order of the search, among the `count` strings that step(i) numbers
+// for i from 0, whose text matches.
+template <typename Step>
+std::optional<std::size_t> findAmong(const StringTable &table, const Pattern &pattern,
+                                     std::size_t count, Step step)
+{
+    // The strings near the start are searched here first: a match close by is found without
+    // waking the other cores.
+    const std::size_t nearby = std::min(count, 2 * StringsPerThread);
+    for (std::size_t i = 0; i < nearby; ++i) {
+        if (pattern.matches(table.text(step(i))))
+            return step(i);
+    }
+    const std::size_t rest = count - nearby;
+    const std::size_t parts = partsFor(rest);
+    if (parts < 2) {
+        for (std::size_t i = nearby; i < count; ++i) {
+            if (pattern.matches(table.text(step(i))))
+                return step(i);
+        }
+        return std::nullopt;
+    }
+    // A part stops once an earlier part has found a string: its own could not be the first.
+    const std::size_t partSize = (rest + parts - 1) / parts;
+    std::vector<std::optional<std::size_t>> found(parts);
+    std::atomic<std::size_t> firstFinder{parts};
+    runParts(parts, [&](std::size_t part) {
+        const std::size_t end = nearby + std::min(rest, (part + 1) * partSize);
+        for (std::size_t i = nearby + part * partSize; i < end; ++i) {
+            if (i % 4096 == 0 && firstFinder.load(std::memory_order_relaxed) < part)
+                return;
+            if (pattern.matches(table.text(step(i)))) {
+                found[part] = step(i);
+                std::size_t finder = firstFinder.load();
+                while (part < finder && !firstFinder.compare_exchange_weak(finder, part)) {
+                }
+                return;
+            }
+        }
+    });
+    for (const std::optional<std::size_t> &index : found) {
+        if (index)
+            return index;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<std::size_t> findString(const StringTable &table, std::optional<std::size_t> from,
                                       bool forward, std::string_view findText, bool matchCase)
 {
@@ -43,68 +130,43 @@ std::optional<std::size_t> findString(const StringTable &table, std::optional<st
     if (forward) {
         if (from && *from >= table.size())
             return std::nullopt;
-        for (std::size_t index = from ? *from + 1 : 0; index < table.size(); ++index) {
-            if (pattern.matches(table.text(index)))
-                return index;
-        }
-        return std::nullopt;
+        const std::size_t first = from ? *from + 1 : 0;
+        return findAmong(table, pattern, table.size() - first,
+                         [first](std::size_t i) { return first + i; });
     }
     // A number past the end can be left behind when the table became shorter: the search
     // then starts at the last string that exists.
-    for (std::size_t index = from ? std::min(*from, table.size()) : 0; index > 0; --index) {
-        if (pattern.matches(table.text(index - 1)))
-            return index - 1;
-    }
-    return std::nullopt;
+    const std::size_t before = from ? std::min(*from, table.size()) : 0;
+    return findAmong(table, pattern, before, [before](std::size_t i) { return before - 1 - i; });
 }
 
 std::vector<StringChange> replaceInTable(const StringTable &table, std::string_view findText,
-                                         std::string_view replacement, bool matchCase)
+                                         std::string_view replacement, bool matchCase,
+                                         std::size_t *occurrences)
 {
     const Pattern pattern(findText, matchCase);
     const auto replaceRange = [&](std::size_t first, std::size_t last,
-                                  std::vector<StringChange> &changes) {
+                                  std::vector<StringChange> &changes, std::size_t &count) {
         for (std::size_t index = first; index < last; ++index) {
-            if (auto replaced = pattern.replace(table.text(index), replacement))
+            if (auto replaced = pattern.replace(table.text(index), replacement, &count))
                 changes.push_back({index, std::move(*replaced)});
         }
     };
 
-    // A table of a million strings is shared out among the processor's cores, each part
-    // searched on its own thread; the changes are joined in table order before returning.
-    constexpr std::size_t StringsPerThread = 100000;
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t parts = std::min({cores, std::size_t(8), table.size() / StringsPerThread});
-    if (parts < 2) {
-        std::vector<StringChange> changes;
-        replaceRange(0, table.size(), changes);
-        return changes;
-    }
+    // The changes of the parts are joined in table order before returning.
+    const std::size_t parts = std::max(std::size_t(1), partsFor(table.size()));
     std::vector<std::vector<StringChange>> partChanges(parts);
-    std::vector<std::exception_ptr> failures(parts);
-    std::vector<std::thread> threads;
-    threads.reserve(parts - 1);
+    std::vector<std::size_t> partCounts(parts, 0);
     const std::size_t partSize = (table.size() + parts - 1) / parts;
-    for (std::size_t part = 1; part < parts; ++part) {
-        threads.emplace_back([&, part] {
-            try {
-                replaceRange(part * partSize, std::min(table.size(), (part + 1) * partSize),
-                             partChanges[part]);
-            } catch (...) {
-                failures[part] = std::current_exception();
-            }
-        });
-    }
-    try {
-        replaceRange(0, partSize, partChanges[0]);
-    } catch (...) {
-        failures[0] = std::current_exception();
-    }
-    for (std::thread &thread : threads)
-        thread.join();
-    for (const std::exception_ptr &failure : failures) {
-        if (failure)
-            std::rethrow_exception(failure);
+    runParts(parts, [&](std::size_t part) {
+        replaceRange(std::min(table.size(), part * partSize),
+                     std::min(table.size(), (part + 1) * partSize), partChanges[part],
+                     partCounts[part]);
+    });
+    if (occurrences) {
+        *occurrences = 0;
+        for (const std::size_t count : partCounts)
+            *occurrences += count;
     }
 
     std::size_t total = 0;

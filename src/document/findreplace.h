@@ -38,8 +38,9 @@ std::optional<std::size_t> findString(const StringTable &table, std::optional<st
                                       bool forward, std::string_view findText, bool matchCase);
 
 // The strings that Replace all changes, in table order, with their new texts. Strings without
-// an occurrence are not listed.
+// an occurrence are not listed. With `occurrences`, sets it to the number replaced.
 std::vector<StringChange> replaceInTable(const StringTable &table, std::string_view findText,
-                                         std::string_view replacement, bool matchCase);
+                                         std::string_view replacement, bool matchCase,
+                                         std::size_t *occurrences = nullptr);
 
 } // namespace mhs

@@ -345,7 +345,7 @@ std::optional<Occurrence> Pattern::findIgnoringCase(std::string_view text, std::
 }
 
 std::string Pattern::replaceFrom(std::string_view text, std::optional<Occurrence> occurrence,
-                                 std::string_view replacement) const
+                                 std::string_view replacement, std::size_t *count) const
 {
     std::string result;
     result.reserve(text.size() + replacement.size());
@@ -354,6 +354,8 @@ std::string Pattern::replaceFrom(std::string_view text, std::optional<Occurrence
         result.append(text.substr(done, occurrence->begin - done));
         result.append(replacement);
         done = occurrence->end;
+        if (count)
+            ++*count;
         occurrence = find(text, done);
     }
     result.append(text.substr(done));

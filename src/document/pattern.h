@@ -40,15 +40,17 @@ public:
     {
         return m_matchCase ? findBytes(text, from) : findIgnoringCase(text, from);
     }
-    // The text with every occurrence replaced; nothing when there is none.
-    std::optional<std::string> replace(std::string_view text, std::string_view replacement) const
+    // The text with every occurrence replaced; nothing when there is none. With `count`, adds
+    // the number of occurrences replaced to it.
+    std::optional<std::string> replace(std::string_view text, std::string_view replacement,
+                                       std::size_t *count = nullptr) const
     {
         if (empty())
             return std::nullopt;
         std::optional<Occurrence> first = find(text, 0);
         if (!first)
             return std::nullopt;
-        return replaceFrom(text, first, replacement);
+        return replaceFrom(text, first, replacement, count);
     }
     bool matches(std::string_view text) const { return !empty() && find(text, 0).has_value(); }
 
@@ -77,9 +79,10 @@ private:
         return Occurrence{at, at + m_bytes.size()};
     }
     std::optional<Occurrence> findIgnoringCase(std::string_view text, std::size_t from) const;
-    // The text with the occurrence `first` and every later one replaced.
+    // The text with the occurrence `first` and every later one replaced; with `count`, adds the
+    // number replaced to it.
     std::string replaceFrom(std::string_view text, std::optional<Occurrence> first,
-                            std::string_view replacement) const;
+                            std::string_view replacement, std::size_t *count) const;
     static std::size_t findByte(std::string_view text, std::size_t from, char byte);
     void prepareAnchorFilter();
     std::optional<Occurrence> matchAtAnchor(std::string_view text, std::size_t from,

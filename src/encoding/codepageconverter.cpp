@@ -200,6 +200,9 @@ struct CodePageConverter::Impl
     void buildByteTable(int number);
     void buildDoubleByteTables(const char *name);
     bool decodeDoubleByte(std::string_view bytes, std::string &out) const;
+    // Writes the decoded bytes from `next` on (room for three per byte and six more); nullptr
+    // when a byte or pair is not in the tables.
+    char *decodeDoubleByteInto(std::string_view bytes, char *next) const;
     bool encodeDoubleByte(std::string_view text, std::string &out) const;
 
     void decode(std::string_view bytes, std::string &out) const;
@@ -466,12 +469,8 @@ void CodePageConverter::Impl::buildDoubleByteTables(const char *name)
     doubleByte = true;
 }
 
-bool CodePageConverter::Impl::decodeDoubleByte(std::string_view bytes, std::string &out) const
+char *CodePageConverter::Impl::decodeDoubleByteInto(std::string_view bytes, char *next) const
 {
-    const std::size_t start = out.size();
-    // A byte gives at most three UTF-8 bytes, a pair six; each unit copies six.
-    out.resize(start + bytes.size() * 3 + sizeof DecodedUnit::bytes);
-    char *next = out.data() + start;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const unsigned char *const end = p + bytes.size();
     while (p < end) {
@@ -488,15 +487,33 @@ bool CodePageConverter::Impl::decodeDoubleByte(std::string_view bytes, std::stri
             unit = &rows[static_cast<std::size_t>(row)][p[1]];
             p += 2;
         }
-        if (!unit || !unit->inTable) {
-            out.resize(start);
-            return false;
-        }
+        if (!unit || !unit->inTable)
+            return nullptr;
         std::memcpy(next, unit->bytes, sizeof unit->bytes);
         next += unit->length;
     }
-    out.resize(static_cast<std::size_t>(next - out.data()));
-    return true;
+    return next;
+}
+
+bool CodePageConverter::Impl::decodeDoubleByte(std::string_view bytes, std::string &out) const
+{
+    // A byte gives at most three UTF-8 bytes, a pair six; each unit copies six. A short string
+    // is decoded on the stack: making room for that in `out` for each string fills it with
+    // zeros first, a quarter of the time of reading a large file.
+    constexpr std::size_t ShortString = 512;
+    if (bytes.size() <= ShortString) {
+        char buffer[ShortString * 3 + sizeof DecodedUnit::bytes];
+        const char *const end = decodeDoubleByteInto(bytes, buffer);
+        if (!end)
+            return false;
+        out.append(buffer, static_cast<std::size_t>(end - buffer));
+        return true;
+    }
+    const std::size_t start = out.size();
+    out.resize(start + bytes.size() * 3 + sizeof DecodedUnit::bytes);
+    const char *const end = decodeDoubleByteInto(bytes, out.data() + start);
+    out.resize(end ? static_cast<std::size_t>(end - out.data()) : start);
+    return end != nullptr;
 }
 
 bool CodePageConverter::Impl::encodeDoubleByte(std::string_view text, std::string &out) const

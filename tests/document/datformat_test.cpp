@@ -40,6 +40,38 @@ TEST(DatFormat, ReadSplitsAtZerosAndDropsTrailingEmptyStrings)
     EXPECT_FALSE(readDat("", utf8).has_value());
 }
 
+// A file is read in pieces that cut strings, terminators and double-byte pairs anywhere; the
+// table must be the one the whole image gives.
+TEST(DatFormat, ReadingInPiecesGivesTheTableOfTheWholeImage)
+{
+    const std::pair<int, std::string> images[] = {
+        {0, "a\0\0b\0\0"s},
+        {0, "\0\0\0"s},
+        {0, "abc"},
+        {949, "\xB0\xA1 \xC7\xD1\0\xCA\x44\xB1\xDB\0\0tail\xB0\xA1"s}, // pairs and a game pair
+        {-1, "A\0\0zz\0"s},
+    };
+    for (const auto &[codePage, image] : images) {
+        const StringCodec codec(codePage);
+        const std::optional<StringTable> whole = readDat(image, codec);
+        ASSERT_TRUE(whole.has_value());
+        for (const std::size_t pieceSize : {1, 2, 3, 7}) {
+            SCOPED_TRACE(testing::Message() << "code page " << codePage << ", pieces of "
+                                            << pieceSize << ", " << testing::PrintToString(image));
+            DatTableReader reader(codec, 0);
+            for (std::size_t at = 0; at < image.size(); at += pieceSize)
+                reader.feed(std::string_view(image).substr(at, pieceSize));
+            const std::optional<StringTable> pieces = reader.finish();
+            ASSERT_TRUE(pieces.has_value());
+            EXPECT_EQ(*pieces, *whole);
+        }
+    }
+    const StringCodec utf8(0);
+    DatTableReader nothing(utf8, 100);
+    nothing.feed("");
+    EXPECT_FALSE(nothing.finish().has_value());
+}
+
 TEST(DatFormat, ReadDecodesWithTheCodec)
 {
     // The game's Russian encoding keeps "A" for the Cyrillic letter А; code page 1251 has it

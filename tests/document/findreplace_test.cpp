@@ -241,18 +241,57 @@ TEST(FindReplace, ReplaceInALargeTableGivesTheChangesInOrder)
     const StringTable table(texts);
     for (const bool matchCase : {true, false}) {
         SCOPED_TRACE(matchCase);
-        const std::vector<StringChange> changes = replaceInTable(table, "ab", "X", matchCase);
+        std::size_t occurrences = 0;
+        const std::vector<StringChange> changes =
+            replaceInTable(table, "ab", "X", matchCase, &occurrences);
         std::vector<StringChange> expected;
+        std::size_t expectedOccurrences = 0;
         for (std::size_t i = 0; i < count; ++i) {
             std::string replaced = replaceOccurrences(texts[i], "ab", "X", matchCase);
+            expectedOccurrences += countOccurrences(texts[i], "ab", matchCase);
             if (replaced != texts[i])
                 expected.push_back({i, std::move(replaced)});
         }
+        EXPECT_EQ(occurrences, expectedOccurrences);
         ASSERT_EQ(changes.size(), expected.size());
         EXPECT_EQ(changes.size(), matchCase ? 0u : 64290u); // every 7th, and 4 more
         for (std::size_t k = 0; k < changes.size(); ++k) {
             ASSERT_EQ(changes[k].index, expected[k].index) << k;
             ASSERT_EQ(changes[k].text, expected[k].text) << k;
+        }
+    }
+}
+
+// A long search runs in parts on several threads: whichever part finds first, the string found
+// is the nearest one in the direction of the search, and a search from a match goes on past it.
+TEST(FindString, LargeTableFindsTheNearestMatchInEitherDirection)
+{
+    const std::size_t count = 1000000;
+    const std::vector<std::size_t> matches = {3, 250000, 600000, 600001, 999999};
+    std::vector<std::string> texts(count, "plain text");
+    for (const std::size_t i : matches)
+        texts[i] = "the Dragon wakes";
+    const StringTable table(texts);
+    using Found = std::optional<std::size_t>;
+    struct Case
+    {
+        std::optional<std::size_t> from;
+        bool forward;
+        Found expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, true, 3}, {3, true, 250000},       {250000, true, 600000},
+        {600001, true, 999999},  {999999, true, {}},      {count, false, 999999},
+        {999999, false, 600001}, {600000, false, 250000}, {250000, false, 3},
+        {3, false, {}},
+    };
+    for (const bool matchCase : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << "from " << (c.from ? long(*c.from) : -1)
+                                            << (c.forward ? " forward" : " backward"));
+            EXPECT_EQ(
+                findString(table, c.from, c.forward, matchCase ? "Dragon" : "DRAGON", matchCase),
+                c.expected);
         }
     }
 }
