@@ -155,6 +155,38 @@ void BM_DeleteTop(benchmark::State &state)
 }
 BENCHMARK(BM_DeleteTop)->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// Ctrl+End in the grid, to the last string and back to the first (range 1: to the end).
+void BM_JumpToEnd(benchmark::State &state)
+{
+    const bool toEnd = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->JumpTo(toEnd ? 0 : window->model()->stringCount() - 1);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        if (!timedUntilPainted([toEnd] {
+                const int key = toEnd ? Qt::Key_End : Qt::Key_Home;
+                QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+                QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+                QCoreApplication::sendEvent(window->ui().grid, &press);
+                QCoreApplication::sendEvent(window->ui().grid, &release);
+            }))
+            state.SkipWithError("the grid was not painted");
+    }
+}
+BENCHMARK(BM_JumpToEnd)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Saving the table shown as strings data, the file written and flushed to the disk.
+void BM_Save(benchmark::State &state)
+{
+    const QTemporaryDir scratch;
+    const QString path = scratch.filePath(QStringLiteral("saved.dat"));
+    for (auto _ : state)
+        window->SaveFile(path);
+    state.counters["bytes"] = double(QFile(path).size());
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The longest run of the text without a blank.
 std::string longestWord(const std::string &text)
 {

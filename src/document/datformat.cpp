@@ -1,5 +1,6 @@
 #include "datformat.h"
 
+#include "parallel.h"
 #include "stringcodec.h"
 
 #include <algorithm>
@@ -32,20 +33,73 @@ void DatTableReader::feed(std::string_view piece)
 {
     m_anyByte = m_anyByte || !piece.empty();
     std::size_t pos = 0;
-    while (pos < piece.size()) {
-        const std::size_t end = piece.find('\0', pos);
+    if (!m_carry.empty()) {
+        const std::size_t end = piece.find('\0');
         if (end == std::string_view::npos) {
-            m_carry.append(piece.substr(pos));
+            m_carry.append(piece);
             return;
         }
-        if (m_carry.empty()) {
-            addString(piece.substr(pos, end - pos));
-        } else {
-            m_carry.append(piece.substr(pos, end - pos));
-            addString(m_carry);
-            m_carry.clear();
-        }
+        m_carry.append(piece.substr(0, end));
+        addString(m_carry);
+        m_carry.clear();
         pos = end + 1;
+    }
+    const std::size_t lastZero = piece.rfind('\0');
+    if (lastZero != std::string_view::npos && lastZero >= pos) {
+        const std::string_view whole = piece.substr(pos, lastZero + 1 - pos);
+        // Decoding is most of the time of reading a large file; a megabyte is worth a thread.
+        const std::size_t parts = partsFor(whole.size(), std::size_t(1) << 20);
+        if (parts >= 2) {
+            addStringsInParts(whole, parts);
+        } else {
+            forEachDatString(whole, [this](std::string_view bytes) { addString(bytes); });
+        }
+        pos = lastZero + 1;
+    }
+    m_carry.append(piece.substr(pos));
+}
+
+void DatTableReader::addStringsInParts(std::string_view whole, std::size_t parts)
+{
+    // Each part ends after a zero byte, so that no string is cut.
+    std::vector<std::string_view> ranges;
+    std::size_t begin = 0;
+    for (std::size_t part = 1; part <= parts && begin < whole.size(); ++part) {
+        std::size_t end = whole.size();
+        if (part < parts) {
+            const std::size_t zero = whole.find('\0', std::max(begin, whole.size() / parts * part));
+            end = std::min(whole.size(), zero + 1);
+        }
+        ranges.push_back(whole.substr(begin, end - begin));
+        begin = end;
+    }
+    while (m_partCodecs.size() + 1 < ranges.size())
+        m_partCodecs.push_back(nullptr);
+    std::vector<std::string> texts(ranges.size());
+    std::vector<std::vector<std::size_t>> lengths(ranges.size());
+    runParts(ranges.size(), [&](std::size_t part) {
+        if (part > 0 && !m_partCodecs[part - 1])
+            m_partCodecs[part - 1] = std::make_unique<StringCodec>(m_codec.codePage());
+        const StringCodec &codec = part == 0 ? m_codec : *m_partCodecs[part - 1];
+        std::string &out = texts[part];
+        out.reserve(ranges[part].size() * 2);
+        forEachDatString(ranges[part], [&](std::string_view bytes) {
+            const std::size_t start = out.size();
+            if (!bytes.empty())
+                codec.appendDecoded(bytes, out);
+            lengths[part].push_back(out.size() - start);
+        });
+    });
+    for (std::size_t part = 0; part < ranges.size(); ++part) {
+        const std::size_t first = m_table.size();
+        m_table.appendPacked(texts[part], lengths[part]);
+        std::string().swap(texts[part]);
+        for (std::size_t i = lengths[part].size(); i > 0; --i) {
+            if (lengths[part][i - 1] != 0) {
+                m_lastNonEmpty = first + i;
+                break;
+            }
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "stringtable.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,8 +67,12 @@ public:
 
 private:
     void addString(std::string_view bytes);
+    // The strings of `whole`, every one ended by its zero byte, decoded on several threads.
+    void addStringsInParts(std::string_view whole, std::size_t parts);
 
     const StringCodec &m_codec;
+    // A codec per further thread: a converter keeps state while it converts.
+    std::vector<std::unique_ptr<StringCodec>> m_partCodecs;
     StringTable m_table;
     std::string m_carry; // the start of a string that the last piece cut
     bool m_anyByte = false;

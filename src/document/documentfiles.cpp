@@ -105,7 +105,9 @@ std::optional<StringTable> loadFile(const std::string &path, int codePage,
         std::error_code unknownSize;
         const std::uintmax_t size = std::filesystem::file_size(path, unknownSize);
         DatTableReader reader(codec, unknownSize ? 0 : static_cast<std::size_t>(size));
-        readFileInPieces(path, [&reader](std::string_view piece) { reader.feed(piece); });
+        // Pieces large enough to share out among the cores.
+        readFileInPieces(
+            path, [&reader](std::string_view piece) { reader.feed(piece); }, std::size_t(16) << 20);
         std::optional<StringTable> texts = reader.finish();
         if (!texts)
             return std::nullopt;

@@ -1,12 +1,11 @@
 #include "findreplace.h"
 
+#include "parallel.h"
 #include "pattern.h"
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
 #include <iterator>
-#include <thread>
 #include <utility>
 
 namespace mhs {
@@ -41,37 +40,6 @@ namespace {
 // on its own thread.
 constexpr std::size_t StringsPerThread = 100000;
 
-std::size_t partsFor(std::size_t strings)
-{
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return std::min({cores, std::size_t(8), strings / StringsPerThread});
-}
-
-// Runs work(part) for every part from 0 to parts - 1, part 0 on this thread, and returns
-// when all have; an exception of any part is thrown here.
-template <typename Work> void runParts(std::size_t parts, Work work)
-{
-    std::vector<std::exception_ptr> failures(parts);
-    std::vector<std::thread> threads;
-    threads.reserve(parts - 1);
-    const auto guarded = [&](std::size_t part) {
-        try {
-            work(part);
-        } catch (...) {
-            failures[part] = std::current_exception();
-        }
-    };
-    for (std::size_t part = 1; part < parts; ++part)
-        threads.emplace_back(guarded, part);
-    guarded(0);
-    for (std::thread &thread : threads)
-        thread.join();
-    for (const std::exception_ptr &failure : failures) {
-        if (failure)
-            std::rethrow_exception(failure);
-    }
-}
-
 // The first string, in the order of the search, among the `count` strings that step(i) numbers
 // for i from 0, whose text matches.
 template <typename Step>
@@ -86,7 +54,7 @@ std::optional<std::size_t> findAmong(const StringTable &table, const Pattern &pa
             return step(i);
     }
     const std::size_t rest = count - nearby;
-    const std::size_t parts = partsFor(rest);
+    const std::size_t parts = partsFor(rest, StringsPerThread);
     if (parts < 2) {
         for (std::size_t i = nearby; i < count; ++i) {
             if (pattern.matches(table.text(step(i))))
@@ -154,7 +122,7 @@ std::vector<StringChange> replaceInTable(const StringTable &table, std::string_v
     };
 
     // The changes of the parts are joined in table order before returning.
-    const std::size_t parts = std::max(std::size_t(1), partsFor(table.size()));
+    const std::size_t parts = std::max(std::size_t(1), partsFor(table.size(), StringsPerThread));
     std::vector<std::vector<StringChange>> partChanges(parts);
     std::vector<std::size_t> partCounts(parts, 0);
     const std::size_t partSize = (table.size() + parts - 1) / parts;

@@ -142,6 +142,20 @@ void StringTable::append(std::string_view text)
     placeLast(start);
 }
 
+void StringTable::appendPacked(std::string_view texts, const std::vector<std::size_t> &lengths)
+{
+    std::size_t start = m_arena.size();
+    m_arena.append(texts);
+    m_slots.reserve(m_slots.size() + lengths.size());
+    for (const std::size_t length : lengths) {
+        if (length <= std::numeric_limits<std::uint32_t>::max())
+            m_slots.push_back(Slot{start, static_cast<std::uint32_t>(length), 0});
+        else
+            m_slots.push_back(ownedSlot(m_arena.substr(start, length)));
+        start += length;
+    }
+}
+
 void StringTable::truncate(std::size_t count)
 {
     assert(count <= m_slots.size());

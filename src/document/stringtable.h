@@ -103,6 +103,8 @@ public:
     // and `bytes` more bytes of text (pages not written stay untouched).
     void reserve(std::size_t strings, std::size_t bytes);
     void append(std::string_view text);
+    // Appends strings that lie end to end in `texts`, string i being `lengths[i]` bytes long.
+    void appendPacked(std::string_view texts, const std::vector<std::size_t> &lengths);
     // Keeps the first `count` strings (at most size()).
     void truncate(std::size_t count);
     // Appends a string whose text `write(std::string &buffer)` appends to the buffer: a

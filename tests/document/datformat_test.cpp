@@ -66,6 +66,37 @@ TEST(DatFormat, ReadingInPiecesGivesTheTableOfTheWholeImage)
             EXPECT_EQ(*pieces, *whole);
         }
     }
+    // Megabytes at once are decoded on several threads, each with a converter of its own;
+    // strings that go to ICU whole (invalid pairs) and empty strings are among them.
+    std::string large;
+    std::vector<std::string> strings;
+    for (std::size_t i = 0; large.size() < (std::size_t(5) << 20); ++i) {
+        std::string bytes = "s" + std::to_string(i);
+        if (i % 3 == 0)
+            bytes += "\xB0\xA1\xC7\xD1";
+        if (i % 1000 == 7)
+            bytes += "\xC7"; // a lead byte without its trail
+        if (i % 11 == 0)
+            bytes.clear();
+        large += bytes;
+        large += '\0';
+        strings.push_back(bytes);
+    }
+    large += "\0\0"s;
+    const StringCodec korean(949);
+    StringTable expected;
+    for (const std::string &bytes : strings)
+        expected.append(bytes.empty() ? std::string() : korean.decode(bytes));
+    for (const std::size_t pieceSize : {large.size(), (std::size_t(1) << 21) + 7}) {
+        SCOPED_TRACE(testing::Message() << "pieces of " << pieceSize);
+        DatTableReader reader(korean, large.size());
+        for (std::size_t at = 0; at < large.size(); at += pieceSize)
+            reader.feed(std::string_view(large).substr(at, pieceSize));
+        const std::optional<StringTable> table = reader.finish();
+        ASSERT_TRUE(table.has_value());
+        EXPECT_EQ(*table, expected);
+    }
+
     const StringCodec utf8(0);
     DatTableReader nothing(utf8, 100);
     nothing.feed("");
