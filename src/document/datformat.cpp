@@ -4,6 +4,8 @@
 #include "stringcodec.h"
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 
 namespace mhs {
 
@@ -152,18 +154,55 @@ void appendDatString(std::string_view text, const StringCodec &codec, std::strin
     out.push_back('\0');
 }
 
+std::vector<std::string> writeDatParts(const StringTable &texts, const StringCodec &codec,
+                                       DatLosses *losses)
+{
+    // Encoding is most of the time of saving a large table: parts of it are encoded on their
+    // own threads, each with a converter of its own, and noted in their own losses.
+    const std::size_t parts = std::max(std::size_t(1), partsFor(texts.size(), 100000));
+    const std::size_t partSize = (texts.size() + parts - 1) / parts;
+    std::vector<std::string> out(parts);
+    std::vector<DatLosses> partLosses(parts);
+    runParts(parts, [&](std::size_t part) {
+        const std::size_t first = std::min(texts.size(), part * partSize);
+        const std::size_t last = std::min(texts.size(), first + partSize);
+        std::unique_ptr<StringCodec> own;
+        if (part > 0)
+            own = std::make_unique<StringCodec>(codec.codePage());
+        const StringCodec &partCodec = part > 0 ? *own : codec;
+        std::size_t estimate = last - first;
+        for (std::size_t row = first; row < last; ++row)
+            estimate += texts[row].size();
+        out[part].reserve(estimate);
+        for (std::size_t row = first; row < last; ++row)
+            appendDatString(texts[row], partCodec, out[part], losses ? &partLosses[part] : nullptr,
+                            row);
+    });
+    if (!texts.empty() && !texts[texts.size() - 1].empty())
+        out.back().push_back('\0');
+    if (losses) {
+        for (DatLosses &part : partLosses) {
+            std::move(part.unencodable.begin(), part.unencodable.end(),
+                      std::back_inserter(losses->unencodable));
+            losses->cutAtZero.insert(losses->cutAtZero.end(), part.cutAtZero.begin(),
+                                     part.cutAtZero.end());
+        }
+    }
+    return out;
+}
+
 std::string writeDat(const StringTable &texts, const StringCodec &codec, DatLosses *losses)
 {
+    std::vector<std::string> parts = writeDatParts(texts, codec, losses);
+    if (parts.size() == 1)
+        return std::move(parts.front());
+    std::size_t size = 0;
+    for (const std::string &part : parts)
+        size += part.size();
     std::string out;
-    std::size_t estimate = texts.size() + 1;
-    for (std::string_view text : texts)
-        estimate += text.size();
-    out.reserve(estimate);
-
-    for (std::size_t row = 0; row < texts.size(); ++row)
-        appendDatString(texts[row], codec, out, losses, row);
-    if (!texts.empty() && !texts[texts.size() - 1].empty())
-        out.push_back('\0');
+    out.reserve(size);
+    for (const std::string &part : parts)
+        out += part;
     return out;
 }
 

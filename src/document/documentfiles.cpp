@@ -138,31 +138,36 @@ SaveResult saveFile(const std::string &path, const StringTable &table, int codeP
     // Everything is encoded before the file is touched.
     SaveResult result;
     result.kind = fileKindForPath(path);
-    std::string bytes;
+    // The file's bytes, in the parts that a large table is encoded in.
+    std::vector<std::string> parts(1);
     switch (result.kind) {
     case FileKind::StringsData:
-        bytes = writeDat(table, StringCodec(codePage), &result.notes.dat);
+        parts = writeDatParts(table, StringCodec(codePage), &result.notes.dat);
         result.notes.emptyStringsData = table.size() == 0;
         if (unencodables == Unencodables::Refuse && !result.notes.dat.unencodable.empty())
             return result;
         break;
     case FileKind::Text:
-        bytes = writeText(table);
+        parts.front() = writeText(table);
         for (std::size_t row = 0; row < table.size(); ++row) {
             if (hasLineBreak(table.text(row)))
                 result.notes.lineBreaks.push_back(row);
         }
         break;
     case FileKind::Template:
-        bytes = writePot(table, potCreationDate(QDateTime::currentDateTime(), QLocale::system()));
+        parts.front() =
+            writePot(table, potCreationDate(QDateTime::currentDateTime(), QLocale::system()));
         break;
     case FileKind::Csv:
-        bytes = writeCsv(table);
+        parts.front() = writeCsv(table);
         break;
     case FileKind::Unknown:
         return result;
     }
-    writeWholeFile(path, bytes);
+    AtomicFile file(path);
+    for (const std::string &part : parts)
+        file.write(part);
+    file.commit();
     result.written = true;
     return result;
 }

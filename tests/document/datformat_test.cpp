@@ -111,6 +111,36 @@ TEST(DatFormat, ReadDecodesWithTheCodec)
     EXPECT_EQ(*readDat("\xC0\0\xC0"s, StringCodec(1251)), (Texts{"\xD0\x90", "\xD0\x90"}));
 }
 
+// A large table is encoded in parts on several threads: the bytes and the losses must be
+// those of encoding one string after another, across the parts' borders too.
+TEST(DatFormat, WritingALargeTableInPartsGivesTheBytesAndLossesOfOneStringAfterAnother)
+{
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < 450001; ++i) {
+        std::string text = "s" + std::to_string(i);
+        if (i % 5 == 0)
+            text += "\xC3\xA9"; // é: 850 holds it
+        if (i % 9999 == 0)
+            text += "\xE2\x82\xAC"; // €: 850 has no euro sign
+        if (i % 77777 == 0)
+            text += "\0cut"s;
+        texts.push_back(text);
+    }
+    const StringTable table(texts);
+    const StringCodec codec(850);
+    std::string expected;
+    DatLosses expectedLosses;
+    for (std::size_t row = 0; row < texts.size(); ++row)
+        appendDatString(texts[row], codec, expected, &expectedLosses, row);
+    expected.push_back('\0');
+    DatLosses losses;
+    EXPECT_EQ(writeDat(table, codec, &losses), expected);
+    EXPECT_EQ(losses.unencodable, expectedLosses.unencodable);
+    EXPECT_EQ(losses.cutAtZero, expectedLosses.cutAtZero);
+    EXPECT_EQ(losses.unencodable.size(), 46u);
+    EXPECT_EQ(losses.cutAtZero.size(), 6u);
+}
+
 TEST(DatFormat, WriteEndsWithAnExtraZeroAfterALastText)
 {
     const StringCodec utf8(0);
