@@ -83,6 +83,8 @@ private:
     void adoptChecks(std::vector<TranslationProblems> problems, unsigned generation);
     void textsChanged(int first, int last);
     void setProblems(int row, TranslationProblems problems);
+    // The results kept for rows past the table's end that came or went.
+    void fitProblemsToRows();
     QString problemsText(TranslationProblems problems) const;
     void stopWorkers();
     // New checks for the options in force; a change of what they measure checks anew.
@@ -100,6 +102,7 @@ private:
     bool m_ready = true;
     unsigned m_generation = 0;
     std::vector<int> m_editedDuringPass;
+    bool m_removingStrings = false; // the rows being removed are strings of the table
     std::vector<QThread *> m_workers;
     TextTable m_texts;
     QIcon m_mark;
