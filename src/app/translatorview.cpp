@@ -261,8 +261,11 @@ void TranslatorView::textsChanged(int first, int last)
             Q_EMIT markChanged(row);
         }
     }
-    // Most keys change no string's problems: they cost the check and nothing more.
-    if (changed)
+    // Most keys change no string's problems: they cost the check and nothing more. Rows past
+    // the table's end that became strings, or the other way, change the count of strings.
+    const bool lengthChanged = m_model.stringCount() != m_countedStrings;
+    m_countedStrings = m_model.stringCount();
+    if (changed || lengthChanged)
         Q_EMIT checksChanged();
 }
 

@@ -103,6 +103,7 @@ private:
     unsigned m_generation = 0;
     std::vector<int> m_editedDuringPass;
     bool m_removingStrings = false; // the rows being removed are strings of the table
+    int m_countedStrings = 0;       // the table's length when an edit last changed the counts
     std::vector<QThread *> m_workers;
     TextTable m_texts;
     QIcon m_mark;
