@@ -271,19 +271,17 @@ void TranslatorView::textsChanged(int first, int last)
 
 void TranslatorView::fitProblemsToRows()
 {
-    // A pass under way sizes its results itself.
-    if (!m_ready)
+    // A pass under way sizes its results itself; without a reference there are none.
+    if (!m_ready || !m_reference)
         return;
     const std::size_t rows = std::size_t(m_model.rowCount());
     for (std::size_t row = rows; row < m_problems.size(); ++row)
         m_problemCount -= int(m_problems[row].any());
     const std::size_t before = std::min(m_problems.size(), rows);
     m_problems.resize(rows);
-    if (m_reference) {
-        for (std::size_t row = before; row < rows; ++row)
-            setProblems(int(row),
-                        m_checks.checkRow(m_model.table().texts(), m_reference->texts(), row));
-    }
+    for (std::size_t row = before; row < rows; ++row)
+        setProblems(int(row),
+                    m_checks.checkRow(m_model.table().texts(), m_reference->texts(), row));
     Q_EMIT checksChanged();
 }
 

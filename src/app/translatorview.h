@@ -27,7 +27,8 @@ class StringTableModel;
 // force, and the checks of the texts against the reference. The checks of the whole table
 // run once on a worker thread over a copy of the texts; an edited text is then checked on its
 // own, so typing costs one check. The byte column is computed as the grid paints it, which is
-// only for the rows on screen.
+// only for the rows on screen. The reference's strings past the table's end are checked as
+// empty texts: a translation that lacks them is marked there.
 class TranslatorView : public QObject
 {
     Q_OBJECT

@@ -468,6 +468,16 @@ TEST_F(TranslatorViewTest, ReferenceStringsPastTheTableHaveRowsOfTheirOwn)
     EXPECT_FALSE(marked(2));
     EXPECT_EQ(mark(3), lacking);
     EXPECT_EQ(panel(), QStringLiteral("3 strings · 2 to check"));
+    // Undone, the string leaves its row to the reference again.
+    press(Qt::Key_Z, Qt::ControlModifier);
+    waitForChecks();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Un", "Deux"}));
+    EXPECT_EQ(model().rowCount(), 4);
+    EXPECT_EQ(mark(2), lacking);
+    EXPECT_EQ(panel(), QStringLiteral("2 strings · 2 to check"));
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    waitForChecks();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Un", "", "Deux"}));
 
     const QString saved = path(QStringLiteral("strings.dat"));
     dialogs->saveAnswer = saved;
