@@ -110,6 +110,26 @@ TEST_F(UndoTest, MultiLineEditPastTheTableIsOneStep)
     EXPECT_EQ(texts(), (Texts{"a", "", "c"}));
 }
 
+// A row past the table's end stays where it is when dragged; the table's own rows still move.
+TEST_F(UndoTest, DraggingBesideRowsPastTheTable)
+{
+    start();
+    setTexts({"a", "b"});
+    const QString reference = path(QStringLiteral("en.csv"));
+    saveFile(reference.toStdString(), StringTable({"A", "B", "C", "D"}), 0);
+    form->setReferenceSettingsFile(path(QStringLiteral("MHStrings.ini")));
+    form->OpenReference(reference);
+    dragRow(3, 0);
+    EXPECT_EQ(texts(), (Texts{"a", "b"}));
+    EXPECT_EQ(model().rowCount(), 4);
+    EXPECT_EQ(form->undoStack()->count(), 0);
+    EXPECT_EQ(form->ui().grid->verticalHeader()->visualIndex(3), 3);
+    dragRow(1, 0);
+    EXPECT_EQ(texts(), (Texts{"b", "a"}));
+    EXPECT_EQ(form->undoStack()->count(), 1);
+    EXPECT_EQ(model().rowCount(), 4);
+}
+
 // Each kind of step: made through the window, undone to the exact bytes with the current
 // cell on the changed string, redone by both redo keys, named in the Edit menu.
 TEST_F(UndoTest, EveryKindOfStepIsUndoneAndRedoneToTheExactBytes)
