@@ -130,7 +130,7 @@ void GoToDialog::showEvent(QShowEvent *event)
 
 void GoToDialog::FormActivate()
 {
-    const int highest = m_mainWindow.model()->stringCount() - 1;
+    const int highest = m_mainWindow.model()->rowCount() - 1;
     // Without strings the highest number is -1; the spin edit still does not go below 0.
     StringNumberSpinEdit->setRange(0, std::max(highest, 0));
     StringNumberLabel->setText(QString::number(highest));
@@ -145,7 +145,7 @@ void GoToDialog::OKButtonClick()
     m_mainWindow.runGuarded([this] {
         // A number still being typed counts, clamped to the table.
         StringNumberSpinEdit->interpretText();
-        if (m_mainWindow.model()->stringCount() == 0)
+        if (m_mainWindow.model()->rowCount() == 0)
             return; // no string to go to
         m_mainWindow.JumpTo(StringNumberSpinEdit->value());
     });

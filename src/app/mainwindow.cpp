@@ -436,11 +436,15 @@ void MainWindow::createGrid()
 
     connect(m_ui.grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { StringGridSelection(); });
+    // Typing into a row past the table's end makes it a string while it stays current.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &MainWindow::updateRowCommands);
     connect(m_ui.grid, &StringGrid::rowDragged, this,
             [this](int from, int to) { StringGridColRowMoved(from, to); });
     connect(m_ui.grid, &StringGrid::cellDoubleClicked, this, [this] { StringGridDblClick(); });
     connect(m_ui.grid, &StringGrid::editingDone, this,
-            [this](int row, const std::string &before) { StringGridEditingDone(row, before); });
+            [this](int row, const std::string &before, int lengthBefore) {
+                StringGridEditingDone(row, before, lengthBefore);
+            });
 }
 
 void MainWindow::createStatusBar()

@@ -309,9 +309,11 @@ private:
 
     void FormShow();
     void FormResize();
+    // Insert and Delete, which serve the table's strings only.
+    void updateRowCommands();
     void StringGridColRowMoved(int from, int to);
     void StringGridDblClick();
-    void StringGridEditingDone(int row, const std::string &before);
+    void StringGridEditingDone(int row, const std::string &before, int lengthBefore);
     void ReplaceDialogFind();
     void ReplaceDialogReplace();
     void findFrom(bool forward);

@@ -6,8 +6,8 @@
 #include "ligatures.h"
 #include "stringgrid.h"
 #include "stringtablemodel.h"
-#include "undocommands.h"
 #include "translatorview.h"
+#include "undocommands.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -32,8 +32,7 @@ void MainWindow::ActionNewExecute()
         m_model->replaceTable(std::move(fresh));
         startNewHistory();
         // The current cell stays where it was, limited to the new rows.
-        m_ui.grid->setCurrentIndex(
-            m_model->index(std::clamp(row, 0, m_model->stringCount() - 1), 0));
+        m_ui.grid->setCurrentIndex(m_model->index(std::clamp(row, 0, m_model->rowCount() - 1), 0));
         setCurrentFile(QString());
         m_ui.codePagePanel->clear();
         showCodePagePanelHint();
@@ -46,6 +45,9 @@ void MainWindow::ActionInsertExecute()
     m_ui.grid->endEdit();
     runGuarded([this] {
         const QModelIndex current = m_ui.grid->currentIndex();
+        // A row past the table's end is no string to insert below.
+        if (current.isValid() && m_model->isPastEnd(current.row()))
+            return;
         // Below the current string, which stays current; in a table without strings the
         // new one becomes current.
         const int row = current.isValid() ? current.row() + 1 : 0;
@@ -60,16 +62,15 @@ void MainWindow::ActionDeleteExecute()
 {
     runGuarded([this] {
         const QModelIndex current = m_ui.grid->currentIndex();
-        // With no string there is nothing to delete.
-        if (!current.isValid())
+        // With no string there is nothing to delete; a row past the table's end is none.
+        if (!current.isValid() || m_model->isPastEnd(current.row()))
             return;
         const int row = current.row();
         m_ui.grid->finishEditing();
         pushStep(new DeleteCommand(*m_model, row));
-        // The string that followed becomes current, or the new last one.
-        if (m_model->stringCount() > 0)
-            m_ui.grid->setCurrentIndex(
-                m_model->index(std::min(row, m_model->stringCount() - 1), 0));
+        // The row that followed becomes current, or the new last one.
+        if (m_model->rowCount() > 0)
+            m_ui.grid->setCurrentIndex(m_model->index(std::min(row, m_model->rowCount() - 1), 0));
         RefreshIndices();
         StringGridSelection();
         m_ui.grid->openCurrentEditor();
@@ -78,9 +79,9 @@ void MainWindow::ActionDeleteExecute()
 
 void MainWindow::JumpTo(int number)
 {
-    if (m_model->stringCount() == 0)
+    if (m_model->rowCount() == 0)
         return;
-    const QModelIndex target = m_model->index(std::clamp(number, 0, m_model->stringCount() - 1), 0);
+    const QModelIndex target = m_model->index(std::clamp(number, 0, m_model->rowCount() - 1), 0);
     m_ui.grid->setCurrentIndex(target);
     m_ui.grid->scrollTo(target, QAbstractItemView::EnsureVisible);
     m_ui.grid->setFocus();
@@ -98,6 +99,16 @@ void MainWindow::StringGridSelection()
     const QModelIndex current = m_ui.grid->currentIndex();
     SearchRow = current.isValid() ? current.row() + 1 : 0;
     m_ui.numberPanel->setText(current.isValid() ? QString::number(current.row()) : QString());
+    updateRowCommands();
+}
+
+void MainWindow::updateRowCommands()
+{
+    // A row past the table's end is no string to insert below or to delete.
+    const QModelIndex current = m_ui.grid->currentIndex();
+    const bool onString = !current.isValid() || !m_model->isPastEnd(current.row());
+    m_ui.ActionInsert->setEnabled(onString);
+    m_ui.ActionDelete->setEnabled(onString);
 }
 
 void MainWindow::StringGridColRowMoved(int from, int to)
@@ -113,15 +124,16 @@ void MainWindow::StringGridDblClick()
     runGuarded([this] { m_ui.grid->editInDialog(); });
 }
 
-void MainWindow::StringGridEditingDone(int row, const std::string &before)
+void MainWindow::StringGridEditingDone(int row, const std::string &before, int lengthBefore)
 {
-    runGuarded([this, row, &before] {
+    runGuarded([this, row, &before, lengthBefore] {
         std::string text(m_model->text(row));
         SplitLigatures(text);
         m_model->setText(row, std::move(text));
-        // The split is part of the edit: one step from the text the edit began with.
-        if (m_model->text(row) != before)
-            pushStep(new CellEditCommand(*m_model, row, before));
+        // The split is part of the edit: one step from the text the edit began with, and from
+        // the length the table had then.
+        if (m_model->text(row) != before || m_model->stringCount() != lengthBefore)
+            pushStep(new CellEditCommand(*m_model, row, before, lengthBefore));
     });
 }
 

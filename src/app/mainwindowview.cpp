@@ -189,7 +189,7 @@ void MainWindow::PreviousProblemItemClick()
     runGuarded([this] {
         const QModelIndex current = m_ui.grid->currentIndex();
         // Without a current string, backwards starts at the end.
-        const int from = current.isValid() ? current.row() : m_model->stringCount();
+        const int from = current.isValid() ? current.row() : m_model->rowCount();
         if (const auto row = m_view->nextProblem(from, false))
             JumpTo(*row);
     });
@@ -206,7 +206,7 @@ void MainWindow::applyProblemsFilter()
     // With the updates off the header skips placing each hidden row, which on a million rows
     // is the difference between a moment and minutes.
     m_ui.grid->setUpdatesEnabled(false);
-    for (int row = 0; row < m_model->stringCount(); ++row)
+    for (int row = 0; row < m_model->rowCount(); ++row)
         m_ui.grid->setRowHidden(row, only && m_view->problems(row).none());
     m_ui.grid->setUpdatesEnabled(true);
     // Strings edited so that they have no problem stay until the filter is applied again.
@@ -244,11 +244,9 @@ std::optional<std::size_t> MainWindow::findInColumns(std::optional<std::size_t> 
     const StringTable *reference = m_view->reference();
     if (in == SearchIn::Text || !reference)
         return found;
-    std::optional<std::size_t> inReference =
+    // Reference strings past the table's end have rows of their own.
+    const std::optional<std::size_t> inReference =
         findString(*reference, from, forward, findText, matchCase);
-    // Reference strings past the table's end have no row to go to.
-    if (inReference && *inReference >= std::size_t(m_model->stringCount()))
-        inReference.reset();
     if (!found || (inReference && (forward ? *inReference < *found : *inReference > *found)))
         found = inReference;
     return found;

@@ -206,8 +206,29 @@ void StringGrid::beginEdit(QLineEdit *editor, const QModelIndex &index)
 void StringGrid::restartEdit()
 {
     m_originalText = m_model->text(m_editIndex.row());
+    m_addedStrings = 0;
     m_originalDisplay = QString::fromUtf8(m_originalText);
     m_editedText = m_originalText;
+}
+
+bool StringGrid::editChanged(int row) const
+{
+    return m_model->text(row) != m_originalText || m_addedStrings > 0;
+}
+
+int StringGrid::editLengthBefore() const
+{
+    return m_model->stringCount() - m_addedStrings;
+}
+
+void StringGrid::revertEdit(int row)
+{
+    m_model->setText(row, m_originalText);
+    // The commands that change the table's length end the edit first, so the strings the
+    // edit added are still the last ones.
+    if (m_addedStrings > 0)
+        m_model->resizeTable(editLengthBefore());
+    m_addedStrings = 0;
 }
 
 void StringGrid::showInEditor(QLineEdit *editor, const QString &text)
@@ -316,8 +337,9 @@ void StringGrid::editInDialog()
         return;
     // One edit, ended as soon as made.
     const std::string beforeBytes(m_model->text(cell.row()));
+    const int lengthBefore = m_model->stringCount();
     m_model->setData(cell, after);
-    Q_EMIT editingDone(cell.row(), beforeBytes);
+    Q_EMIT editingDone(cell.row(), beforeBytes, lengthBefore);
 }
 
 void StringGrid::storeEditorText(QWidget *editor)
@@ -329,10 +351,13 @@ void StringGrid::storeEditorText(QWidget *editor)
     const int row = m_editIndex.row();
     m_storing = true;
     // Typing back what the cell showed restores its bytes exactly.
-    if (text == m_originalDisplay)
-        m_model->setText(row, m_originalText);
-    else
+    if (text == m_originalDisplay) {
+        revertEdit(row);
+    } else {
+        const int length = m_model->stringCount();
         m_model->setData(m_model->index(row, 0), text);
+        m_addedStrings += m_model->stringCount() - length;
+    }
     m_editedText = m_model->text(row);
     m_storing = false;
 }
@@ -342,6 +367,7 @@ void StringGrid::forgetEdit()
     m_editor = nullptr;
     m_editIndex = QPersistentModelIndex();
     m_originalText.clear();
+    m_addedStrings = 0;
     m_originalDisplay.clear();
     m_editedText.clear();
     m_shownText.clear();
@@ -381,10 +407,10 @@ void StringGrid::endEdit()
         return;
     storeEditorText(m_editor);
     const int row = m_editIndex.row();
-    if (m_model->text(row) != m_originalText) {
+    if (editChanged(row)) {
         // The handler may change the text again, which restarts the edit.
         const std::string before = m_originalText;
-        Q_EMIT editingDone(row, before);
+        Q_EMIT editingDone(row, before, editLengthBefore());
     }
     // What the edit has made is now the text that Esc goes back to.
     if (m_editIndex.isValid())
@@ -393,7 +419,7 @@ void StringGrid::endEdit()
 
 bool StringGrid::editChangedText() const
 {
-    return m_editor && m_editIndex.isValid() && m_model->text(m_editIndex.row()) != m_originalText;
+    return m_editor && m_editIndex.isValid() && editChanged(m_editIndex.row());
 }
 
 void StringGrid::finishEditing()
@@ -413,14 +439,15 @@ void StringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint
         const int row = m_editIndex.isValid() ? m_editIndex.row() : -1;
         if (row >= 0 && hint == QAbstractItemDelegate::RevertModelCache) {
             m_storing = true;
-            m_model->setText(row, m_originalText);
+            revertEdit(row);
             m_storing = false;
         }
-        const bool changed = row >= 0 && m_model->text(row) != m_originalText;
+        const bool changed = row >= 0 && editChanged(row);
         const std::string before = m_originalText;
+        const int lengthBefore = editLengthBefore();
         forgetEdit();
         if (changed)
-            Q_EMIT editingDone(row, before);
+            Q_EMIT editingDone(row, before, lengthBefore);
     }
     m_closing = true;
     QTableView::closeEditor(editor, hint);

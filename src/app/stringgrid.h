@@ -58,8 +58,9 @@ public:
 
 Q_SIGNALS:
     // An edit that changed the text of string `row` has ended; `before` is the text the
-    // string had when it began.
-    void editingDone(int row, const std::string &before);
+    // string had when it began, `lengthBefore` the table's length then (an edit of a row past
+    // the table's end lengthens it).
+    void editingDone(int row, const std::string &before, int lengthBefore);
     // The user dragged a row to another place; the model has moved it.
     void rowDragged(int from, int to);
     // A double-click on a cell or on the open editor.
@@ -79,6 +80,11 @@ private:
     void reportDoubleClick();
     void forgetEdit();
     void restartEdit();
+    // The edit's string differs from what it was when the edit began.
+    bool editChanged(int row) const;
+    // Back to the text the edit began with, and to the table's length then.
+    void revertEdit(int row);
+    int editLengthBefore() const;
     void followEditorText();
     void markSymbols();
     void headerSectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
@@ -89,6 +95,7 @@ private:
     QPointer<QLineEdit> m_editor;
     QPersistentModelIndex m_editIndex;
     std::string m_originalText;
+    int m_addedStrings = 0; // typing into a row past the table's end lengthened it so much
     QString m_originalDisplay;
     std::string m_editedText; // what the editor last stored
     // The editor's text as last seen, which of its characters are symbols of control

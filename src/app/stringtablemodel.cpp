@@ -21,20 +21,90 @@ void StringTableModel::setTranslatorView(const TranslatorView *view)
 
 void StringTableModel::factsChanged(int column)
 {
-    if (m_table.empty())
+    if (rowCount() == 0)
         return;
     // The views repaint only the rows on screen, so one notice over the whole column is cheap.
     if (column < 0)
         Q_EMIT numbersChanged();
     else
-        Q_EMIT dataChanged(index(0, column), index(stringCount() - 1, column));
+        Q_EMIT dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
+std::string_view StringTableModel::text(int row) const
+{
+    return isPastEnd(row) ? std::string_view() : m_table.text(static_cast<std::size_t>(row));
+}
+
+void StringTableModel::setReferenceLength(int strings)
+{
+    m_referenceLength = std::max(0, strings);
+    fitRowsPastEnd();
+}
+
+void StringTableModel::fitRowsPastEnd()
+{
+    const int wanted = std::max(0, m_referenceLength - stringCount());
+    const int end = stringCount() + m_rowsPastEnd;
+    if (wanted > m_rowsPastEnd) {
+        beginInsertRows(QModelIndex(), end, stringCount() + wanted - 1);
+        m_rowsPastEnd = wanted;
+        endInsertRows();
+    } else if (wanted < m_rowsPastEnd) {
+        beginRemoveRows(QModelIndex(), stringCount() + wanted, end - 1);
+        m_rowsPastEnd = wanted;
+        endRemoveRows();
+    }
+}
+
+void StringTableModel::tellRowsChanged(int first, int last)
+{
+    // The number, the text and the facts of each: a row became a string or stopped being one.
+    if (first <= last)
+        Q_EMIT dataChanged(index(first, 0), index(last, ColumnCount - 1));
+}
+
+void StringTableModel::resizeTable(int strings)
+{
+    const int before = stringCount();
+    if (strings > before) {
+        // The rows past the end up to `strings` are there already: they only become strings.
+        const int taken = std::min(strings - before, m_rowsPastEnd);
+        for (int i = 0; i < taken; ++i)
+            m_table.insert(m_table.size());
+        m_rowsPastEnd -= taken;
+        tellRowsChanged(before, before + taken - 1);
+        if (stringCount() < strings) {
+            beginInsertRows(QModelIndex(), stringCount(), strings - 1);
+            while (stringCount() < strings)
+                m_table.insert(m_table.size());
+            endInsertRows();
+        }
+    } else if (strings < before) {
+        // Strings the reference does not cover go with their rows; the others stay as rows
+        // past the end.
+        const int kept = std::max(std::max(strings, 0), std::min(before, m_referenceLength));
+        if (kept < before) {
+            beginRemoveRows(QModelIndex(), kept, before - 1);
+            while (stringCount() > kept)
+                m_table.remove(m_table.size() - 1);
+            endRemoveRows();
+        }
+        const int last = stringCount() - 1;
+        while (stringCount() > std::max(strings, 0)) {
+            m_table.remove(m_table.size() - 1);
+            ++m_rowsPastEnd;
+        }
+        tellRowsChanged(stringCount(), last);
+    }
 }
 
 void StringTableModel::setText(int row, std::string text)
 {
-    const auto index = static_cast<std::size_t>(row);
-    if (m_table.text(index) == text)
+    if (this->text(row) == text)
         return;
+    if (isPastEnd(row))
+        resizeTable(row + 1);
+    const auto index = static_cast<std::size_t>(row);
     m_table.setText(index, std::move(text));
     const QModelIndex cell = this->index(row, TextColumn);
     Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
@@ -67,18 +137,19 @@ void StringTableModel::replaceTable(StringTable table)
 {
     beginResetModel();
     m_table = std::move(table);
+    m_rowsPastEnd = std::max(0, m_referenceLength - stringCount());
     endResetModel();
 }
 
 void StringTableModel::refreshNumbers()
 {
-    if (!m_table.empty())
+    if (rowCount() > 0)
         Q_EMIT numbersChanged();
 }
 
 int StringTableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : stringCount();
+    return parent.isValid() ? 0 : stringCount() + m_rowsPastEnd;
 }
 
 int StringTableModel::columnCount(const QModelIndex &parent) const
@@ -162,6 +233,7 @@ bool StringTableModel::insertRows(int row, int count, const QModelIndex &parent)
     for (int i = 0; i < count; ++i)
         m_table.insert(static_cast<std::size_t>(row));
     endInsertRows();
+    fitRowsPastEnd();
     return true;
 }
 
@@ -173,6 +245,7 @@ bool StringTableModel::removeRows(int row, int count, const QModelIndex &parent)
     for (int i = 0; i < count; ++i)
         m_table.remove(static_cast<std::size_t>(row));
     endRemoveRows();
+    fitRowsPastEnd();
     return true;
 }
 

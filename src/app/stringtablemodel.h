@@ -16,7 +16,9 @@ class TranslatorView;
 // the reference and the byte length are read-only columns that a TranslatorView fills (the
 // grid shows the reference left of the text by moving its section, so the text keeps its
 // index). The vertical header shows each row's string number, which is its position, and the
-// translator view's mark. Texts are bytes: they become QString only for
+// translator view's mark. A reference longer than the table adds rows past the table's end:
+// strings the translation lacks, with empty texts, which are no strings of the table until
+// text is stored in one. Texts are bytes: they become QString only for
 // display and editing, and an edit is stored only when it changes the displayed text, so
 // bytes that are not valid UTF-8 survive an edit that changed nothing.
 class StringTableModel : public QAbstractTableModel
@@ -34,10 +36,21 @@ public:
     void factsChanged(int column);
 
     const StringTable &table() const { return m_table; }
+    // The table's strings; the rows past them are the reference's.
     int stringCount() const { return static_cast<int>(m_table.size()); }
-    std::string_view text(int row) const { return m_table.text(static_cast<std::size_t>(row)); }
+    bool isPastEnd(int row) const { return row >= stringCount(); }
+    // Empty for a row past the table's end.
+    std::string_view text(int row) const;
 
-    // Stores a string's bytes; dataChanged only when they differ from the stored ones.
+    // The rows shown are at least the reference's `strings`.
+    void setReferenceLength(int strings);
+    // Empty strings appended, or the last strings taken off, until the table holds `strings`.
+    // Rows that the reference still covers stay, as rows past the end.
+    void resizeTable(int strings);
+
+    // Stores a string's bytes; dataChanged only when they differ from the stored ones. A row
+    // past the table's end first gives the table empty strings up to it, unless `text` is
+    // empty, which that row shows already.
     void setText(int row, std::string text);
 
     // Stores new texts for many strings (in ascending order) and tells the views once, over
@@ -49,7 +62,7 @@ public:
     // over a million strings then move no bytes.
     void swapTexts(std::vector<StringChange> &changes);
 
-    // A whole new table: one model reset.
+    // A whole new table: one model reset. The rows past its end follow the reference.
     void replaceTable(StringTable table);
 
     // The numbers are derived from the rows; this only tells the views to repaint them.
@@ -65,7 +78,7 @@ public:
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
                        int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
-    // Empty strings.
+    // Empty strings, among the table's own; the rows past its end are never moved.
     bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
     bool moveRows(const QModelIndex &sourceParent, int sourceRow, int count,
@@ -77,7 +90,14 @@ Q_SIGNALS:
     void numbersChanged();
 
 private:
+    // The rows past the table's end brought in line with the reference after a change of
+    // either.
+    void fitRowsPastEnd();
+    void tellRowsChanged(int first, int last);
+
     StringTable m_table;
+    int m_referenceLength = 0;
+    int m_rowsPastEnd = 0;
     // Either may go first when the window is destroyed.
     QPointer<const TranslatorView> m_view;
     QString m_factTitles[ColumnCount];

@@ -94,8 +94,24 @@ TranslatorView::TranslatorView(StringTableModel &model, QObject *parent)
                 if (topLeft.column() <= StringTableModel::TextColumn)
                     textsChanged(topLeft.row(), bottomRight.row());
             });
-    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(&m_model, signal, this, [this] { recheckAll(); });
+    // Rows past the table's end come and go with the reference and with the table's length;
+    // they move no string against its reference.
+    connect(&m_model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first) {
+                if (m_model.isPastEnd(first))
+                    fitProblemsToRows();
+                else
+                    recheckAll();
+            });
+    connect(
+        &m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+        [this](const QModelIndex &, int first) { m_removingStrings = !m_model.isPastEnd(first); });
+    connect(&m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (m_removingStrings)
+            recheckAll();
+        else
+            fitProblemsToRows();
+    });
     connect(&m_model, &QAbstractItemModel::rowsMoved, this, [this] { recheckAll(); });
     connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { recheckAll(); });
 }
@@ -121,21 +137,22 @@ void TranslatorView::setReference(StringTable table, const QString &path, int co
     m_reference = std::make_shared<const StringTable>(std::move(table));
     m_referencePath = path;
     m_referenceCodePage = isCodePageSupported(codePage) ? codePage : 0;
-    if (byteBudget()) {
+    if (byteBudget())
         updateCheckOptions(); // checks anew itself
-        m_model.factsChanged(StringTableModel::ReferenceColumn);
-        return;
-    }
+    else
+        recheckAll();
+    // After the pass has started, which checks the rows past the table's end with the others.
+    m_model.setReferenceLength(int(m_reference->size()));
     m_model.factsChanged(StringTableModel::ReferenceColumn);
-    recheckAll();
 }
 
 void TranslatorView::closeReference()
 {
     m_reference.reset();
     m_referencePath.clear();
-    m_model.factsChanged(StringTableModel::ReferenceColumn);
     recheckAll();
+    m_model.setReferenceLength(0);
+    m_model.factsChanged(StringTableModel::ReferenceColumn);
 }
 
 void TranslatorView::setCodePage(int codePage)
@@ -208,8 +225,8 @@ void TranslatorView::adoptChecks(std::vector<TranslationProblems> problems, unsi
 {
     if (generation != m_generation)
         return;
-    // Strings that only the reference has are no rows to mark.
-    problems.resize(std::size_t(m_model.stringCount()));
+    // The table may have changed its length since the copy was taken.
+    problems.resize(std::size_t(m_model.rowCount()));
     m_problems = std::move(problems);
     m_problemCount = int(std::count_if(m_problems.begin(), m_problems.end(),
                                        [](TranslationProblems p) { return p.any(); }));
@@ -244,9 +261,28 @@ void TranslatorView::textsChanged(int first, int last)
             Q_EMIT markChanged(row);
         }
     }
-    // Most keys change no string's problems: they cost the check and nothing more.
-    if (changed)
+    // Most keys change no string's problems: they cost the check and nothing more. Rows past
+    // the table's end that became strings, or the other way, change the count of strings.
+    const bool lengthChanged = m_model.stringCount() != m_countedStrings;
+    m_countedStrings = m_model.stringCount();
+    if (changed || lengthChanged)
         Q_EMIT checksChanged();
+}
+
+void TranslatorView::fitProblemsToRows()
+{
+    // A pass under way sizes its results itself; without a reference there are none.
+    if (!m_ready || !m_reference)
+        return;
+    const std::size_t rows = std::size_t(m_model.rowCount());
+    for (std::size_t row = rows; row < m_problems.size(); ++row)
+        m_problemCount -= int(m_problems[row].any());
+    const std::size_t before = std::min(m_problems.size(), rows);
+    m_problems.resize(rows);
+    for (std::size_t row = before; row < rows; ++row)
+        setProblems(int(row),
+                    m_checks.checkRow(m_model.table().texts(), m_reference->texts(), row));
+    Q_EMIT checksChanged();
 }
 
 void TranslatorView::setProblems(int row, TranslationProblems problems)
@@ -280,7 +316,6 @@ std::optional<int> TranslatorView::nextProblem(int from, bool forward) const
 
 QVariant TranslatorView::cellData(int row, int column, int role) const
 {
-    const std::string_view text = m_model.text(row);
     if (column == StringTableModel::ReferenceColumn) {
         if (!m_reference || std::size_t(row) >= m_reference->size())
             return {};
@@ -297,8 +332,10 @@ QVariant TranslatorView::cellData(int row, int column, int role) const
             return {};
         }
     }
-    if (column != StringTableModel::BytesColumn || !m_codec)
+    // A string the table lacks takes no bytes in its file.
+    if (column != StringTableModel::BytesColumn || !m_codec || m_model.isPastEnd(row))
         return {};
+    const std::string_view text = m_model.text(row);
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:

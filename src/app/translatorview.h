@@ -27,7 +27,8 @@ class StringTableModel;
 // force, and the checks of the texts against the reference. The checks of the whole table
 // run once on a worker thread over a copy of the texts; an edited text is then checked on its
 // own, so typing costs one check. The byte column is computed as the grid paints it, which is
-// only for the rows on screen.
+// only for the rows on screen. The reference's strings past the table's end are checked as
+// empty texts: a translation that lacks them is marked there.
 class TranslatorView : public QObject
 {
     Q_OBJECT
@@ -83,6 +84,8 @@ private:
     void adoptChecks(std::vector<TranslationProblems> problems, unsigned generation);
     void textsChanged(int first, int last);
     void setProblems(int row, TranslationProblems problems);
+    // The results kept for rows past the table's end that came or went.
+    void fitProblemsToRows();
     QString problemsText(TranslationProblems problems) const;
     void stopWorkers();
     // New checks for the options in force; a change of what they measure checks anew.
@@ -100,6 +103,8 @@ private:
     bool m_ready = true;
     unsigned m_generation = 0;
     std::vector<int> m_editedDuringPass;
+    bool m_removingStrings = false; // the rows being removed are strings of the table
+    int m_countedStrings = 0;       // the table's length when an edit last changed the counts
     std::vector<QThread *> m_workers;
     TextTable m_texts;
     QIcon m_mark;

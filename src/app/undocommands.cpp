@@ -22,6 +22,14 @@ std::size_t changesCost(const std::vector<StringChange> &changes)
     return cost;
 }
 
+// An ended edit's lengths: the table's now, and when the edit began.
+TableLengths editLengths(const StringTableModel &model, int lengthBefore)
+{
+    if (lengthBefore == model.stringCount())
+        return {};
+    return {lengthBefore, model.stringCount()};
+}
+
 } // namespace
 
 TableCommand::TableCommand(StringTableModel &model, StepKind kind, bool applied)
@@ -44,12 +52,28 @@ void TableCommand::redo()
 }
 
 ChangeTextsCommand::ChangeTextsCommand(StringTableModel &model, StepKind kind,
-                                       std::vector<StringChange> changes, bool applied)
-    : TableCommand(model, kind, applied), m_changes(std::move(changes))
+                                       std::vector<StringChange> changes, bool applied,
+                                       TableLengths lengths)
+    : TableCommand(model, kind, applied), m_changes(std::move(changes)), m_lengths(lengths)
 {
     if (!m_changes.empty())
         m_focusRow = static_cast<int>(m_changes.front().index);
     m_cost = sizeof(*this) + changesCost(m_changes);
+}
+
+void ChangeTextsCommand::apply()
+{
+    // The strings that get the texts must be there first.
+    if (m_lengths.after >= 0)
+        m_model.resizeTable(m_lengths.after);
+    exchange();
+}
+
+void ChangeTextsCommand::revert()
+{
+    exchange();
+    if (m_lengths.before >= 0)
+        m_model.resizeTable(m_lengths.before);
 }
 
 void ChangeTextsCommand::exchange()
@@ -60,12 +84,15 @@ void ChangeTextsCommand::exchange()
 std::unique_ptr<TableCommand> ChangeTextsCommand::takeOver()
 {
     // The table is in the state after this step, so the step's texts are the old ones.
-    return std::make_unique<ChangeTextsCommand>(m_model, kind(), std::move(m_changes), true);
+    return std::make_unique<ChangeTextsCommand>(m_model, kind(), std::move(m_changes), true,
+                                                m_lengths);
 }
 
-CellEditCommand::CellEditCommand(StringTableModel &model, int row, std::string before)
+CellEditCommand::CellEditCommand(StringTableModel &model, int row, std::string before,
+                                 int lengthBefore)
     : ChangeTextsCommand(model, StepKind::Edit,
-                         {StringChange{static_cast<std::size_t>(row), std::move(before)}}, true)
+                         {StringChange{static_cast<std::size_t>(row), std::move(before)}}, true,
+                         editLengths(model, lengthBefore))
 {
 }
 
@@ -105,7 +132,7 @@ void DeleteCommand::apply()
     m_model.swapTexts(taken);
     m_text = std::move(taken.front().text);
     m_model.removeRows(m_row, 1);
-    m_focusRow = std::min(m_row, std::max(0, m_model.stringCount() - 1));
+    m_focusRow = std::min(m_row, std::max(0, m_model.rowCount() - 1));
 }
 
 void DeleteCommand::revert()

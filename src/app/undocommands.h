@@ -54,34 +54,43 @@ private:
 // New texts for some strings: a cell edit (typing into one cell until the edit ends, the
 // ligature split included, or the multi-line editor's OK), Replace, Replace all, an imported
 // translation. The step holds, for each changed string, the text the table does not have:
-// undo and redo exchange them.
+// undo and redo exchange them. A text typed into a row past the table's end lengthens the
+// table up to it: the step then also holds the two lengths.
+struct TableLengths
+{
+    int before = -1; // -1: the step leaves the length as it is
+    int after = -1;
+};
+
 class ChangeTextsCommand : public TableCommand
 {
 public:
     // `changes` in ascending order of string number. `applied`: the table already has the
     // new texts and `changes` holds the old ones.
     ChangeTextsCommand(StringTableModel &model, StepKind kind, std::vector<StringChange> changes,
-                       bool applied);
+                       bool applied, TableLengths lengths = {});
 
     std::size_t cost() const override { return m_cost; }
     std::unique_ptr<TableCommand> takeOver() override;
 
 protected:
-    void apply() override { exchange(); }
-    void revert() override { exchange(); }
+    void apply() override;
+    void revert() override;
 
 private:
     void exchange();
 
     std::vector<StringChange> m_changes;
+    TableLengths m_lengths;
     std::size_t m_cost = 0;
 };
 
-// A cell edit that has ended: the table holds the new text, the step the one before.
+// A cell edit that has ended: the table holds the new text, the step the one before, and the
+// table's length when the edit began.
 class CellEditCommand : public ChangeTextsCommand
 {
 public:
-    CellEditCommand(StringTableModel &model, int row, std::string before);
+    CellEditCommand(StringTableModel &model, int row, std::string before, int lengthBefore);
 };
 
 // An empty string inserted so that it gets number `row`.

@@ -1,4 +1,5 @@
 // The Go-to dialog in the real window: opened by Ctrl+G, answered while it runs modally.
+#include "documentfiles.h"
 #include "gotodialog.h"
 #include "mainwindow_fixture.h"
 
@@ -85,6 +86,21 @@ TEST_F(GoToDialogTest, NumbersOutsideTheTableAreClampedNotRefused)
     form->JumpTo(3); // text that is not a number leaves the previous value
     goTo([](GoToDialog &dialog) { typeAndPress(dialog, QStringLiteral("x"), Qt::Key_Return); });
     EXPECT_EQ(currentRow(), 3);
+}
+
+// A longer reference's strings past the table's end are rows to go to as well.
+TEST_F(GoToDialogTest, ReachesTheReferenceStringsPastTheTable)
+{
+    create();
+    form->setReferenceSettingsFile(path(QStringLiteral("MHStrings.ini")));
+    start();
+    setTexts({"a", "b"});
+    const QString reference = path(QStringLiteral("en.csv"));
+    saveFile(reference.toStdString(), StringTable({"A", "B", "C", "D", "E"}), 0);
+    form->OpenReference(reference);
+    goTo([](GoToDialog &dialog) { typeAndPress(dialog, QStringLiteral("9"), Qt::Key_Return); });
+    EXPECT_EQ(shownHighest, QStringLiteral("4"));
+    EXPECT_EQ(currentRow(), 4);
 }
 
 TEST_F(GoToDialogTest, TheOkAndCancelButtons)

@@ -165,5 +165,58 @@ TEST_F(StringTableModelTest, MovedRowsTakeTheirIndexesAlong)
     EXPECT_EQ(moved.data().toString(), QStringLiteral("s3"));
 }
 
+// A longer reference adds rows past the table's end: empty, editable, no strings of the table
+// until text is stored in one. The tester checks every signal sequence on the way.
+TEST_F(StringTableModelTest, RowsPastTheEndFollowTheReferenceAndTheTable)
+{
+    setTexts({"a", "b"});
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    model.setReferenceLength(5);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(model.rowCount(), 5);
+    EXPECT_EQ(model.stringCount(), 2);
+    EXPECT_TRUE(model.isPastEnd(2));
+    EXPECT_EQ(model.data(model.index(4, 0)).toString(), QString());
+    EXPECT_EQ(model.headerData(4, Qt::Vertical).toString(), QStringLiteral("4"));
+    EXPECT_TRUE(model.flags(model.index(4, 0)).testFlag(Qt::ItemIsEditable));
+
+    // An empty text leaves such a row as it is; another makes the table reach it.
+    model.setText(3, "");
+    EXPECT_EQ(texts(), (Texts{"a", "b"}));
+    EXPECT_TRUE(model.setData(model.index(3, 0), QStringLiteral("d")));
+    EXPECT_EQ(texts(), (Texts{"a", "b", "", "d"}));
+    EXPECT_EQ(model.rowCount(), 5);
+    model.resizeTable(2);
+    EXPECT_EQ(texts(), (Texts{"a", "b"}));
+    EXPECT_EQ(model.rowCount(), 5);
+
+    // Row operations serve the table's strings; the rows past the end only fill the rest.
+    EXPECT_TRUE(model.insertRows(1, 1));
+    EXPECT_EQ(texts(), (Texts{"a", "", "b"}));
+    EXPECT_EQ(model.rowCount(), 5);
+    EXPECT_FALSE(model.insertRows(4, 1));
+    EXPECT_FALSE(model.removeRows(3, 1));
+    EXPECT_FALSE(model.moveRows({}, 4, 1, {}, 0));
+    EXPECT_FALSE(model.moveRows({}, 0, 1, {}, 5));
+    EXPECT_TRUE(model.removeRows(0, 2));
+    EXPECT_EQ(texts(), (Texts{"b"}));
+    EXPECT_EQ(model.rowCount(), 5);
+    // Past the reference's end the table grows and shrinks by whole rows.
+    model.resizeTable(7);
+    EXPECT_EQ(model.rowCount(), 7);
+    EXPECT_FALSE(model.isPastEnd(6));
+    model.resizeTable(1);
+    EXPECT_EQ(model.rowCount(), 5);
+
+    // A new table keeps to the reference; a shorter one leaves no rows past a longer table.
+    setTexts({"x", "y", "z"});
+    EXPECT_EQ(model.rowCount(), 5);
+    model.setReferenceLength(2);
+    EXPECT_EQ(model.rowCount(), 3);
+    model.setReferenceLength(0);
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(texts(), (Texts{"x", "y", "z"}));
+}
+
 } // namespace
 } // namespace mhs

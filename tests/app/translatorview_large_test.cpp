@@ -106,5 +106,42 @@ TEST_F(MainWindowLargeTest, AMillionStringsWithAReferenceOfAMillion)
     EXPECT_LT(unfilter, limit(3000));
 }
 
+// A reference of a million beside the new table's few strings: nearly every row lies past the
+// table's end. Opening it, the key that lengthens the table to the last row, its undo and
+// closing the reference each cost one step over the rows, never one per row on screen.
+TEST_F(MainWindowLargeTest, AReferenceOfAMillionBesideAShortTable)
+{
+    create();
+    form->setReferenceSettingsFile(path(QStringLiteral("MHStrings.ini")));
+    start();
+    std::string reference;
+    for (int i = 0; i < Million; ++i)
+        reference += "String number " + std::to_string(i) + '\0';
+    const QString referenceFile = writeFile(QStringLiteral("million_en.dat"), reference);
+    const int strings = model().stringCount();
+
+    const qint64 open = timed("open the reference", [&] { form->OpenReference(referenceFile); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->translatorView().checksReady(); }, 10000));
+    EXPECT_EQ(model().rowCount(), Million);
+    EXPECT_EQ(form->ui().checksPanel->text(),
+              QStringLiteral("%1 strings · 1000000 to check").arg(strings));
+
+    form->JumpTo(Million - 1);
+    QCoreApplication::processEvents();
+    const qint64 key = timed("a key on the last row", [&] { type(QStringLiteral("x")); });
+    EXPECT_EQ(model().stringCount(), Million);
+    press(Qt::Key_Return);
+    const qint64 undo = timed("undo it", [&] { press(Qt::Key_Z, Qt::ControlModifier); });
+    EXPECT_EQ(model().stringCount(), strings);
+    EXPECT_EQ(model().rowCount(), Million);
+    const qint64 close = timed("close the reference", [&] { form->CloseReferenceItemClick(); });
+    EXPECT_EQ(model().rowCount(), strings);
+
+    EXPECT_LT(open, limit(2000));
+    EXPECT_LT(key, limit(250));
+    EXPECT_LT(undo, limit(250));
+    EXPECT_LT(close, limit(1000));
+}
+
 } // namespace
 } // namespace mhs::test

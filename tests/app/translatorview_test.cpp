@@ -399,6 +399,146 @@ TEST_F(TranslatorViewTest, FindLooksInTheTextTheReferenceOrBothAndReplaceOnlyCha
     EXPECT_EQ(cell(3, StringTableModel::ReferenceColumn), QStringLiteral("Apple pie"));
 }
 
+// A reference longer than the table: its extra strings get rows of their own, marked as
+// strings the translation lacks, which Next problem, the filter and Find reach; they are no
+// strings of the table, which a save shows.
+TEST_F(TranslatorViewTest, ReferenceStringsPastTheTableHaveRowsOfTheirOwn)
+{
+    startView();
+    setTexts({"Un", "Deux"});
+    openReferenceByMenu(writeReference(QStringLiteral("en.csv"), {"One", "Two", "Three", "Four"}));
+    StringGrid *grid = form->ui().grid;
+    ASSERT_EQ(model().rowCount(), 4);
+    const QString lacking = QStringLiteral("The text is empty where the reference is not.");
+    for (const int row : {2, 3}) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(model().headerData(row, Qt::Vertical).toString(), QString::number(row));
+        EXPECT_EQ(cell(row, StringTableModel::TextColumn), QString());
+        EXPECT_EQ(cell(row, StringTableModel::BytesColumn), QString());
+        EXPECT_EQ(mark(row), lacking);
+    }
+    EXPECT_EQ(cell(2, StringTableModel::ReferenceColumn), QStringLiteral("Three"));
+    EXPECT_EQ(cell(3, StringTableModel::ReferenceColumn), QStringLiteral("Four"));
+    EXPECT_FALSE(marked(1));
+    EXPECT_EQ(panel(), QStringLiteral("2 strings · 2 to check"));
+
+    form->JumpTo(0);
+    press(Qt::Key_F8);
+    EXPECT_EQ(currentRow(), 2);
+    press(Qt::Key_F8);
+    EXPECT_EQ(currentRow(), 3);
+    press(Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_EQ(currentRow(), 2);
+    // Such a row is no string to delete or to insert below.
+    EXPECT_FALSE(form->ui().ActionDelete->isEnabled());
+    EXPECT_FALSE(form->ui().ActionInsert->isEnabled());
+    QTest::mouseClick(form->ui().DeleteButton, Qt::LeftButton);
+    EXPECT_EQ(model().rowCount(), 4);
+
+    chooseFromMenu(Qt::Key_V, Qt::Key_O);
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(grid->isRowHidden(row), row < 2) << row;
+    chooseFromMenu(Qt::Key_V, Qt::Key_O);
+
+    // Find in the reference goes to them.
+    form->JumpTo(0);
+    QTest::keyClick(form.get(), Qt::Key_F, Qt::ControlModifier);
+    FindReplaceDialog *dialog = form->ui().findReplaceDialog;
+    auto *findEdit = dialog->findChild<QLineEdit *>(QStringLiteral("FindEdit"));
+    auto *searchIn = dialog->findChild<QComboBox *>(QStringLiteral("SearchInComboBox"));
+    auto *findMore = dialog->findChild<QPushButton *>(QStringLiteral("FindMoreButton"));
+    ASSERT_TRUE(findEdit && searchIn && findMore);
+    findEdit->setText(QStringLiteral("Four"));
+    searchIn->setFocus();
+    QTest::keyClick(searchIn, Qt::Key_End); // the text and the reference
+    QTest::mouseClick(findMore, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(currentRow(), 3);
+    dialog->close();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+    // A string inserted into the table takes one of the rows; every row is checked anew.
+    form->JumpTo(0);
+    QTest::mouseClick(form->ui().InsertButton, Qt::LeftButton);
+    waitForChecks();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Un", "", "Deux"}));
+    EXPECT_EQ(model().rowCount(), 4);
+    EXPECT_EQ(mark(1), lacking);
+    EXPECT_FALSE(marked(2));
+    EXPECT_EQ(mark(3), lacking);
+    EXPECT_EQ(panel(), QStringLiteral("3 strings · 2 to check"));
+    // Undone, the string leaves its row to the reference again.
+    press(Qt::Key_Z, Qt::ControlModifier);
+    waitForChecks();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Un", "Deux"}));
+    EXPECT_EQ(model().rowCount(), 4);
+    EXPECT_EQ(mark(2), lacking);
+    EXPECT_EQ(panel(), QStringLiteral("2 strings · 2 to check"));
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    waitForChecks();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Un", "", "Deux"}));
+
+    const QString saved = path(QStringLiteral("strings.dat"));
+    dialogs->saveAnswer = saved;
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readFile(saved), std::string("Un\0\0Deux\0\0", 10));
+
+    // Closing the reference takes its rows away.
+    chooseFromMenu(Qt::Key_V, Qt::Key_C);
+    EXPECT_EQ(model().rowCount(), 3);
+    EXPECT_EQ(panel(), QStringLiteral("3 strings"));
+}
+
+// Typing into a row past the table's end gives the table empty strings up to it and the typed
+// text, one step that Undo takes back to the table's old length.
+TEST_F(TranslatorViewTest, TypingPastTheTableLengthensItAsOneStep)
+{
+    startView();
+    setTexts({"Un"});
+    openReferenceByMenu(writeReference(QStringLiteral("en.csv"), {"One", "Two", "Three", "Four"}));
+    StringGrid *grid = form->ui().grid;
+    const QRect last = grid->visualRect(model().index(3, StringTableModel::TextColumn));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, last.center());
+    ASSERT_EQ(currentRow(), 3);
+    type(QStringLiteral("Quatre"));
+    press(Qt::Key_Return);
+    const std::vector<std::string> lengthened{"Un", "", "", "Quatre"};
+    EXPECT_EQ(texts(), lengthened);
+    EXPECT_EQ(model().rowCount(), 4);
+    EXPECT_EQ(form->undoStack()->count(), 1);
+    EXPECT_FALSE(marked(3));
+    EXPECT_TRUE(marked(2));
+    EXPECT_EQ(panel(), QStringLiteral("4 strings · 2 to check"));
+    EXPECT_TRUE(form->ui().ActionDelete->isEnabled());
+
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(texts(), std::vector<std::string>{"Un"});
+    EXPECT_EQ(model().rowCount(), 4);
+    EXPECT_EQ(cell(3, StringTableModel::ReferenceColumn), QStringLiteral("Four"));
+    EXPECT_EQ(currentRow(), 3);
+    EXPECT_TRUE(marked(3));
+    EXPECT_EQ(panel(), QStringLiteral("1 strings · 3 to check"));
+    EXPECT_FALSE(form->isWindowModified());
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(texts(), lengthened);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(texts(), std::vector<std::string>{"Un"});
+
+    // Esc, and typing erased again, take the length back with the text: no step.
+    form->JumpTo(2);
+    type(QStringLiteral("x"));
+    EXPECT_EQ(texts().size(), 3u);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(texts(), std::vector<std::string>{"Un"});
+    type(QStringLiteral("y"));
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Return);
+    EXPECT_EQ(texts(), std::vector<std::string>{"Un"});
+    EXPECT_FALSE(form->undoStack()->canUndo());
+    EXPECT_FALSE(form->isWindowModified());
+}
+
 TEST_F(TranslatorViewTest, LossySaveAsksFirst)
 {
     startView();

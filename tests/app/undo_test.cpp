@@ -2,6 +2,7 @@
 // changes are lost, the recovery copy and the recent files, driven through the window.
 #include "mainwindow_fixture.h"
 
+#include "documentfiles.h"
 #include "findreplacedialog.h"
 #include "recentfiles.h"
 #include "recoverycopy.h"
@@ -87,6 +88,47 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return editor() != nullptr && editor()->hasFocus(); }));
     }
 };
+
+// The multi-line editor's OK on a row past the table's end (a longer reference's string) is
+// one step too, which takes the table back to its length.
+TEST_F(UndoTest, MultiLineEditPastTheTableIsOneStep)
+{
+    start();
+    setTexts({"a"});
+    const QString reference = path(QStringLiteral("en.csv"));
+    saveFile(reference.toStdString(), StringTable({"A", "B", "C"}), 0);
+    form->setReferenceSettingsFile(path(QStringLiteral("MHStrings.ini")));
+    form->OpenReference(reference);
+    form->JumpTo(2);
+    editInDialog(QStringLiteral("c"));
+    EXPECT_EQ(texts(), (Texts{"a", "", "c"}));
+    EXPECT_EQ(form->undoStack()->count(), 1);
+    undo();
+    EXPECT_EQ(texts(), Texts{"a"});
+    EXPECT_EQ(model().rowCount(), 3);
+    redo();
+    EXPECT_EQ(texts(), (Texts{"a", "", "c"}));
+}
+
+// A row past the table's end stays where it is when dragged; the table's own rows still move.
+TEST_F(UndoTest, DraggingBesideRowsPastTheTable)
+{
+    start();
+    setTexts({"a", "b"});
+    const QString reference = path(QStringLiteral("en.csv"));
+    saveFile(reference.toStdString(), StringTable({"A", "B", "C", "D"}), 0);
+    form->setReferenceSettingsFile(path(QStringLiteral("MHStrings.ini")));
+    form->OpenReference(reference);
+    dragRow(3, 0);
+    EXPECT_EQ(texts(), (Texts{"a", "b"}));
+    EXPECT_EQ(model().rowCount(), 4);
+    EXPECT_EQ(form->undoStack()->count(), 0);
+    EXPECT_EQ(form->ui().grid->verticalHeader()->visualIndex(3), 3);
+    dragRow(1, 0);
+    EXPECT_EQ(texts(), (Texts{"b", "a"}));
+    EXPECT_EQ(form->undoStack()->count(), 1);
+    EXPECT_EQ(model().rowCount(), 4);
+}
 
 // Each kind of step: made through the window, undone to the exact bytes with the current
 // cell on the changed string, redone by both redo keys, named in the Edit menu.
