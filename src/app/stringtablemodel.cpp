@@ -126,8 +126,7 @@ void StringTableModel::swapTexts(std::vector<StringChange> &changes)
 {
     if (changes.empty())
         return;
-    for (StringChange &change : changes)
-        m_table.swapText(change.index, change.text);
+    m_table.swapTexts(changes);
     Q_EMIT dataChanged(index(static_cast<int>(changes.front().index), 0),
                        index(static_cast<int>(changes.back().index), 0),
                        {Qt::DisplayRole, Qt::EditRole});

@@ -1,5 +1,7 @@
 #include "stringtable.h"
 
+#include "parallel.h"
+
 #include <algorithm>
 #include <cassert>
 #include <limits>
@@ -91,6 +93,30 @@ void StringTable::swapText(std::size_t index, std::string &text)
     std::string before(this->text(index));
     slot = ownedSlot(std::move(text));
     text = std::move(before);
+}
+
+void StringTable::swapTexts(std::vector<StringChange> &changes)
+{
+    // A string whose text lies in the buffer gets a string of its own, which changes the list
+    // of those strings: that is done here, one after another. Exchanging with a string of its
+    // own touches nothing shared, so those exchanges are shared out among the cores.
+    std::vector<bool> done(changes.size(), false);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        if (m_slots[changes[i].index].owned == 0) {
+            swapText(changes[i].index, changes[i].text);
+            done[i] = true;
+        }
+    }
+    constexpr std::size_t ChangesPerThread = 200000;
+    const std::size_t parts = std::max(std::size_t(1), partsFor(changes.size(), ChangesPerThread));
+    const std::size_t partSize = (changes.size() + parts - 1) / parts;
+    runParts(parts, [&](std::size_t part) {
+        const std::size_t end = std::min(changes.size(), (part + 1) * partSize);
+        for (std::size_t i = part * partSize; i < end; ++i) {
+            if (!done[i])
+                m_owned[m_slots[changes[i].index].owned - 1].swap(changes[i].text);
+        }
+    });
 }
 
 void StringTable::setTexts(StringTable other)

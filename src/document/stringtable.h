@@ -90,6 +90,10 @@ public:
     // string's text is its own, undo and redo copy no bytes.
     void swapText(std::size_t index, std::string &text);
 
+    // The same for many strings at once (each string at most once), as undo and redo of a
+    // step over a large table do: the exchanges run on several threads.
+    void swapTexts(std::vector<StringChange> &changes);
+
     // Takes the strings of `other`; the titles stay.
     void setTexts(StringTable other);
     // Inserts a string so that it gets number `index` (0 to size()).

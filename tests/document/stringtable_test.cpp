@@ -149,5 +149,34 @@ TEST(StringTable, EditsReadBackAsOnAPlainList)
     }
 }
 
+// Undo and redo exchange the texts of many strings at once, on several threads where there
+// are many: strings with their text in the buffer, with texts of their own, emptied ones.
+TEST(StringTable, ExchangingManyTextsAtOnceGoesBothWays)
+{
+    const std::size_t count = 900000;
+    std::vector<std::string> texts(count);
+    for (std::size_t i = 0; i < count; ++i)
+        texts[i] = "text " + std::to_string(i);
+    StringTable table(texts);
+    for (std::size_t i = 0; i < count; i += 3)
+        table.setText(i, "own " + std::to_string(i)); // a text of its own
+    const std::vector<std::string> before = table.texts();
+    std::vector<StringChange> changes;
+    std::vector<std::string> after = before;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i % 7 == 3)
+            continue; // strings the step does not change
+        std::string text = i % 10 == 0 ? std::string() : "new " + std::to_string(i);
+        after[i] = text;
+        changes.push_back({i, std::move(text)});
+    }
+    table.swapTexts(changes);
+    EXPECT_EQ(table.texts(), after);
+    for (const StringChange &change : changes)
+        ASSERT_EQ(change.text, before[change.index]) << change.index;
+    table.swapTexts(changes);
+    EXPECT_EQ(table.texts(), before);
+}
+
 } // namespace
 } // namespace mhs
