@@ -166,6 +166,8 @@ void MainWindow::createUndo()
     m_ui.RedoButton = button("RedoButton", m_ui.ActionRedo);
 
     connect(m_undoStack, &QUndoStack::indexChanged, this, &MainWindow::updateUndoActions);
+    // Each key typed stores the text: the first one makes the edit a step to take back.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &MainWindow::updateUndoActions);
     connect(m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) {
         setWindowModified(!clean);
         // Back at the saved state there is nothing to recover.
@@ -191,12 +193,15 @@ void MainWindow::updateUndoActions()
         const char *identifier = stepNameIdentifier(step->kind());
         return identifier ? ownText(identifier) : step->text();
     };
-    const bool canUndo = m_undoStack->canUndo();
-    const bool canRedo = m_undoStack->canRedo();
+    // Typing not yet ended is the step that Undo takes back first.
+    const bool typing = m_ui.grid->editChangedText();
+    const bool canUndo = typing || m_undoStack->canUndo();
+    const bool canRedo = !typing && m_undoStack->canRedo();
     m_ui.ActionUndo->setEnabled(canUndo);
     m_ui.ActionUndo->setText(
-        canUndo ? ownText("undounit.rsundostep").arg(stepName(m_undoStack->index() - 1))
-                : ownText("undounit.rsundo"));
+        typing    ? ownText("undounit.rsundostep").arg(ownText(stepNameIdentifier(StepKind::Edit)))
+        : canUndo ? ownText("undounit.rsundostep").arg(stepName(m_undoStack->index() - 1))
+                  : ownText("undounit.rsundo"));
     m_ui.ActionRedo->setEnabled(canRedo);
     m_ui.ActionRedo->setText(
         canRedo ? ownText("undounit.rsredostep").arg(stepName(m_undoStack->index()))

@@ -262,6 +262,21 @@ TEST_F(UndoTest, UndoWhileTypingTakesBackTheWholeEdit)
     EXPECT_EQ(texts(), (Texts{"a\xEF\xBF\xBDxy", "b"}));
 }
 
+// The first typing in a window without history: Undo has no step yet, but the typing is one.
+TEST_F(UndoTest, UndoOfTheFirstTypingInANewWindowTakesItBack)
+{
+    start();
+    type(QStringLiteral("abc"));
+    ASSERT_EQ(texts().front(), "abc");
+    EXPECT_TRUE(form->ui().ActionUndo->isEnabled());
+    undo();
+    EXPECT_EQ(texts().front(), "");
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), QString());
+    redo();
+    EXPECT_EQ(texts().front(), "abc");
+}
+
 // The mark: set by the first change after a load or save, gone when the history is back at
 // the saved state. The title names the file, not its path.
 TEST_F(UndoTest, TheModifiedMarkFollowsTheHistoryAndSaves)
