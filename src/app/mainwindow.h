@@ -244,7 +244,8 @@ public:
     void ActionRedoExecute();
     // New texts for some strings (ascending), one step named `stepName` (an imported
     // translation).
-    void changeTexts(std::vector<StringChange> changes, const QString &stepName);
+    // With `length` above the table's, the step lengthens the table to it first.
+    void changeTexts(std::vector<StringChange> changes, const QString &stepName, int length = -1);
     // The caption the interface language gives one of the window's own texts.
     QString ownText(const char *identifier) const;
     // The most the history keeps, in bytes; the oldest steps go first.

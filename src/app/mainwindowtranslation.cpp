@@ -31,14 +31,17 @@ std::string pathBytes(const QString &path)
     return path.toUtf8().toStdString();
 }
 
-// The strings of `shown` whose text the import gives differently. Strings only the source has
-// are not the table's: they are left out.
-std::vector<StringChange> changesOf(const StringTable &shown, const StringTable &imported)
+// The strings of `shown` whose text the import gives differently. Past the end of `shown`,
+// where a longer source lends its own text to what the catalogue leaves untranslated, only
+// the strings it translates: the table is lengthened up to the last of them.
+std::vector<StringChange> changesOf(const StringTable &shown, const StringTable &imported,
+                                    const StringTable &source)
 {
     std::vector<StringChange> changes;
-    const std::size_t count = std::min(shown.size(), imported.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        if (imported[i] != shown[i])
+    for (std::size_t i = 0; i < imported.size(); ++i) {
+        const bool differs = i < shown.size() ? imported[i] != shown[i]
+                                              : i < source.size() && imported[i] != source[i];
+        if (differs)
             changes.push_back({i, std::string(imported[i])});
     }
     return changes;
@@ -65,8 +68,11 @@ const StringTable *MainWindow::translationSource() const
 
 void MainWindow::applyImportedTexts(std::vector<StringChange> changes)
 {
-    // One step of the history, however many strings it changes.
-    changeTexts(std::move(changes), ownText("tstringsform.rstranslationimportstep"));
+    // One step of the history, however many strings it changes, and the strings that a
+    // longer reference translated past the table's end.
+    const int length = changes.empty() ? 0 : static_cast<int>(changes.back().index) + 1;
+    changeTexts(std::move(changes), ownText("tstringsform.rstranslationimportstep"),
+                std::max(length, m_model->stringCount()));
 }
 
 void MainWindow::ImportTranslationMenuItemClick()
@@ -102,7 +108,8 @@ void MainWindow::ImportTranslationMenuItemClick()
                 TranslationImport imported =
                     source ? applyTranslation(*source, entries, options, &shown)
                            : applyTranslation(shown, entries, options);
-                outcome = Outcome{fuzzy, imported.counts, changesOf(shown, imported.texts)};
+                outcome = Outcome{fuzzy, imported.counts,
+                                  changesOf(shown, imported.texts, source ? *source : shown)};
             }
             return *outcome;
         };
@@ -157,8 +164,8 @@ void MainWindow::ExportTranslationMenuItemClick()
         if (output.isEmpty())
             return;
         const std::string outputBytes = pathBytes(output);
-        const TranslationExport result = exportTranslationFile(
-            outputBytes, *source, table(), languageForPoPath(outputBytes));
+        const TranslationExport result =
+            exportTranslationFile(outputBytes, *source, table(), languageForPoPath(outputBytes));
 
         QStringList note{ownText("tstringsform.rstranslationexported")
                              .arg(result.entries)

@@ -223,12 +223,16 @@ void MainWindow::pushStep(TableCommand *step)
     pushWithinBudget(*m_undoStack, step, m_historyBudget);
 }
 
-void MainWindow::changeTexts(std::vector<StringChange> changes, const QString &stepName)
+void MainWindow::changeTexts(std::vector<StringChange> changes, const QString &stepName, int length)
 {
     if (changes.empty())
         return;
     m_ui.grid->finishEditing();
-    auto *step = new ChangeTextsCommand(*m_model, StepKind::SetTexts, std::move(changes), false);
+    TableLengths lengths;
+    if (length > m_model->stringCount())
+        lengths = {m_model->stringCount(), length};
+    auto *step =
+        new ChangeTextsCommand(*m_model, StepKind::SetTexts, std::move(changes), false, lengths);
     step->setText(stepName);
     pushStep(step);
     m_ui.grid->openCurrentEditor();

@@ -289,6 +289,32 @@ TEST_F(TranslationTest, ImportOntoTheTableShownWhenASourceIsSet)
     EXPECT_EQ(texts(), (Texts{"Bonjour", "Monde", "Au revoir", "Bonjour"}));
 }
 
+// A reference longer than the table: the catalogue's translations of the strings the table
+// lacks lengthen it, as one step that Undo takes back whole.
+TEST_F(TranslationTest, ImportFillsTheStringsOfALongerReferencePastTheTablesEnd)
+{
+    start();
+    const std::string po = PoHeader + "#: guitext:1\nmsgid \"World\"\nmsgstr \"Monde\"\n\n"
+                                      "#: guitext:3\nmsgid \"Quit\"\nmsgstr \"Quitter\"\n\n"
+                                      "#: guitext:4\nmsgid \"Help\"\nmsgstr \"\"\n";
+    dialogs->openAnswer = writeFile(QStringLiteral("fr.po"), po);
+    dialogs->reviewImport = [](TranslationImportDialog &dialog) {
+        QTest::mouseClick(dialog.applyButton(), Qt::LeftButton);
+    };
+    setTexts({"Bonjour"});
+    form->translatorView().setReference(StringTable(Texts{"Hello", "World", "Bye", "Quit", "Help"}),
+                                        QStringLiteral("eng.txt"));
+    importTranslation();
+    // String 2 is untranslated and 4 has no translation: the table ends at the last one given.
+    EXPECT_EQ(texts(), (Texts{"Bonjour", "Monde", "", "Quitter"}));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(texts(), (Texts{"Bonjour"}));
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(texts(), (Texts{"Bonjour", "Monde", "", "Quitter"}));
+}
+
 TEST_F(TranslationTest, ExportWritesACatalogueThatImportsBack)
 {
     start();
