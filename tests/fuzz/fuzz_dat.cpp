@@ -101,6 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(mhs::writeDat(*texts, codec) == expectedRewrite(image, codePage));
     }
 
+    // A file read in pieces gives the table of the whole image.
+    mhs::DatTableReader reader(codec, image.size());
+    const std::size_t pieceSize = 1 + data[0] % 11;
+    for (std::size_t at = 0; at < image.size(); at += pieceSize)
+        reader.feed(image.substr(at, pieceSize));
+    const std::optional<mhs::StringTable> pieces = reader.finish();
+    FUZZ_CHECK(pieces.has_value() && *pieces == *texts);
+
     // The converter's way from strings data to text, straight and in pieces split by the
     // image's own bytes, gives what the way through the table gives.
     const std::string text = mhs::writeText(*texts);
