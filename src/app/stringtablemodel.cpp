@@ -106,8 +106,8 @@ void StringTableModel::setText(int row, std::string text)
         resizeTable(row + 1);
     const auto index = static_cast<std::size_t>(row);
     m_table.setText(index, std::move(text));
-    const QModelIndex cell = this->index(row, TextColumn);
-    Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
+    // The row's byte count follows its text, key by key.
+    Q_EMIT dataChanged(this->index(row, TextColumn), this->index(row, ColumnCount - 1));
 }
 
 void StringTableModel::setTexts(std::vector<StringChange> changes)
@@ -118,8 +118,8 @@ void StringTableModel::setTexts(std::vector<StringChange> changes)
     const int last = static_cast<int>(changes.back().index);
     for (StringChange &change : changes)
         m_table.setText(change.index, std::move(change.text));
-    Q_EMIT dataChanged(index(first, TextColumn), index(last, TextColumn),
-                       {Qt::DisplayRole, Qt::EditRole});
+    // The byte counts too.
+    Q_EMIT dataChanged(index(first, TextColumn), index(last, ColumnCount - 1));
 }
 
 void StringTableModel::swapTexts(std::vector<StringChange> &changes)
@@ -127,9 +127,8 @@ void StringTableModel::swapTexts(std::vector<StringChange> &changes)
     if (changes.empty())
         return;
     m_table.swapTexts(changes);
-    Q_EMIT dataChanged(index(static_cast<int>(changes.front().index), 0),
-                       index(static_cast<int>(changes.back().index), 0),
-                       {Qt::DisplayRole, Qt::EditRole});
+    Q_EMIT dataChanged(index(static_cast<int>(changes.front().index), TextColumn),
+                       index(static_cast<int>(changes.back().index), ColumnCount - 1));
 }
 
 void StringTableModel::replaceTable(StringTable table)

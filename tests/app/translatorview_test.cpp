@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
 
 namespace mhs::test {
@@ -288,6 +289,21 @@ TEST_F(TranslatorViewTest, ByteCountsInEachKindOfCodePage)
     form->JumpTo(0);
     append(QStringLiteral("s!"));
     EXPECT_EQ(cell(0, StringTableModel::BytesColumn), QStringLiteral("6"));
+    // And repaints it: the count on screen stayed as it was while the text was typed.
+    QSignalSpy told(&model(), &QAbstractItemModel::dataChanged);
+    type(QStringLiteral("?"));
+    const auto toldOfBytes = [&] {
+        for (const QList<QVariant> &notice : told) {
+            const auto first = notice.at(0).value<QModelIndex>();
+            const auto last = notice.at(1).value<QModelIndex>();
+            if (first.row() <= 0 && last.row() >= 0 &&
+                first.column() <= StringTableModel::BytesColumn &&
+                last.column() >= StringTableModel::BytesColumn)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(toldOfBytes());
 }
 
 TEST_F(TranslatorViewTest, NextAndPreviousProblemGoRoundTheMarks)
