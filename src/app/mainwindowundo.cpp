@@ -166,8 +166,13 @@ void MainWindow::createUndo()
     m_ui.RedoButton = button("RedoButton", m_ui.ActionRedo);
 
     connect(m_undoStack, &QUndoStack::indexChanged, this, &MainWindow::updateUndoActions);
-    // Each key typed stores the text: the first one makes the edit a step to take back.
-    connect(m_model, &QAbstractItemModel::dataChanged, this, &MainWindow::updateUndoActions);
+    // Each key typed stores the text: the first one makes the edit a step to take back. The
+    // actions' texts are set again only when that changes, not on every key.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] {
+        if (m_ui.ActionUndo->isEnabled() !=
+            (m_ui.grid->editChangedText() || m_undoStack->canUndo()))
+            updateUndoActions();
+    });
     connect(m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) {
         setWindowModified(!clean);
         // Back at the saved state there is nothing to recover.
