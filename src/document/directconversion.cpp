@@ -1,5 +1,6 @@
 #include "directconversion.h"
 
+#include "bytescan.h"
 #include "csvformat.h"
 #include "datformat.h"
 #include "exchangedecoding.h"
@@ -9,6 +10,7 @@
 #include "textformat.h"
 #include "utf16.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -51,78 +53,98 @@ private:
 struct DatToText::Impl
 {
     Impl(const StringCodec &codec, const ChunkSink &sink, std::size_t chunkSize)
-        : codec(codec), sink(sink), chunkSize(chunkSize), table(codec.byteTable())
+        : sink(sink), chunkSize(chunkSize)
     {
-        for (std::size_t b = 0; table && b < 256; ++b) {
-            const Utf8Char &c = (*table)[b];
-            if (c.length == 0 || c.length > sizeof c.bytes)
-                table = nullptr; // every byte must give text for the walk below
-            for (unsigned char i = 0; table && i < c.length; ++i)
-                breaksLine[b] |= c.bytes[i] == '\r' || c.bytes[i] == '\n';
+        const ByteTable *table = codec.byteTable();
+        for (std::size_t b = 1; table && b < 256; ++b) {
+            const std::string_view text((*table)[b].bytes, (*table)[b].length);
+            if (text.empty() || text.size() > 3) {
+                table = nullptr; // every byte must give a packed text for the walk below
+                break;
+            }
+            packed[b] = packUtf8(text);
+            if (text.find_first_of("\r\n") != std::string_view::npos)
+                breaking.push_back(static_cast<char>(b));
         }
-        if (!table)
+        if (!table) {
             general = std::make_unique<PieceConversion>(FileKind::StringsData, FileKind::Text,
                                                         &codec, nullptr, sink, chunkSize);
-        else // a piece not yet handed on, and room for the next slice
-            output.resize(5 * chunkSize + 16);
+            return;
+        }
+        // The terminator ends the line of its string.
+        packed[0] = packUtf8("\r\n");
+        // A piece not yet handed on, and room for the next slice.
+        output.resize(chunkSize + maxOutput(chunkSize));
     }
 
-    // For encodings that decode byte by byte: one walk over the piece, each string decoded
-    // straight into the output, a string that the piece cuts going on with the next. The
-    // output is a buffer of its own with room for four bytes per input byte, so the walk
-    // needs no check of room per byte.
+    // Each byte gives at most three bytes, and the walk may write three past its last one.
+    static std::size_t maxOutput(std::size_t input) { return input * 3 + 3; }
+
+    // One walk over every slice of the piece.
     void feedByTable(std::string_view bytes)
     {
         for (std::size_t at = 0; at < bytes.size(); at += chunkSize)
             walk(bytes.substr(at, chunkSize));
     }
+    // The slice through the table, a zero giving CR LF; the empty strings at its end are
+    // then taken back and held, as those after the last string with text are the padding
+    // that readDat drops. A string that the slice cuts goes on with the next.
     void walk(std::string_view slice)
     {
-        // Each byte gives at most four bytes; the empty strings held back two each.
-        reserve(slice.size() * sizeof(Utf8Char::bytes) + 2 * heldBack);
-        char *const start = output.data();
-        char *next = start + used;
-        for (const char byte : slice) {
-            const auto b = static_cast<unsigned char>(byte);
-            if (b != 0) {
-                if (!inString) {
-                    inString = true;
-                    for (; heldBack > 0; --heldBack) {
-                        *next++ = '\r';
-                        *next++ = '\n';
-                    }
-                }
-                const Utf8Char &c = (*table)[b];
-                std::memcpy(next, c.bytes, sizeof c.bytes);
-                next += c.length;
-                stringBreaksLine |= breaksLine[b];
-                continue;
-            }
-            const bool hadText = inString;
-            endString(next);
-            if (hadText && static_cast<std::size_t>(next - start) >= chunkSize) {
-                used = static_cast<std::size_t>(next - start);
-                handOn();
-                next = start;
-            }
+        const std::size_t size = slice.size();
+        std::size_t zeros = 0; // at the end of the slice
+        while (zeros < size && slice[size - 1 - zeros] == '\0')
+            ++zeros;
+        if (zeros == size) {
+            // No text: the first zero may end the open string, the rest are empty strings.
+            if (inString)
+                appendLineEnds(1);
+            heldBack += inString ? size - 1 : size;
+            inString = false;
+            rows += size;
+            return;
         }
-        used = static_cast<std::size_t>(next - start);
+        appendLineEnds(heldBack);
+        reserve(maxOutput(size));
+        char *const end = appendPacked(packed, slice, output.data() + used);
+        heldBack = zeros > 0 ? zeros - 1 : 0;
+        inString = zeros == 0;
+        used = static_cast<std::size_t>(end - output.data()) - 2 * heldBack;
+        if (holdsLineBreak(slice))
+            noteLineBreaks(slice);
+        else
+            rows += countZeroBytes(slice);
+        if (used >= chunkSize)
+            handOn();
     }
-    // A string ends: empty strings are held back until a string with text follows, as
-    // those after the last one are the padding that readDat drops.
-    void endString(char *&next)
+    bool holdsLineBreak(std::string_view slice) const
     {
-        if (inString) {
-            if (stringBreaksLine)
+        return std::any_of(breaking.begin(), breaking.end(), [slice](char byte) {
+            return slice.find(byte) != std::string_view::npos;
+        });
+    }
+    // The numbers of the strings of the slice that hold a line break (rare: a byte at a time).
+    void noteLineBreaks(std::string_view slice)
+    {
+        for (const char byte : slice) {
+            if (byte == '\0')
+                ++rows;
+            else if (std::find(breaking.begin(), breaking.end(), byte) != breaking.end() &&
+                     (lineBreaks.empty() || lineBreaks.back() != rows))
                 lineBreaks.push_back(rows);
-            *next++ = '\r';
-            *next++ = '\n';
-        } else {
-            ++heldBack;
         }
-        ++rows;
-        inString = false;
-        stringBreaksLine = false;
+    }
+    void appendLineEnds(std::size_t count)
+    {
+        while (count > 0) {
+            const std::size_t now = std::min(count, chunkSize);
+            reserve(2 * now);
+            for (std::size_t i = 0; i < now; ++i) {
+                output[used++] = '\r';
+                output[used++] = '\n';
+            }
+            count -= now;
+        }
     }
     void reserve(std::size_t size)
     {
@@ -139,23 +161,22 @@ struct DatToText::Impl
         used = 0;
     }
 
-    const StringCodec &codec;
     ChunkSink sink;
     std::size_t chunkSize;
     std::vector<char> output;
     std::size_t used = 0;
+    // The empty strings not yet written, the strings so far, and those with a line break.
     std::size_t heldBack = 0;
     std::size_t rows = 0;
     std::vector<std::size_t> lineBreaks;
     bool anyByte = false;
     // Encodings that do not decode byte by byte go the general way.
     std::unique_ptr<PieceConversion> general;
-    // The walk by byte table: the table, which bytes give a line break, and the string that
-    // the last piece ended in.
-    const ByteTable *table;
-    std::array<bool, 256> breaksLine{};
+    // The walk by byte table: what each byte gives, the bytes that give a line break, and
+    // whether the last slice ended in a string with text.
+    PackedByteTable packed{};
+    std::vector<char> breaking;
     bool inString = false;
-    bool stringBreaksLine = false;
 };
 
 DatToText::DatToText(const StringCodec &codec, const ChunkSink &sink, std::size_t chunkSize)
@@ -186,12 +207,8 @@ bool DatToText::finish()
     if (!d->anyByte)
         return false;
     // Bytes after the last terminator are one more string.
-    if (d->inString) {
-        d->reserve(2);
-        char *next = d->output.data() + d->used;
-        d->endString(next);
-        d->used = static_cast<std::size_t>(next - d->output.data());
-    }
+    if (d->inString)
+        d->appendLineEnds(1);
     d->handOn();
     return true;
 }
