@@ -269,8 +269,7 @@ public:
     }
     void string(std::string_view text) override
     {
-        appendDatString(text, m_codec, buffer.bytes(), &notes.dat, rows++);
-        m_lastHasText = !text.empty();
+        append(text, buffer.bytes());
         buffer.handOnWhenFull();
     }
     void finish() override
@@ -281,9 +280,108 @@ public:
         StringWriter::finish();
     }
 
-private:
+protected:
+    // The next string, encoded and ended, appended to `out`.
+    void append(std::string_view text, std::string &out)
+    {
+        appendDatString(text, m_codec, out, &notes.dat, rows++);
+        m_lastHasText = !text.empty();
+    }
+
     const StringCodec &m_codec;
     bool m_lastHasText = false;
+};
+
+// DatWriter for the lines of a text arriving in pieces, as LinePieces splits it, for
+// encodings that encode through tables: one walk over each piece finds the lines and encodes
+// them. A line that needs more than the tables goes the way of DatWriter::string, and so
+// does a line that a piece cuts, once the rest of it has arrived.
+class DatLineWriter : public DatWriter
+{
+public:
+    using DatWriter::DatWriter;
+    void text(std::string_view text)
+    {
+        if (text.empty())
+            return;
+        if (m_skipLf) {
+            m_skipLf = false;
+            if (text.front() == '\n')
+                text.remove_prefix(1);
+        }
+        if (!m_carry.empty()) {
+            const std::size_t end = text.find_first_of("\r\n");
+            if (end == std::string_view::npos) {
+                m_carry += text;
+                return;
+            }
+            m_carry += text.substr(0, end);
+            string(m_carry);
+            m_carry.clear();
+            text.remove_prefix(afterLineEnd(text, end));
+        }
+        walk(text);
+        buffer.handOnWhenFull();
+    }
+    void finish() override
+    {
+        // A last line without its end.
+        if (!m_carry.empty())
+            string(m_carry);
+        m_carry.clear();
+        DatWriter::finish();
+    }
+
+private:
+    void walk(std::string_view text)
+    {
+        std::string &out = buffer.bytes();
+        const std::size_t base = out.size();
+        // No line takes more bytes than it has: its zero takes the place of its end.
+        out.resize(base + text.size());
+        char *next = out.data() + base;
+        const std::size_t n = text.size();
+        std::size_t pos = 0;
+        while (pos < n) {
+            const std::size_t start = pos;
+            char *const lineStart = next;
+            pos += m_codec.encodeUpToStop(text.substr(pos), next);
+            const bool ended = pos < n && (text[pos] == '\r' || text[pos] == '\n');
+            if (!ended) {
+                // A character beyond the tables, or the piece's end.
+                next = lineStart;
+                pos = std::min(text.find_first_of("\r\n", pos), n);
+                if (pos == n) {
+                    m_carry.assign(text.substr(start));
+                    break;
+                }
+                m_line.clear();
+                append(text.substr(start, pos - start), m_line);
+                next = std::copy(m_line.begin(), m_line.end(), next);
+            } else {
+                *next++ = '\0';
+                ++rows;
+                m_lastHasText = pos > start;
+            }
+            pos = afterLineEnd(text, pos);
+        }
+        out.resize(static_cast<std::size_t>(next - out.data()));
+    }
+    // Past the line end at `pos`: a CR, then an LF, which may begin the next piece.
+    std::size_t afterLineEnd(std::string_view text, std::size_t pos)
+    {
+        if (text[pos] == '\r' && ++pos == text.size()) {
+            m_skipLf = true;
+            return pos;
+        }
+        if (text[pos] == '\n')
+            ++pos;
+        return pos;
+    }
+
+    std::string m_carry; // the start of a line that a piece cut
+    bool m_skipLf = false;
+    std::string m_line;
 };
 
 // writeCsv: the title record, then number and text of every string.
@@ -532,9 +630,16 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
 
     void start(char separator)
     {
+        datLines = nullptr;
         switch (output) {
         case FileKind::StringsData:
-            writer = std::make_unique<DatWriter>(*outputCodec, sink, chunkSize);
+            if (input == FileKind::Text && outputCodec->encodesByTable()) {
+                auto lineWriter = std::make_unique<DatLineWriter>(*outputCodec, sink, chunkSize);
+                datLines = lineWriter.get();
+                writer = std::move(lineWriter);
+            } else {
+                writer = std::make_unique<DatWriter>(*outputCodec, sink, chunkSize);
+            }
             break;
         case FileKind::Csv:
             writer = std::make_unique<CsvWriter>(sink, chunkSize);
@@ -553,6 +658,9 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
             csv = std::make_unique<CsvPieceReader>(separator, *this);
             unicode = std::make_unique<UnicodePieces>(
                 true, [this](std::string_view text) { csv->feed(text); });
+        } else if (datLines) {
+            unicode = std::make_unique<UnicodePieces>(
+                false, [this](std::string_view text) { datLines->text(text); });
         } else if (input == FileKind::Text) {
             lines = std::make_unique<LinePieces>(
                 [this](std::string_view line) { writer->string(line); });
@@ -612,6 +720,7 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
     std::string creationDate;
 
     std::unique_ptr<StringWriter> writer;
+    DatLineWriter *datLines = nullptr; // the writer, where it finds the lines itself
     std::unique_ptr<CsvPieceReader> csv;
     std::unique_ptr<LinePieces> lines;
     std::unique_ptr<UnicodePieces> unicode;

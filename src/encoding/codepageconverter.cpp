@@ -183,6 +183,14 @@ struct CodePageConverter::Impl
     ByteTable byteTable{};
     // By code point (the Basic Multilingual Plane): the bytes, or NoBytes where ICU decides.
     std::vector<std::uint16_t> encodeTable;
+    // By ASCII character: its byte, or NoBytes for CR, LF and those that give a zero byte or
+    // need more than the table, where encodeUpToStop stops.
+    std::array<std::uint16_t, 0x80> asciiBytes{};
+    void setAsciiByte(unsigned char c)
+    {
+        const std::uint16_t byte = asciiTransparent ? c : encodeTable[c];
+        asciiBytes[c] = c == '\r' || c == '\n' || byte == 0 ? NoBytes : byte;
+    }
 
     // Double-byte code pages: the characters of single bytes, and by lead byte a row of the
     // characters of its pairs.
@@ -362,6 +370,8 @@ void CodePageConverter::Impl::buildByteTable(int number)
             encodeTable[static_cast<std::size_t>(entry->first)] =
                 static_cast<unsigned char>(entry->second);
     }
+    for (unsigned char c = 0; c < 0x80; ++c)
+        setAsciiByte(c);
     singleByte = true;
 }
 
@@ -713,6 +723,8 @@ void CodePageConverter::storeAs(char32_t c, std::string_view bytes)
         entry.length = static_cast<unsigned char>(text.size());
         text.copy(entry.bytes, text.size());
         d->encodeTable[static_cast<std::size_t>(c)] = first;
+        if (c < 0x80)
+            d->setAsciiByte(static_cast<unsigned char>(c));
         return;
     }
     if (d->doubleByte && bytes.size() == 2 && d->leadRow[first] >= 0 && c < 0x10000) {
@@ -747,6 +759,51 @@ bool CodePageConverter::appendUtf8ByTable(std::string_view bytes, std::string &o
 bool CodePageConverter::appendEncodedByTable(std::string_view text, std::string &out) const
 {
     return d->doubleByte && d->encodeDoubleByte(text, out);
+}
+
+std::size_t CodePageConverter::encodeUpToStop(std::string_view text, char *&out) const
+{
+    if (!d->singleByte)
+        return 0;
+    const auto *s = reinterpret_cast<const unsigned char *>(text.data());
+    const std::size_t n = text.size();
+    char *next = out;
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned b0 = s[i];
+        if (b0 < 0x80) {
+            const std::uint16_t byte = d->asciiBytes[b0];
+            if (byte == NoBytes)
+                break;
+            *next++ = static_cast<char>(byte);
+            ++i;
+            continue;
+        }
+        // The two- and three-byte forms of the Basic Multilingual Plane, checked as U8_NEXT
+        // does; anything else is left to appendEncoded.
+        UChar32 c = -1;
+        std::size_t length = 0;
+        if (b0 >= 0xC2 && b0 < 0xE0 && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+            c = static_cast<UChar32>((b0 & 0x1F) << 6 | (s[i + 1] & 0x3F));
+            length = 2;
+        } else if (b0 >= 0xE0 && b0 < 0xF0 && i + 2 < n && (s[i + 1] & 0xC0) == 0x80 &&
+                   (s[i + 2] & 0xC0) == 0x80) {
+            c = static_cast<UChar32>((b0 & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 |
+                                     (s[i + 2] & 0x3F));
+            length = 3;
+            if (c < 0x800 || U_IS_SURROGATE(c))
+                break;
+        } else {
+            break;
+        }
+        const std::uint16_t byte = d->encodeTable[static_cast<std::size_t>(c)];
+        if (byte == NoBytes)
+            break;
+        *next++ = static_cast<char>(byte);
+        i += length;
+    }
+    out = next;
+    return i;
 }
 
 } // namespace mhs

@@ -117,6 +117,37 @@ void appendUtf8AsRussian(std::string_view text, std::string &out)
     out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
+std::size_t encodeRussianUpToStop(std::string_view text, char *&out)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(text.data());
+    const std::size_t n = text.size();
+    char *next = out;
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char b = s[i];
+        if (b < 0x80) {
+            if (b == 0 || b == '\r' || b == '\n')
+                break;
+            *next++ = static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        // A letter's pair, else the byte as it is (a byte after it is never ASCII's stop).
+        if (i + 1 < n) {
+            if (const unsigned char byte =
+                    UTF8ToMHRuss(static_cast<std::uint16_t>(b << 8 | s[i + 1]))) {
+                *next++ = static_cast<char>(byte);
+                i += 2;
+                continue;
+            }
+        }
+        *next++ = static_cast<char>(b);
+        ++i;
+    }
+    out = next;
+    return i;
+}
+
 std::string RussianToUTF8(std::string_view game)
 {
     std::string text;

@@ -4,6 +4,8 @@
 #include "korean.h"
 #include "russian.h"
 
+#include <cstring>
+
 namespace mhs {
 
 StringCodec::StringCodec(int codePage) : m_codePage(codePage)
@@ -75,6 +77,26 @@ void StringCodec::appendEncoded(std::string_view text, std::string &out,
         else
             out += text;
     }
+}
+
+bool StringCodec::encodesByTable() const
+{
+    return !m_converter || m_converter->byteTable();
+}
+
+std::size_t StringCodec::encodeUpToStop(std::string_view text, char *&out) const
+{
+    if (m_codePage == RussianCodePage)
+        return encodeRussianUpToStop(text, out);
+    if (m_converter)
+        return m_converter->encodeUpToStop(text, out);
+    // UTF-8 keeps every byte.
+    std::size_t i = 0;
+    while (i < text.size() && text[i] != '\0' && text[i] != '\r' && text[i] != '\n')
+        ++i;
+    std::memcpy(out, text.data(), i);
+    out += i;
+    return i;
 }
 
 } // namespace mhs

@@ -34,6 +34,15 @@ public:
     // Central European encodings, UTF-8): what appendDecoded gives each byte; else nullptr.
     const ByteTable *byteTable() const;
 
+    // For encodings that give every character one byte or keep its bytes (single-byte code
+    // pages, the Russian and the Central European encodings, UTF-8): the characters of
+    // `text` from its start up to the first CR or LF, or the first that gives a zero byte or
+    // that needs more than a table (one without an equivalent, a piece that is not UTF-8),
+    // encoded as appendEncoded encodes them. Writes at `out`, which has room for text.size()
+    // bytes, and moves it past them; gives how many bytes of `text` it took.
+    bool encodesByTable() const;
+    std::size_t encodeUpToStop(std::string_view text, char *&out) const;
+
 private:
     int m_codePage;
     std::optional<CodePageConverter> m_converter; // empty for -1, 0 and 65001
