@@ -337,8 +337,9 @@ private:
     {
         std::string &out = buffer.bytes();
         const std::size_t base = out.size();
-        // No line takes more bytes than it has: its zero takes the place of its end.
-        out.resize(base + text.size());
+        // No line takes more bytes than it has (its zero takes the place of its end); the
+        // encoder may write one byte past what it gives.
+        out.resize(base + text.size() + 1);
         char *next = out.data() + base;
         const std::size_t n = text.size();
         std::size_t pos = 0;

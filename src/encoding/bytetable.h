@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace mhs {
 
@@ -77,6 +78,82 @@ inline char *appendPacked(const PackedByteTable &table, std::string_view bytes, 
     for (; p < end; ++p)
         store(*p);
     return out;
+}
+
+// UTF-8 text to single bytes by pairs of consecutive bytes: the entry for a byte and the one
+// before it (at pairIndex) says what that byte completes, up to two bytes to write and how
+// many, and whether the walk stops there. A byte that may begin a character of two bytes
+// writes nothing until the next one decides; the walk then needs no branch per character.
+using PairEntry = std::uint32_t;
+using PairTable = std::vector<PairEntry>; // 65536 entries
+
+// The walk stops at the byte, having written what the entry holds; it stops at the byte
+// before, which began a character that it cannot take; the second byte of a character of
+// three, which the caller decides.
+constexpr unsigned PairStop = 4;
+constexpr unsigned PairStopBefore = 8;
+constexpr unsigned PairThreeBytes = 16;
+
+constexpr std::size_t pairIndex(unsigned char before, unsigned char byte)
+{
+    return before | static_cast<std::size_t>(byte) << 8;
+}
+
+// `bytes` (at most two) to write, and the flags.
+inline PairEntry makePairEntry(std::string_view bytes, unsigned flags = 0)
+{
+    char entry[4] = {};
+    bytes.copy(entry, 2);
+    entry[2] = static_cast<char>(bytes.size() | flags);
+    PairEntry word;
+    std::memcpy(&word, entry, sizeof word);
+    return word;
+}
+
+inline unsigned pairInfo(PairEntry entry)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return (entry >> 8) & 0xFF;
+#else
+    return (entry >> 16) & 0xFF;
+#endif
+}
+
+// Encodes `text` from its start at `out` (room for text.size() + 1 bytes) by `pairs`, up to
+// the first byte where an entry stops, and moves `out` past what it wrote; gives the bytes
+// taken. A byte at the very end that may begin a character is not taken. At the second byte
+// of a character of three bytes, threeBytes(i, out) writes it and moves `i` to its last byte,
+// or gives false to stop before it.
+template <typename ThreeBytes>
+std::size_t encodeByPairs(const PairTable &pairs, std::string_view text, char *&out,
+                          ThreeBytes threeBytes)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(text.data());
+    const std::size_t n = text.size();
+    // Locals, which the stores through `next` cannot be taken to change.
+    const PairEntry *const table = pairs.data();
+    char *next = out;
+    unsigned char before = ' ';
+    unsigned info = 1;
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        const PairEntry entry = table[pairIndex(before, s[i])];
+        before = s[i];
+        std::memcpy(next, &entry, 2);
+        info = pairInfo(entry);
+        next += info & 3;
+        if (info > 3) {
+            if ((info & PairThreeBytes) && threeBytes(i, next)) {
+                before = s[i];
+                continue;
+            }
+            if (info & (PairStopBefore | PairThreeBytes))
+                --i;
+            break;
+        }
+    }
+    out = next;
+    return i == n && info == 0 ? n - 1 : i;
 }
 
 } // namespace mhs

@@ -56,11 +56,7 @@ public:
     bool appendEncodedByTable(std::string_view text, std::string &out) const;
     // A single-byte code page's decoding table (what appendUtf8 gives each byte), or nullptr.
     const ByteTable *byteTable() const;
-    // For a single-byte code page: the characters of `text` from its start through the
-    // table, up to the first CR or LF, or the first character that gives a zero byte or that
-    // the table does not hold (nor a piece that is not UTF-8). Writes at `out`, which has
-    // room for text.size() bytes, and moves it past them; gives how many bytes of `text` it
-    // took. What it writes is what appendEncoded gives those characters.
+    // For a single-byte code page: StringCodec::encodeUpToStop.
     std::size_t encodeUpToStop(std::string_view text, char *&out) const;
 
 private:

@@ -119,33 +119,35 @@ void appendUtf8AsRussian(std::string_view text, std::string &out)
 
 std::size_t encodeRussianUpToStop(std::string_view text, char *&out)
 {
-    const auto *s = reinterpret_cast<const unsigned char *>(text.data());
-    const std::size_t n = text.size();
-    char *next = out;
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char b = s[i];
-        if (b < 0x80) {
-            if (b == 0 || b == '\r' || b == '\n')
-                break;
-            *next++ = static_cast<char>(b);
-            ++i;
-            continue;
-        }
-        // A letter's pair, else the byte as it is (a byte after it is never ASCII's stop).
-        if (i + 1 < n) {
-            if (const unsigned char byte =
-                    UTF8ToMHRuss(static_cast<std::uint16_t>(b << 8 | s[i + 1]))) {
-                *next++ = static_cast<char>(byte);
-                i += 2;
-                continue;
+    // appendUtf8AsRussian by pairs of bytes: 0xD0 and 0xD1 wait for the next byte, which
+    // makes a letter with them or leaves them as they are.
+    static const PairTable pairs = [] {
+        PairTable table(0x10000);
+        for (unsigned before = 0; before < 256; ++before) {
+            for (unsigned byte = 0; byte < 256; ++byte) {
+                const bool stop = byte == 0 || byte == '\r' || byte == '\n';
+                const bool lead = byte == 0xD0 || byte == 0xD1;
+                const char bytes[2] = {static_cast<char>(before), static_cast<char>(byte)};
+                const std::string_view both(bytes, 2);
+                const char letter =
+                    static_cast<char>(UTF8ToMHRuss(static_cast<std::uint16_t>(before << 8 | byte)));
+                std::string_view write = stop || lead ? std::string_view() : both.substr(1);
+                if (before == 0xD0 || before == 0xD1) {
+                    if (stop || lead)
+                        write = both.substr(0, 1);
+                    else if (letter)
+                        write = std::string_view(&letter, 1);
+                    else
+                        write = both;
+                }
+                table[pairIndex(static_cast<unsigned char>(before),
+                                static_cast<unsigned char>(byte))] =
+                    makePairEntry(write, stop ? PairStop : 0);
             }
         }
-        *next++ = static_cast<char>(b);
-        ++i;
-    }
-    out = next;
-    return i;
+        return table;
+    }();
+    return encodeByPairs(pairs, text, out, [](std::size_t &, char *&) { return false; });
 }
 
 std::string RussianToUTF8(std::string_view game)

@@ -20,7 +20,7 @@ std::string UTF8ToRussian(std::string_view text);
 void appendRussianAsUtf8(std::string_view game, std::string &out);
 void appendUtf8AsRussian(std::string_view text, std::string &out);
 // appendUtf8AsRussian of `text` from its start up to the first zero byte, CR or LF, written
-// at `out` (room for text.size() bytes), which moves past it; gives how many bytes it took.
+// at `out` (room for text.size() + 1 bytes), which moves past it; gives how many bytes it took.
 std::size_t encodeRussianUpToStop(std::string_view text, char *&out);
 // What loading gives each game byte.
 const ByteTable &russianByteTable();

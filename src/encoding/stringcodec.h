@@ -38,8 +38,9 @@ public:
     // pages, the Russian and the Central European encodings, UTF-8): the characters of
     // `text` from its start up to the first CR or LF, or the first that gives a zero byte or
     // that needs more than a table (one without an equivalent, a piece that is not UTF-8),
-    // encoded as appendEncoded encodes them. Writes at `out`, which has room for text.size()
-    // bytes, and moves it past them; gives how many bytes of `text` it took.
+    // encoded as appendEncoded encodes them. A byte at the very end that may begin a
+    // character is not taken. Writes at `out`, which has room for text.size() + 1 bytes, and
+    // moves it past what it wrote; gives how many bytes of `text` it took.
     bool encodesByTable() const;
     std::size_t encodeUpToStop(std::string_view text, char *&out) const;
 
