@@ -292,14 +292,28 @@ protected:
     bool m_lastHasText = false;
 };
 
-// DatWriter for the lines of a text arriving in pieces, as LinePieces splits it, for
-// encodings that encode through tables: one walk over each piece finds the lines and encodes
-// them. A line that needs more than the tables goes the way of DatWriter::string, and so
-// does a line that a piece cuts, once the rest of it has arrived.
+// DatWriter for the lines of a text arriving in pieces, as LinePieces splits them, for
+// encodings that encode by pairs of bytes: one walk over each piece encodes its lines, each
+// line end giving the zero. A line that needs more than the table goes the way of
+// DatWriter::string, and so does a line that a piece cuts, once the rest of it has arrived.
 class DatLineWriter : public DatWriter
 {
 public:
-    using DatWriter::DatWriter;
+    DatLineWriter(const StringCodec &codec, const ChunkSink &sink, std::size_t chunkSize)
+        : DatWriter(codec, sink, chunkSize), m_pairs(*codec.pairTable())
+    {
+        // CR, LF and CR LF end a line: a zero after what waited for them, unless the line
+        // end cuts a character.
+        for (unsigned before = 0; before < 256; ++before) {
+            for (const unsigned char end : {'\r', '\n'}) {
+                PairEntry &entry = m_pairs[pairIndex(static_cast<unsigned char>(before), end)];
+                if (pairInfo(entry) & (PairStopBefore | PairThreeBytes))
+                    continue;
+                entry = makePairEntry(std::string(pairBytes(entry)) + '\0');
+            }
+        }
+        m_pairs[pairIndex('\r', '\n')] = makePairEntry({});
+    }
     void text(std::string_view text)
     {
         if (text.empty())
@@ -335,37 +349,50 @@ public:
 private:
     void walk(std::string_view text)
     {
+        // The lines that end in this piece; the rest waits for the next.
+        const std::size_t lastEnd = text.find_last_of("\r\n");
+        const std::size_t end = lastEnd == std::string_view::npos ? 0 : lastEnd + 1;
+        m_carry.assign(text.substr(end));
+        if (end == 0)
+            return;
+        m_skipLf = text[lastEnd] == '\r' && end == text.size();
         std::string &out = buffer.bytes();
         const std::size_t base = out.size();
         // No line takes more bytes than it has (its zero takes the place of its end); the
-        // encoder may write one byte past what it gives.
-        out.resize(base + text.size() + 1);
-        char *next = out.data() + base;
-        const std::size_t n = text.size();
+        // walk may write one byte past what it gives.
+        out.resize(base + end + 1);
+        char *const first = out.data() + base;
+        char *next = first;
+        char *counted = first; // the strings before are in `rows`
+        bool lastWent = false; // the last line went the way of every string
         std::size_t pos = 0;
-        while (pos < n) {
-            const std::size_t start = pos;
-            char *const lineStart = next;
-            pos += m_codec.encodeUpToStop(text.substr(pos), next);
-            const bool ended = pos < n && (text[pos] == '\r' || text[pos] == '\n');
-            if (!ended) {
-                // A character beyond the tables, or the piece's end.
-                next = lineStart;
-                pos = std::min(text.find_first_of("\r\n", pos), n);
-                if (pos == n) {
-                    m_carry.assign(text.substr(start));
-                    break;
-                }
-                m_line.clear();
-                append(text.substr(start, pos - start), m_line);
-                next = std::copy(m_line.begin(), m_line.end(), next);
-            } else {
-                *next++ = '\0';
-                ++rows;
-                m_lastHasText = pos > start;
-            }
-            pos = afterLineEnd(text, pos);
+        while (pos < end) {
+            char *const from = next;
+            pos += m_codec.encodeByPairs(m_pairs, text.substr(pos, end - pos), next);
+            lastWent = false;
+            if (pos == end)
+                break;
+            // The line that holds `pos`, back to its start in the text and in the output.
+            const std::size_t before =
+                pos == 0 ? std::string_view::npos : text.find_last_of("\r\n", pos - 1);
+            const std::size_t start = before == std::string_view::npos ? 0 : before + 1;
+            next =
+                std::find(std::make_reverse_iterator(next), std::make_reverse_iterator(from), '\0')
+                    .base();
+            rows +=
+                countZeroBytes(std::string_view(counted, static_cast<std::size_t>(next - counted)));
+            const std::size_t lineEnd = text.find_first_of("\r\n", pos);
+            m_line.clear();
+            append(text.substr(start, lineEnd - start), m_line);
+            next = std::copy(m_line.begin(), m_line.end(), next);
+            counted = next;
+            lastWent = true;
+            pos = afterLineEnd(text, lineEnd);
         }
+        rows += countZeroBytes(std::string_view(counted, static_cast<std::size_t>(next - counted)));
+        // Every line here ends in its zero: the last has text when a byte comes before it.
+        if (!lastWent)
+            m_lastHasText = next - first >= 2 && next[-2] != '\0';
         out.resize(static_cast<std::size_t>(next - out.data()));
     }
     // Past the line end at `pos`: a CR, then an LF, which may begin the next piece.
@@ -380,6 +407,7 @@ private:
         return pos;
     }
 
+    PairTable m_pairs;
     std::string m_carry; // the start of a line that a piece cut
     bool m_skipLf = false;
     std::string m_line;
@@ -634,7 +662,7 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
         datLines = nullptr;
         switch (output) {
         case FileKind::StringsData:
-            if (input == FileKind::Text && outputCodec->encodesByTable()) {
+            if (input == FileKind::Text && outputCodec->pairTable()) {
                 auto lineWriter = std::make_unique<DatLineWriter>(*outputCodec, sink, chunkSize);
                 datLines = lineWriter.get();
                 writer = std::move(lineWriter);

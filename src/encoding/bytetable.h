@@ -119,11 +119,17 @@ inline unsigned pairInfo(PairEntry entry)
 #endif
 }
 
+// The bytes that an entry writes.
+inline std::string_view pairBytes(const PairEntry &entry)
+{
+    return std::string_view(reinterpret_cast<const char *>(&entry), pairInfo(entry) & 3);
+}
+
 // Encodes `text` from its start at `out` (room for text.size() + 1 bytes) by `pairs`, up to
-// the first byte where an entry stops, and moves `out` past what it wrote; gives the bytes
-// taken. A byte at the very end that may begin a character is not taken. At the second byte
-// of a character of three bytes, threeBytes(i, out) writes it and moves `i` to its last byte,
-// or gives false to stop before it.
+// the first byte where an entry stops, and moves `out` past what it wrote; gives where it
+// stopped, or text.size(). At the second byte of a character of three bytes,
+// threeBytes(i, out) writes it and moves `i` to its last byte, or gives false to stop before
+// it. At the end, a byte that waited for the next is not written.
 template <typename ThreeBytes>
 std::size_t encodeByPairs(const PairTable &pairs, std::string_view text, char *&out,
                           ThreeBytes threeBytes)
@@ -134,13 +140,12 @@ std::size_t encodeByPairs(const PairTable &pairs, std::string_view text, char *&
     const PairEntry *const table = pairs.data();
     char *next = out;
     unsigned char before = ' ';
-    unsigned info = 1;
     std::size_t i = 0;
     for (; i < n; ++i) {
         const PairEntry entry = table[pairIndex(before, s[i])];
         before = s[i];
         std::memcpy(next, &entry, 2);
-        info = pairInfo(entry);
+        const unsigned info = pairInfo(entry);
         next += info & 3;
         if (info > 3) {
             if ((info & PairThreeBytes) && threeBytes(i, next)) {
@@ -153,7 +158,7 @@ std::size_t encodeByPairs(const PairTable &pairs, std::string_view text, char *&
         }
     }
     out = next;
-    return i == n && info == 0 ? n - 1 : i;
+    return i;
 }
 
 } // namespace mhs

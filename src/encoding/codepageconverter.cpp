@@ -188,7 +188,7 @@ struct CodePageConverter::Impl
     ByteTable byteTable{};
     // By code point (the Basic Multilingual Plane): the bytes, or NoBytes where ICU decides.
     std::vector<std::uint16_t> encodeTable;
-    // The same table by pairs of bytes, for encodeUpToStop: the two- and three-byte forms of
+    // The same table by pairs of bytes, for encodeByPairs: the two- and three-byte forms of
     // the Basic Multilingual Plane checked as U8_NEXT does. CR, LF, characters that give a
     // zero byte and anything outside the table stop the walk.
     PairTable pairs;
@@ -799,12 +799,16 @@ bool CodePageConverter::appendEncodedByTable(std::string_view text, std::string 
     return d->doubleByte && d->encodeDoubleByte(text, out);
 }
 
-std::size_t CodePageConverter::encodeUpToStop(std::string_view text, char *&out) const
+const PairTable *CodePageConverter::pairTable() const
 {
-    if (!d->singleByte)
-        return 0;
+    return d->singleByte ? &d->pairs : nullptr;
+}
+
+std::size_t CodePageConverter::encodeByPairs(const PairTable &pairs, std::string_view text,
+                                             char *&out) const
+{
     const auto *s = reinterpret_cast<const unsigned char *>(text.data());
-    return encodeByPairs(d->pairs, text, out, [&](std::size_t &i, char *&next) {
+    return mhs::encodeByPairs(pairs, text, out, [&](std::size_t &i, char *&next) {
         // The lead byte before `i`: the rest checked as U8_NEXT does.
         if (i + 1 >= text.size() || !isTrail(s[i + 1]))
             return false;

@@ -117,7 +117,7 @@ void appendUtf8AsRussian(std::string_view text, std::string &out)
     out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
-std::size_t encodeRussianUpToStop(std::string_view text, char *&out)
+const PairTable &russianPairTable()
 {
     // appendUtf8AsRussian by pairs of bytes: 0xD0 and 0xD1 wait for the next byte, which
     // makes a letter with them or leaves them as they are.
@@ -147,7 +147,7 @@ std::size_t encodeRussianUpToStop(std::string_view text, char *&out)
         }
         return table;
     }();
-    return encodeByPairs(pairs, text, out, [](std::size_t &, char *&) { return false; });
+    return pairs;
 }
 
 std::string RussianToUTF8(std::string_view game)

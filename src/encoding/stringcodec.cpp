@@ -4,8 +4,6 @@
 #include "korean.h"
 #include "russian.h"
 
-#include <cstring>
-
 namespace mhs {
 
 StringCodec::StringCodec(int codePage) : m_codePage(codePage)
@@ -79,24 +77,36 @@ void StringCodec::appendEncoded(std::string_view text, std::string &out,
     }
 }
 
-bool StringCodec::encodesByTable() const
-{
-    return !m_converter || m_converter->byteTable();
-}
-
-std::size_t StringCodec::encodeUpToStop(std::string_view text, char *&out) const
+const PairTable *StringCodec::pairTable() const
 {
     if (m_codePage == RussianCodePage)
-        return encodeRussianUpToStop(text, out);
+        return &russianPairTable();
     if (m_converter)
-        return m_converter->encodeUpToStop(text, out);
+        return m_converter->pairTable();
     // UTF-8 keeps every byte.
-    std::size_t i = 0;
-    while (i < text.size() && text[i] != '\0' && text[i] != '\r' && text[i] != '\n')
-        ++i;
-    std::memcpy(out, text.data(), i);
-    out += i;
-    return i;
+    static const PairTable same = [] {
+        PairTable table(0x10000);
+        for (unsigned before = 0; before < 256; ++before) {
+            for (unsigned byte = 0; byte < 256; ++byte) {
+                const char one = static_cast<char>(byte);
+                table[pairIndex(static_cast<unsigned char>(before),
+                                static_cast<unsigned char>(byte))] =
+                    byte == 0 || byte == '\r' || byte == '\n'
+                        ? makePairEntry({}, PairStop)
+                        : makePairEntry(std::string_view(&one, 1));
+            }
+        }
+        return table;
+    }();
+    return &same;
+}
+
+std::size_t StringCodec::encodeByPairs(const PairTable &pairs, std::string_view text,
+                                       char *&out) const
+{
+    if (m_converter)
+        return m_converter->encodeByPairs(pairs, text, out);
+    return mhs::encodeByPairs(pairs, text, out, [](std::size_t &, char *&) { return false; });
 }
 
 } // namespace mhs

@@ -35,14 +35,13 @@ public:
     const ByteTable *byteTable() const;
 
     // For encodings that give every character one byte or keep its bytes (single-byte code
-    // pages, the Russian and the Central European encodings, UTF-8): the characters of
-    // `text` from its start up to the first CR or LF, or the first that gives a zero byte or
-    // that needs more than a table (one without an equivalent, a piece that is not UTF-8),
-    // encoded as appendEncoded encodes them. A byte at the very end that may begin a
-    // character is not taken. Writes at `out`, which has room for text.size() + 1 bytes, and
-    // moves it past what it wrote; gives how many bytes of `text` it took.
-    bool encodesByTable() const;
-    std::size_t encodeUpToStop(std::string_view text, char *&out) const;
+    // pages, the Russian and the Central European encodings, UTF-8): appendEncoded by pairs
+    // of bytes (see encodeByPairs). CR, LF, characters that give a zero byte and those that
+    // need more than a table (one without an equivalent, a piece that is not UTF-8) stop.
+    // Else nullptr.
+    const PairTable *pairTable() const;
+    // encodeByPairs by `pairs` (this codec's table or one made from it).
+    std::size_t encodeByPairs(const PairTable &pairs, std::string_view text, char *&out) const;
 
 private:
     int m_codePage;
