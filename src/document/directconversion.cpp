@@ -300,19 +300,8 @@ class DatLineWriter : public DatWriter
 {
 public:
     DatLineWriter(const StringCodec &codec, const ChunkSink &sink, std::size_t chunkSize)
-        : DatWriter(codec, sink, chunkSize), m_pairs(*codec.pairTable())
+        : DatWriter(codec, sink, chunkSize), m_walk(linePairs(*codec.pairTable()))
     {
-        // CR, LF and CR LF end a line: a zero after what waited for them, unless the line
-        // end cuts a character.
-        for (unsigned before = 0; before < 256; ++before) {
-            for (const unsigned char end : {'\r', '\n'}) {
-                PairEntry &entry = m_pairs[pairIndex(static_cast<unsigned char>(before), end)];
-                if (pairInfo(entry) & (PairStopBefore | PairThreeBytes))
-                    continue;
-                entry = makePairEntry(std::string(pairBytes(entry)) + '\0');
-            }
-        }
-        m_pairs[pairIndex('\r', '\n')] = makePairEntry({});
     }
     void text(std::string_view text)
     {
@@ -347,6 +336,21 @@ public:
     }
 
 private:
+    // The encoding's pairs with CR, LF and CR LF ending a line: a zero after what waited for
+    // them, unless the line end cuts a character.
+    static PairWalk linePairs(PairTable pairs)
+    {
+        for (unsigned before = 0; before < 256; ++before) {
+            for (const unsigned char end : {'\r', '\n'}) {
+                PairEntry &entry = pairs[pairIndex(static_cast<unsigned char>(before), end)];
+                if (pairInfo(entry) & (PairStopBefore | PairThreeBytes))
+                    continue;
+                entry = makePairEntry(pairBytes(entry) + '\0');
+            }
+        }
+        pairs[pairIndex('\r', '\n')] = makePairEntry({});
+        return PairWalk(pairs);
+    }
     void walk(std::string_view text)
     {
         // The lines that end in this piece; the rest waits for the next.
@@ -368,7 +372,7 @@ private:
         std::size_t pos = 0;
         while (pos < end) {
             char *const from = next;
-            pos += m_codec.encodeByPairs(m_pairs, text.substr(pos, end - pos), next);
+            pos += m_codec.encodeByPairs(m_walk, text.substr(pos, end - pos), next);
             lastWent = false;
             if (pos == end)
                 break;
@@ -407,7 +411,7 @@ private:
         return pos;
     }
 
-    PairTable m_pairs;
+    PairWalk m_walk;
     std::string m_carry; // the start of a line that a piece cut
     bool m_skipLf = false;
     std::string m_line;

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -99,60 +101,87 @@ constexpr std::size_t pairIndex(unsigned char before, unsigned char byte)
     return before | static_cast<std::size_t>(byte) << 8;
 }
 
-// `bytes` (at most two) to write, and the flags.
+// `bytes` (at most two) to write, and the flags. The count is in the top two bits and the
+// flags below them, so that the walk gets each with one step.
 inline PairEntry makePairEntry(std::string_view bytes, unsigned flags = 0)
 {
-    char entry[4] = {};
-    bytes.copy(entry, 2);
-    entry[2] = static_cast<char>(bytes.size() | flags);
-    PairEntry word;
-    std::memcpy(&word, entry, sizeof word);
-    return word;
+    PairEntry entry = static_cast<PairEntry>(bytes.size()) << 30 | flags << 22;
+    for (std::size_t i = 0; i < bytes.size() && i < 2; ++i)
+        entry |= static_cast<PairEntry>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    return entry;
 }
+constexpr PairEntry PairFlagBits = (PairStop | PairStopBefore | PairThreeBytes) << 22;
 
+// The count of bytes to write and the flags.
 inline unsigned pairInfo(PairEntry entry)
 {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    return (entry >> 8) & 0xFF;
-#else
-    return (entry >> 16) & 0xFF;
-#endif
+    return entry >> 30 | (entry & PairFlagBits) >> 22;
 }
 
 // The bytes that an entry writes.
-inline std::string_view pairBytes(const PairEntry &entry)
+inline std::string pairBytes(PairEntry entry)
 {
-    return std::string_view(reinterpret_cast<const char *>(&entry), pairInfo(entry) & 3);
+    const char bytes[2] = {static_cast<char>(entry & 0xFF), static_cast<char>(entry >> 8 & 0xFF)};
+    return std::string(bytes, entry >> 30);
 }
 
-// Encodes `text` from its start at `out` (room for text.size() + 1 bytes) by `pairs`, up to
+// A pair table in the form the walk reads: the bytes before that give the same entry with
+// every byte share one row, which keeps what the walk reads within the processor's nearest
+// cache (a few kinds of byte before matter: those that begin a character, and CR).
+struct PairWalk
+{
+    explicit PairWalk(const PairTable &pairs)
+    {
+        std::map<std::vector<PairEntry>, std::uint32_t> seen;
+        for (unsigned before = 0; before < 256; ++before) {
+            std::vector<PairEntry> row(256);
+            for (unsigned byte = 0; byte < 256; ++byte)
+                row[byte] = pairs[pairIndex(static_cast<unsigned char>(before),
+                                            static_cast<unsigned char>(byte))];
+            const auto found = seen.emplace(row, static_cast<std::uint32_t>(entries.size()));
+            if (found.second)
+                entries.insert(entries.end(), row.begin(), row.end());
+            rows[before] = found.first->second;
+        }
+    }
+
+    std::array<std::uint32_t, 256> rows{}; // by byte before: where its row starts
+    std::vector<PairEntry> entries;        // rows of 256, by byte
+};
+
+// Encodes `text` from its start at `out` (room for text.size() + 1 bytes) by `walk`, up to
 // the first byte where an entry stops, and moves `out` past what it wrote; gives where it
 // stopped, or text.size(). At the second byte of a character of three bytes,
 // threeBytes(i, out) writes it and moves `i` to its last byte, or gives false to stop before
 // it. At the end, a byte that waited for the next is not written.
 template <typename ThreeBytes>
-std::size_t encodeByPairs(const PairTable &pairs, std::string_view text, char *&out,
+std::size_t encodeByPairs(const PairWalk &walk, std::string_view text, char *&out,
                           ThreeBytes threeBytes)
 {
     const auto *s = reinterpret_cast<const unsigned char *>(text.data());
     const std::size_t n = text.size();
     // Locals, which the stores through `next` cannot be taken to change.
-    const PairEntry *const table = pairs.data();
+    const PairEntry *const table = walk.entries.data();
+    const std::uint32_t *const rows = walk.rows.data();
     char *next = out;
-    unsigned char before = ' ';
+    std::size_t row = rows[static_cast<unsigned char>(' ')];
     std::size_t i = 0;
     for (; i < n; ++i) {
-        const PairEntry entry = table[pairIndex(before, s[i])];
-        before = s[i];
+        const PairEntry entry = table[row + s[i]];
+        row = rows[s[i]];
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        next[0] = static_cast<char>(entry);
+        next[1] = static_cast<char>(entry >> 8);
+#else
         std::memcpy(next, &entry, 2);
-        const unsigned info = pairInfo(entry);
-        next += info & 3;
-        if (info > 3) {
-            if ((info & PairThreeBytes) && threeBytes(i, next)) {
-                before = s[i];
+#endif
+        next += entry >> 30;
+        if (entry & PairFlagBits) {
+            if ((entry & PairThreeBytes << 22) && threeBytes(i, next)) {
+                row = rows[s[i]];
                 continue;
             }
-            if (info & (PairStopBefore | PairThreeBytes))
+            if (entry & (PairStopBefore | PairThreeBytes) << 22)
                 --i;
             break;
         }

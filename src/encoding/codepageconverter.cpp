@@ -804,11 +804,11 @@ const PairTable *CodePageConverter::pairTable() const
     return d->singleByte ? &d->pairs : nullptr;
 }
 
-std::size_t CodePageConverter::encodeByPairs(const PairTable &pairs, std::string_view text,
+std::size_t CodePageConverter::encodeByPairs(const PairWalk &walk, std::string_view text,
                                              char *&out) const
 {
     const auto *s = reinterpret_cast<const unsigned char *>(text.data());
-    return mhs::encodeByPairs(pairs, text, out, [&](std::size_t &i, char *&next) {
+    return mhs::encodeByPairs(walk, text, out, [&](std::size_t &i, char *&next) {
         // The lead byte before `i`: the rest checked as U8_NEXT does.
         if (i + 1 >= text.size() || !isTrail(s[i + 1]))
             return false;

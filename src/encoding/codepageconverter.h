@@ -59,9 +59,9 @@ public:
     // For a single-byte code page: the encoding table by pairs of bytes (CR, LF, characters
     // that give a zero byte and those outside the table stop), or nullptr.
     const PairTable *pairTable() const;
-    // encodeByPairs by `pairs` (this table or one made from it), the characters of three
-    // bytes written through the table too.
-    std::size_t encodeByPairs(const PairTable &pairs, std::string_view text, char *&out) const;
+    // encodeByPairs by `walk` (made from this table or from one made from it), the
+    // characters of three bytes written through the table too.
+    std::size_t encodeByPairs(const PairWalk &walk, std::string_view text, char *&out) const;
 
 private:
     struct Impl;

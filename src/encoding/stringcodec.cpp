@@ -101,12 +101,12 @@ const PairTable *StringCodec::pairTable() const
     return &same;
 }
 
-std::size_t StringCodec::encodeByPairs(const PairTable &pairs, std::string_view text,
+std::size_t StringCodec::encodeByPairs(const PairWalk &walk, std::string_view text,
                                        char *&out) const
 {
     if (m_converter)
-        return m_converter->encodeByPairs(pairs, text, out);
-    return mhs::encodeByPairs(pairs, text, out, [](std::size_t &, char *&) { return false; });
+        return m_converter->encodeByPairs(walk, text, out);
+    return mhs::encodeByPairs(walk, text, out, [](std::size_t &, char *&) { return false; });
 }
 
 } // namespace mhs

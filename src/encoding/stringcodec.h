@@ -40,8 +40,8 @@ public:
     // need more than a table (one without an equivalent, a piece that is not UTF-8) stop.
     // Else nullptr.
     const PairTable *pairTable() const;
-    // encodeByPairs by `pairs` (this codec's table or one made from it).
-    std::size_t encodeByPairs(const PairTable &pairs, std::string_view text, char *&out) const;
+    // encodeByPairs by `walk`, made from this codec's table or from one made from it.
+    std::size_t encodeByPairs(const PairWalk &walk, std::string_view text, char *&out) const;
 
 private:
     int m_codePage;
