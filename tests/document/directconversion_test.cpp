@@ -91,12 +91,19 @@ struct Collected
 
 TEST(DirectConversion, GivesTheBytesOfTheWayThroughATable)
 {
-    const std::vector<std::string> cases = inputs();
+    std::vector<std::string> cases = inputs();
+    // Pieces dense with empty strings before a string with a line break: the strings are
+    // counted a piece at a time.
+    std::string dense;
+    for (int n = 0; n < 6; ++n)
+        dense += "x"s + std::string(300, '\0');
+    cases.push_back(dense + "line\rbreak"s + '\0');
     for (const int codePage : CodePages) {
         const StringCodec codec(codePage);
         for (const std::string &bytes : cases) {
             // Small pieces too, so that strings and held-back line ends meet a piece's end.
-            for (const std::size_t chunkSize : {DefaultChunkSize, std::size_t(3)}) {
+            for (const std::size_t chunkSize :
+                 {DefaultChunkSize, std::size_t(3), std::size_t(600)}) {
                 SCOPED_TRACE(testing::Message()
                              << "code page " << codePage << ", pieces of " << chunkSize
                              << ", input " << testing::PrintToString(bytes));
