@@ -1,10 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,7 +87,7 @@ inline char *appendPacked(const PackedByteTable &table, std::string_view bytes, 
 // many, and whether the walk stops there. A byte that may begin a character of two bytes
 // writes nothing until the next one decides; the walk then needs no branch per character.
 using PairEntry = std::uint32_t;
-using PairTable = std::vector<PairEntry>; // 65536 entries
+using PairTable = std::vector<PairEntry>; // 65536 entries, at pairIndex
 
 // The walk stops at the byte, having written what the entry holds; it stops at the byte
 // before, which began a character that it cannot take; the second byte of a character of
@@ -96,9 +96,10 @@ constexpr unsigned PairStop = 4;
 constexpr unsigned PairStopBefore = 8;
 constexpr unsigned PairThreeBytes = 16;
 
+// By byte before, a row of 256 entries.
 constexpr std::size_t pairIndex(unsigned char before, unsigned char byte)
 {
-    return before | static_cast<std::size_t>(byte) << 8;
+    return static_cast<std::size_t>(before) << 8 | byte;
 }
 
 // `bytes` (at most two) to write, and the flags. The count is in the top two bits and the
@@ -132,16 +133,17 @@ struct PairWalk
 {
     explicit PairWalk(const PairTable &pairs)
     {
-        std::map<std::vector<PairEntry>, std::uint32_t> seen;
         for (unsigned before = 0; before < 256; ++before) {
-            std::vector<PairEntry> row(256);
-            for (unsigned byte = 0; byte < 256; ++byte)
-                row[byte] = pairs[pairIndex(static_cast<unsigned char>(before),
-                                            static_cast<unsigned char>(byte))];
-            const auto found = seen.emplace(row, static_cast<std::uint32_t>(entries.size()));
-            if (found.second)
-                entries.insert(entries.end(), row.begin(), row.end());
-            rows[before] = found.first->second;
+            const auto row = pairs.begin() + static_cast<std::ptrdiff_t>(
+                                                 pairIndex(static_cast<unsigned char>(before), 0));
+            // Rows of different kinds mostly differ in their first entries.
+            std::size_t at = 0;
+            while (at < entries.size() &&
+                   !std::equal(row, row + 256, entries.begin() + static_cast<std::ptrdiff_t>(at)))
+                at += 256;
+            if (at == entries.size())
+                entries.insert(entries.end(), row, row + 256);
+            rows[before] = static_cast<std::uint32_t>(at);
         }
     }
 
