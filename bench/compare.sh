@@ -8,7 +8,8 @@
 #   BEFORE_CLI=/path/mhstrings-cli   times that converter too, in the same run, as "before"
 #   BUILD_DIR=... WORK_DIR=... STRINGS=...   other build folder, scratch folder, table size
 #   PATHS="852 949"                  only the rows whose name holds one of these words
-#   KINDS="western korean"           only those inputs (the CSV rows use these two)
+#   KINDS="western korean"           only those inputs (the CSV rows use these two; a row
+#                                    whose input was not made is left out)
 #   SKIP_PO=1                        without the translations round trip
 #
 # The references: iconv of the same text followed by `sync --data` of its output (the
@@ -111,6 +112,7 @@ row() {
     for word in $PATHS; do [[ "$name" == *"$word"* ]] && wanted=1; done
     [ "$wanted" = 1 ] || return 0
   fi
+  [ -f "$input" ] || return 0
   local ours peak old=0 oldpeak=0
   ours=$(time_of "$cli $args")
   peak=$(peak_of "$cli $args")

@@ -1,5 +1,6 @@
 #include "directconversion.h"
 
+#include "bytescan.h"
 #include "csvformat.h"
 #include "datformat.h"
 #include "exchangedecoding.h"
@@ -9,6 +10,7 @@
 #include "textformat.h"
 #include "utf16.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -51,78 +53,98 @@ private:
 struct DatToText::Impl
 {
     Impl(const StringCodec &codec, const ChunkSink &sink, std::size_t chunkSize)
-        : codec(codec), sink(sink), chunkSize(chunkSize), table(codec.byteTable())
+        : sink(sink), chunkSize(chunkSize)
     {
-        for (std::size_t b = 0; table && b < 256; ++b) {
-            const Utf8Char &c = (*table)[b];
-            if (c.length == 0 || c.length > sizeof c.bytes)
-                table = nullptr; // every byte must give text for the walk below
-            for (unsigned char i = 0; table && i < c.length; ++i)
-                breaksLine[b] |= c.bytes[i] == '\r' || c.bytes[i] == '\n';
+        const ByteTable *table = codec.byteTable();
+        for (std::size_t b = 1; table && b < 256; ++b) {
+            const std::string_view text((*table)[b].bytes, (*table)[b].length);
+            if (text.empty() || text.size() > 3) {
+                table = nullptr; // every byte must give a packed text for the walk below
+                break;
+            }
+            packed[b] = packUtf8(text);
+            if (text.find_first_of("\r\n") != std::string_view::npos)
+                breaking.push_back(static_cast<char>(b));
         }
-        if (!table)
+        if (!table) {
             general = std::make_unique<PieceConversion>(FileKind::StringsData, FileKind::Text,
                                                         &codec, nullptr, sink, chunkSize);
-        else // a piece not yet handed on, and room for the next slice
-            output.resize(5 * chunkSize + 16);
+            return;
+        }
+        // The terminator ends the line of its string.
+        packed[0] = packUtf8("\r\n");
+        // A piece not yet handed on, and room for the next slice.
+        output.resize(chunkSize + maxOutput(chunkSize));
     }
 
-    // For encodings that decode byte by byte: one walk over the piece, each string decoded
-    // straight into the output, a string that the piece cuts going on with the next. The
-    // output is a buffer of its own with room for four bytes per input byte, so the walk
-    // needs no check of room per byte.
+    // Each byte gives at most three bytes, and the walk may write three past its last one.
+    static std::size_t maxOutput(std::size_t input) { return input * 3 + 3; }
+
+    // One walk over every slice of the piece.
     void feedByTable(std::string_view bytes)
     {
         for (std::size_t at = 0; at < bytes.size(); at += chunkSize)
             walk(bytes.substr(at, chunkSize));
     }
+    // The slice through the table, a zero giving CR LF; the empty strings at its end are
+    // then taken back and held, as those after the last string with text are the padding
+    // that readDat drops. A string that the slice cuts goes on with the next.
     void walk(std::string_view slice)
     {
-        // Each byte gives at most four bytes; the empty strings held back two each.
-        reserve(slice.size() * sizeof(Utf8Char::bytes) + 2 * heldBack);
-        char *const start = output.data();
-        char *next = start + used;
-        for (const char byte : slice) {
-            const auto b = static_cast<unsigned char>(byte);
-            if (b != 0) {
-                if (!inString) {
-                    inString = true;
-                    for (; heldBack > 0; --heldBack) {
-                        *next++ = '\r';
-                        *next++ = '\n';
-                    }
-                }
-                const Utf8Char &c = (*table)[b];
-                std::memcpy(next, c.bytes, sizeof c.bytes);
-                next += c.length;
-                stringBreaksLine |= breaksLine[b];
-                continue;
-            }
-            const bool hadText = inString;
-            endString(next);
-            if (hadText && static_cast<std::size_t>(next - start) >= chunkSize) {
-                used = static_cast<std::size_t>(next - start);
-                handOn();
-                next = start;
-            }
+        const std::size_t size = slice.size();
+        std::size_t zeros = 0; // at the end of the slice
+        while (zeros < size && slice[size - 1 - zeros] == '\0')
+            ++zeros;
+        if (zeros == size) {
+            // No text: the first zero may end the open string, the rest are empty strings.
+            if (inString)
+                appendLineEnds(1);
+            heldBack += inString ? size - 1 : size;
+            inString = false;
+            rows += size;
+            return;
         }
-        used = static_cast<std::size_t>(next - start);
+        appendLineEnds(heldBack);
+        reserve(maxOutput(size));
+        char *const end = appendPacked(packed, slice, output.data() + used);
+        heldBack = zeros > 0 ? zeros - 1 : 0;
+        inString = zeros == 0;
+        used = static_cast<std::size_t>(end - output.data()) - 2 * heldBack;
+        if (holdsLineBreak(slice))
+            noteLineBreaks(slice);
+        else
+            rows += countZeroBytes(slice);
+        if (used >= chunkSize)
+            handOn();
     }
-    // A string ends: empty strings are held back until a string with text follows, as
-    // those after the last one are the padding that readDat drops.
-    void endString(char *&next)
+    bool holdsLineBreak(std::string_view slice) const
     {
-        if (inString) {
-            if (stringBreaksLine)
+        return std::any_of(breaking.begin(), breaking.end(), [slice](char byte) {
+            return slice.find(byte) != std::string_view::npos;
+        });
+    }
+    // The numbers of the strings of the slice that hold a line break (rare: a byte at a time).
+    void noteLineBreaks(std::string_view slice)
+    {
+        for (const char byte : slice) {
+            if (byte == '\0')
+                ++rows;
+            else if (std::find(breaking.begin(), breaking.end(), byte) != breaking.end() &&
+                     (lineBreaks.empty() || lineBreaks.back() != rows))
                 lineBreaks.push_back(rows);
-            *next++ = '\r';
-            *next++ = '\n';
-        } else {
-            ++heldBack;
         }
-        ++rows;
-        inString = false;
-        stringBreaksLine = false;
+    }
+    void appendLineEnds(std::size_t count)
+    {
+        while (count > 0) {
+            const std::size_t now = std::min(count, chunkSize);
+            reserve(2 * now);
+            for (std::size_t i = 0; i < now; ++i) {
+                output[used++] = '\r';
+                output[used++] = '\n';
+            }
+            count -= now;
+        }
     }
     void reserve(std::size_t size)
     {
@@ -139,23 +161,22 @@ struct DatToText::Impl
         used = 0;
     }
 
-    const StringCodec &codec;
     ChunkSink sink;
     std::size_t chunkSize;
     std::vector<char> output;
     std::size_t used = 0;
+    // The empty strings not yet written, the strings so far, and those with a line break.
     std::size_t heldBack = 0;
     std::size_t rows = 0;
     std::vector<std::size_t> lineBreaks;
     bool anyByte = false;
     // Encodings that do not decode byte by byte go the general way.
     std::unique_ptr<PieceConversion> general;
-    // The walk by byte table: the table, which bytes give a line break, and the string that
-    // the last piece ended in.
-    const ByteTable *table;
-    std::array<bool, 256> breaksLine{};
+    // The walk by byte table: what each byte gives, the bytes that give a line break, and
+    // whether the last slice ended in a string with text.
+    PackedByteTable packed{};
+    std::vector<char> breaking;
     bool inString = false;
-    bool stringBreaksLine = false;
 };
 
 DatToText::DatToText(const StringCodec &codec, const ChunkSink &sink, std::size_t chunkSize)
@@ -186,12 +207,8 @@ bool DatToText::finish()
     if (!d->anyByte)
         return false;
     // Bytes after the last terminator are one more string.
-    if (d->inString) {
-        d->reserve(2);
-        char *next = d->output.data() + d->used;
-        d->endString(next);
-        d->used = static_cast<std::size_t>(next - d->output.data());
-    }
+    if (d->inString)
+        d->appendLineEnds(1);
     d->handOn();
     return true;
 }
@@ -252,8 +269,7 @@ public:
     }
     void string(std::string_view text) override
     {
-        appendDatString(text, m_codec, buffer.bytes(), &notes.dat, rows++);
-        m_lastHasText = !text.empty();
+        append(text, buffer.bytes());
         buffer.handOnWhenFull();
     }
     void finish() override
@@ -264,9 +280,141 @@ public:
         StringWriter::finish();
     }
 
-private:
+protected:
+    // The next string, encoded and ended, appended to `out`.
+    void append(std::string_view text, std::string &out)
+    {
+        appendDatString(text, m_codec, out, &notes.dat, rows++);
+        m_lastHasText = !text.empty();
+    }
+
     const StringCodec &m_codec;
     bool m_lastHasText = false;
+};
+
+// DatWriter for the lines of a text arriving in pieces, as LinePieces splits them, for
+// encodings that encode by pairs of bytes: one walk over each piece encodes its lines, each
+// line end giving the zero. A line that needs more than the table goes the way of
+// DatWriter::string, and so does a line that a piece cuts, once the rest of it has arrived.
+class DatLineWriter : public DatWriter
+{
+public:
+    DatLineWriter(const StringCodec &codec, const ChunkSink &sink, std::size_t chunkSize)
+        : DatWriter(codec, sink, chunkSize), m_walk(linePairs(*codec.pairTable()))
+    {
+    }
+    void text(std::string_view text)
+    {
+        if (text.empty())
+            return;
+        if (m_skipLf) {
+            m_skipLf = false;
+            if (text.front() == '\n')
+                text.remove_prefix(1);
+        }
+        if (!m_carry.empty()) {
+            const std::size_t end = text.find_first_of("\r\n");
+            if (end == std::string_view::npos) {
+                m_carry += text;
+                return;
+            }
+            m_carry += text.substr(0, end);
+            string(m_carry);
+            m_carry.clear();
+            text.remove_prefix(afterLineEnd(text, end));
+        }
+        walk(text);
+        buffer.handOnWhenFull();
+    }
+    void finish() override
+    {
+        // A last line without its end.
+        if (!m_carry.empty())
+            string(m_carry);
+        m_carry.clear();
+        DatWriter::finish();
+    }
+
+private:
+    // The encoding's pairs with CR, LF and CR LF ending a line: a zero after what waited for
+    // them, unless the line end cuts a character.
+    static PairWalk linePairs(PairTable pairs)
+    {
+        for (unsigned before = 0; before < 256; ++before) {
+            for (const unsigned char end : {'\r', '\n'}) {
+                PairEntry &entry = pairs[pairIndex(static_cast<unsigned char>(before), end)];
+                if (pairInfo(entry) & (PairStopBefore | PairThreeBytes))
+                    continue;
+                entry = makePairEntry(pairBytes(entry) + '\0');
+            }
+        }
+        pairs[pairIndex('\r', '\n')] = makePairEntry({});
+        return PairWalk(pairs);
+    }
+    void walk(std::string_view text)
+    {
+        // The lines that end in this piece; the rest waits for the next.
+        const std::size_t lastEnd = text.find_last_of("\r\n");
+        const std::size_t end = lastEnd == std::string_view::npos ? 0 : lastEnd + 1;
+        m_carry.assign(text.substr(end));
+        if (end == 0)
+            return;
+        m_skipLf = text[lastEnd] == '\r' && end == text.size();
+        std::string &out = buffer.bytes();
+        const std::size_t base = out.size();
+        // No line takes more bytes than it has (its zero takes the place of its end); the
+        // walk may write one byte past what it gives.
+        out.resize(base + end + 1);
+        char *const first = out.data() + base;
+        char *next = first;
+        char *counted = first; // the strings before are in `rows`
+        bool lastWent = false; // the last line went the way of every string
+        std::size_t pos = 0;
+        while (pos < end) {
+            char *const from = next;
+            pos += m_codec.encodeByPairs(m_walk, text.substr(pos, end - pos), next);
+            lastWent = false;
+            if (pos == end)
+                break;
+            // The line that holds `pos`, back to its start in the text and in the output.
+            const std::size_t before =
+                pos == 0 ? std::string_view::npos : text.find_last_of("\r\n", pos - 1);
+            const std::size_t start = before == std::string_view::npos ? 0 : before + 1;
+            next =
+                std::find(std::make_reverse_iterator(next), std::make_reverse_iterator(from), '\0')
+                    .base();
+            rows +=
+                countZeroBytes(std::string_view(counted, static_cast<std::size_t>(next - counted)));
+            const std::size_t lineEnd = text.find_first_of("\r\n", pos);
+            m_line.clear();
+            append(text.substr(start, lineEnd - start), m_line);
+            next = std::copy(m_line.begin(), m_line.end(), next);
+            counted = next;
+            lastWent = true;
+            pos = afterLineEnd(text, lineEnd);
+        }
+        rows += countZeroBytes(std::string_view(counted, static_cast<std::size_t>(next - counted)));
+        // Every line here ends in its zero: the last has text when a byte comes before it.
+        if (!lastWent)
+            m_lastHasText = next - first >= 2 && next[-2] != '\0';
+        out.resize(static_cast<std::size_t>(next - out.data()));
+    }
+    // Past the line end at `pos`: a CR, then an LF, which may begin the next piece.
+    std::size_t afterLineEnd(std::string_view text, std::size_t pos)
+    {
+        if (text[pos] == '\r' && ++pos == text.size()) {
+            m_skipLf = true;
+            return pos;
+        }
+        if (text[pos] == '\n')
+            ++pos;
+        return pos;
+    }
+
+    PairWalk m_walk;
+    std::string m_carry; // the start of a line that a piece cut
+    bool m_skipLf = false;
+    std::string m_line;
 };
 
 // writeCsv: the title record, then number and text of every string.
@@ -515,9 +663,16 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
 
     void start(char separator)
     {
+        datLines = nullptr;
         switch (output) {
         case FileKind::StringsData:
-            writer = std::make_unique<DatWriter>(*outputCodec, sink, chunkSize);
+            if (input == FileKind::Text && outputCodec->pairTable()) {
+                auto lineWriter = std::make_unique<DatLineWriter>(*outputCodec, sink, chunkSize);
+                datLines = lineWriter.get();
+                writer = std::move(lineWriter);
+            } else {
+                writer = std::make_unique<DatWriter>(*outputCodec, sink, chunkSize);
+            }
             break;
         case FileKind::Csv:
             writer = std::make_unique<CsvWriter>(sink, chunkSize);
@@ -536,6 +691,9 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
             csv = std::make_unique<CsvPieceReader>(separator, *this);
             unicode = std::make_unique<UnicodePieces>(
                 true, [this](std::string_view text) { csv->feed(text); });
+        } else if (datLines) {
+            unicode = std::make_unique<UnicodePieces>(
+                false, [this](std::string_view text) { datLines->text(text); });
         } else if (input == FileKind::Text) {
             lines = std::make_unique<LinePieces>(
                 [this](std::string_view line) { writer->string(line); });
@@ -595,6 +753,7 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
     std::string creationDate;
 
     std::unique_ptr<StringWriter> writer;
+    DatLineWriter *datLines = nullptr; // the writer, where it finds the lines itself
     std::unique_ptr<CsvPieceReader> csv;
     std::unique_ptr<LinePieces> lines;
     std::unique_ptr<UnicodePieces> unicode;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <random>
 
@@ -88,6 +89,9 @@ std::size_t readSome(const Descriptor &fd, char *buffer, std::size_t size, const
 
 void ignoreFailure(int) {}
 
+// How much an atomic write writes before it asks the disk to start on it.
+constexpr std::uint64_t WriteOutStep = std::uint64_t(4) << 20;
+
 std::string fileNamePart(const std::string &path)
 {
     const std::size_t slash = path.rfind('/');
@@ -149,6 +153,9 @@ struct AtomicFile::Impl
     std::string temporary; // beside the file replaced; empty once renamed
     std::string replaced;  // the path renamed over: `path` with a symbolic link resolved
     std::unique_ptr<Descriptor> fd;
+    // Bytes written, and those whose write-out to the disk has been started.
+    std::uint64_t written = 0;
+    std::uint64_t started = 0;
 
     [[noreturn]] void fail(const char *reason) const
     {
@@ -222,7 +229,18 @@ void AtomicFile::write(std::string_view bytes)
             d->failWithErrno();
         }
         bytes.remove_prefix(static_cast<std::size_t>(done));
+        d->written += static_cast<std::uint64_t>(done);
     }
+#ifdef SYNC_FILE_RANGE_WRITE
+    // The disk starts on what is written while the rest is still being made, so that the
+    // flush before the rename waits for the last few megabytes only.
+    if (d->written - d->started >= WriteOutStep) {
+        ignoreFailure(::sync_file_range(d->fd->get(), static_cast<off_t>(d->started),
+                                        static_cast<off_t>(d->written - d->started),
+                                        SYNC_FILE_RANGE_WRITE));
+        d->started = d->written;
+    }
+#endif
 }
 
 void AtomicFile::commit()

@@ -26,9 +26,11 @@ public:
 // "Unable to read file "<path>": <reason>".
 std::string readWholeFile(const std::string &path);
 // The whole file in consecutive pieces of at most `pieceSize` bytes, for a reader that needs
-// no more than a piece at a time. Throws FileError as readWholeFile.
+// no more than a piece at a time. Throws FileError as readWholeFile. A quarter of a megabyte
+// by default: a piece that is walked right after its read is then still in the processor's
+// cache.
 void readFileInPieces(const std::string &path, const std::function<void(std::string_view)> &piece,
-                      std::size_t pieceSize = std::size_t(1) << 20);
+                      std::size_t pieceSize = std::size_t(1) << 18);
 
 // A file written in pieces that replaces its target only on commit(): a failure, or a writer
 // destroyed without commit, leaves an existing file as it was. The replacement is a new file

@@ -83,6 +83,11 @@ bool isControlByte(unsigned char byte)
     return byte < 0x20 || byte == 0x7F;
 }
 
+bool isTrail(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
 bool isAscii(char byte)
 {
     return static_cast<unsigned char>(byte) < 0x80;
@@ -183,6 +188,40 @@ struct CodePageConverter::Impl
     ByteTable byteTable{};
     // By code point (the Basic Multilingual Plane): the bytes, or NoBytes where ICU decides.
     std::vector<std::uint16_t> encodeTable;
+    // The same table by pairs of bytes, for encodeByPairs: the two- and three-byte forms of
+    // the Basic Multilingual Plane checked as U8_NEXT does. CR, LF, characters that give a
+    // zero byte and anything outside the table stop the walk.
+    PairTable pairs;
+    PairEntry pairEntry(unsigned char before, unsigned char byte) const
+    {
+        const auto lead2 = [](unsigned char b) { return b >= 0xC2 && b < 0xE0; };
+        const auto lead3 = [](unsigned char b) { return b >= 0xE0 && b < 0xF0; };
+        if (lead2(before)) {
+            const std::uint16_t bytes =
+                isTrail(byte)
+                    ? encodeTable[static_cast<std::size_t>((before & 0x1F) << 6 | (byte & 0x3F))]
+                    : NoBytes;
+            if (bytes == NoBytes)
+                return makePairEntry({}, PairStopBefore);
+            const char one = static_cast<char>(bytes);
+            return makePairEntry(std::string_view(&one, 1));
+        }
+        if (lead3(before))
+            return makePairEntry({}, isTrail(byte) ? PairThreeBytes : PairStopBefore);
+        if (byte < 0x80) {
+            const std::uint16_t bytes = asciiTransparent ? byte : encodeTable[byte];
+            if (byte == '\r' || byte == '\n' || bytes == 0 || bytes == NoBytes)
+                return makePairEntry({}, PairStop);
+            const char one = static_cast<char>(bytes);
+            return makePairEntry(std::string_view(&one, 1));
+        }
+        // A lead byte waits for the next; a trail without its lead or any other byte stops.
+        return makePairEntry({}, lead2(byte) || lead3(byte) ? 0 : PairStop);
+    }
+    void setPairs(unsigned char before, unsigned char byte)
+    {
+        pairs[pairIndex(before, byte)] = pairEntry(before, byte);
+    }
 
     // Double-byte code pages: the characters of single bytes, and by lead byte a row of the
     // characters of its pairs.
@@ -364,6 +403,11 @@ void CodePageConverter::Impl::buildByteTable(int number)
         if (entry->first < 0x10000)
             encodeTable[static_cast<std::size_t>(entry->first)] =
                 static_cast<unsigned char>(entry->second);
+    }
+    pairs.resize(0x10000);
+    for (unsigned before = 0; before < 256; ++before) {
+        for (unsigned byte = 0; byte < 256; ++byte)
+            setPairs(static_cast<unsigned char>(before), static_cast<unsigned char>(byte));
     }
     singleByte = true;
 }
@@ -730,6 +774,12 @@ void CodePageConverter::storeAs(char32_t c, std::string_view bytes)
         entry.length = static_cast<unsigned char>(text.size());
         text.copy(entry.bytes, text.size());
         d->encodeTable[static_cast<std::size_t>(c)] = first;
+        if (c < 0x80) {
+            for (unsigned before = 0; before < 256; ++before)
+                d->setPairs(static_cast<unsigned char>(before), static_cast<unsigned char>(c));
+        } else if (c < 0x800) {
+            d->setPairs(static_cast<unsigned char>(text[0]), static_cast<unsigned char>(text[1]));
+        }
         return;
     }
     if (d->doubleByte && bytes.size() == 2 && d->leadRow[first] >= 0 && c < 0x10000) {
@@ -764,6 +814,30 @@ bool CodePageConverter::appendUtf8ByTable(std::string_view bytes, std::string &o
 bool CodePageConverter::appendEncodedByTable(std::string_view text, std::string &out) const
 {
     return d->doubleByte && d->encodeDoubleByte(text, out);
+}
+
+const PairTable *CodePageConverter::pairTable() const
+{
+    return d->singleByte ? &d->pairs : nullptr;
+}
+
+std::size_t CodePageConverter::encodeByPairs(const PairWalk &walk, std::string_view text,
+                                             char *&out) const
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(text.data());
+    return mhs::encodeByPairs(walk, text, out, [&](std::size_t &i, char *&next) {
+        // The lead byte before `i`: the rest checked as U8_NEXT does.
+        if (i + 1 >= text.size() || !isTrail(s[i + 1]))
+            return false;
+        const auto c =
+            static_cast<UChar32>((s[i - 1] & 0x0F) << 12 | (s[i] & 0x3F) << 6 | (s[i + 1] & 0x3F));
+        if (c < 0x800 || U_IS_SURROGATE(c) ||
+            d->encodeTable[static_cast<std::size_t>(c)] == NoBytes)
+            return false;
+        *next++ = static_cast<char>(d->encodeTable[static_cast<std::size_t>(c)]);
+        ++i;
+        return true;
+    });
 }
 
 } // namespace mhs

@@ -56,6 +56,12 @@ public:
     bool appendEncodedByTable(std::string_view text, std::string &out) const;
     // A single-byte code page's decoding table (what appendUtf8 gives each byte), or nullptr.
     const ByteTable *byteTable() const;
+    // For a single-byte code page: the encoding table by pairs of bytes (CR, LF, characters
+    // that give a zero byte and those outside the table stop), or nullptr.
+    const PairTable *pairTable() const;
+    // encodeByPairs by `walk` (made from this table or from one made from it), the
+    // characters of three bytes written through the table too.
+    std::size_t encodeByPairs(const PairWalk &walk, std::string_view text, char *&out) const;
 
 private:
     struct Impl;

@@ -117,6 +117,39 @@ void appendUtf8AsRussian(std::string_view text, std::string &out)
     out.resize(static_cast<std::size_t>(next - out.data()));
 }
 
+const PairTable &russianPairTable()
+{
+    // appendUtf8AsRussian by pairs of bytes: 0xD0 and 0xD1 wait for the next byte, which
+    // makes a letter with them or leaves them as they are.
+    static const PairTable pairs = [] {
+        PairTable table(0x10000);
+        for (unsigned before = 0; before < 256; ++before) {
+            for (unsigned byte = 0; byte < 256; ++byte) {
+                const bool stop = byte == 0 || byte == '\r' || byte == '\n';
+                const bool lead = byte == 0xD0 || byte == 0xD1;
+                const char bytes[2] = {static_cast<char>(before), static_cast<char>(byte)};
+                const std::string_view both(bytes, 2);
+                const char letter =
+                    static_cast<char>(UTF8ToMHRuss(static_cast<std::uint16_t>(before << 8 | byte)));
+                std::string_view write = stop || lead ? std::string_view() : both.substr(1);
+                if (before == 0xD0 || before == 0xD1) {
+                    if (stop || lead)
+                        write = both.substr(0, 1);
+                    else if (letter)
+                        write = std::string_view(&letter, 1);
+                    else
+                        write = both;
+                }
+                table[pairIndex(static_cast<unsigned char>(before),
+                                static_cast<unsigned char>(byte))] =
+                    makePairEntry(write, stop ? PairStop : 0);
+            }
+        }
+        return table;
+    }();
+    return pairs;
+}
+
 std::string RussianToUTF8(std::string_view game)
 {
     std::string text;

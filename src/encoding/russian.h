@@ -19,6 +19,8 @@ std::string UTF8ToRussian(std::string_view text);
 // The same two conversions appending to `out`, for writers that build one buffer.
 void appendRussianAsUtf8(std::string_view game, std::string &out);
 void appendUtf8AsRussian(std::string_view text, std::string &out);
+// appendUtf8AsRussian by pairs of bytes (see encodeByPairs); zero bytes, CR and LF stop.
+const PairTable &russianPairTable();
 // What loading gives each game byte.
 const ByteTable &russianByteTable();
 // The game byte of the letter whose two UTF-8 bytes form `key` (first byte high), or 0.

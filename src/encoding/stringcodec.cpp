@@ -77,4 +77,36 @@ void StringCodec::appendEncoded(std::string_view text, std::string &out,
     }
 }
 
+const PairTable *StringCodec::pairTable() const
+{
+    if (m_codePage == RussianCodePage)
+        return &russianPairTable();
+    if (m_converter)
+        return m_converter->pairTable();
+    // UTF-8 keeps every byte.
+    static const PairTable same = [] {
+        PairTable table(0x10000);
+        for (unsigned before = 0; before < 256; ++before) {
+            for (unsigned byte = 0; byte < 256; ++byte) {
+                const char one = static_cast<char>(byte);
+                table[pairIndex(static_cast<unsigned char>(before),
+                                static_cast<unsigned char>(byte))] =
+                    byte == 0 || byte == '\r' || byte == '\n'
+                        ? makePairEntry({}, PairStop)
+                        : makePairEntry(std::string_view(&one, 1));
+            }
+        }
+        return table;
+    }();
+    return &same;
+}
+
+std::size_t StringCodec::encodeByPairs(const PairWalk &walk, std::string_view text,
+                                       char *&out) const
+{
+    if (m_converter)
+        return m_converter->encodeByPairs(walk, text, out);
+    return mhs::encodeByPairs(walk, text, out, [](std::size_t &, char *&) { return false; });
+}
+
 } // namespace mhs

@@ -34,6 +34,15 @@ public:
     // Central European encodings, UTF-8): what appendDecoded gives each byte; else nullptr.
     const ByteTable *byteTable() const;
 
+    // For encodings that give every character one byte or keep its bytes (single-byte code
+    // pages, the Russian and the Central European encodings, UTF-8): appendEncoded by pairs
+    // of bytes (see encodeByPairs). CR, LF, characters that give a zero byte and those that
+    // need more than a table (one without an equivalent, a piece that is not UTF-8) stop.
+    // Else nullptr.
+    const PairTable *pairTable() const;
+    // encodeByPairs by `walk`, made from this codec's table or from one made from it.
+    std::size_t encodeByPairs(const PairWalk &walk, std::string_view text, char *&out) const;
+
 private:
     int m_codePage;
     std::optional<CodePageConverter> m_converter; // empty for -1, 0 and 65001

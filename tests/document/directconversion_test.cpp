@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <random>
 
@@ -17,6 +18,7 @@ namespace mhs {
 namespace {
 
 using namespace std::string_literals;
+using namespace std::string_view_literals;
 
 const int CodePages[] = {-1, 0, 850, 852, 932, 936, 949, 1251, 65001};
 
@@ -39,6 +41,26 @@ std::vector<std::string> inputs()
         "\r\n\r\n"s,
         "\x80\x81\xFF\x7F\0\xD0\xD1\0"s,
     };
+    // Random texts of whole characters and pieces of them beside line ends and zeros: the
+    // letters of the game encodings and code pages in two and three bytes, characters that
+    // no single-byte page holds, and forms that are not UTF-8 (overlong, a surrogate, a
+    // character cut short).
+    const std::string_view characters[] = {
+        "a"sv, " "sv, "\r"sv, "\n"sv, "\r\n"sv, "\0"sv, "\x7F"sv,
+        // é ą Ż П я Ё, and a lead byte alone
+        "\xC3\xA9"sv, "\xC4\x85"sv, "\xC5\xBB"sv, "\xD0\x9F"sv, "\xD1\x8F"sv, "\xD0\x81"sv,
+        "\xD0"sv,
+        // ─ ╬ €, the first two bytes of ─, an overlong "/", a surrogate, an emoji
+        "\xE2\x94\x80"sv, "\xE2\x95\xAC"sv, "\xE2\x82\xAC"sv, "\xE2\x94"sv, "\xE0\x80\xAF"sv,
+        "\xED\xA0\x80"sv, "\xF0\x9F\x98\x80"sv, "\xC0\xAF"sv, "\xBF"sv};
+    std::mt19937 pick(11);
+    for (int n = 0; n < 150; ++n) {
+        std::string text;
+        for (std::size_t count = pick() % 24; count > 0; --count) {
+            text += characters[pick() % std::size(characters)];
+        }
+        cases.push_back(text);
+    }
     // Random bytes with many terminators and line ends, so every rule meets every byte.
     std::mt19937 random(7);
     const char pool[] = {'\0',   '\r',   '\n',   'a',    'Z',    '\x7F', '\x80',
@@ -69,12 +91,19 @@ struct Collected
 
 TEST(DirectConversion, GivesTheBytesOfTheWayThroughATable)
 {
-    const std::vector<std::string> cases = inputs();
+    std::vector<std::string> cases = inputs();
+    // Pieces dense with empty strings before a string with a line break: the strings are
+    // counted a piece at a time.
+    std::string dense;
+    for (int n = 0; n < 6; ++n)
+        dense += "x"s + std::string(300, '\0');
+    cases.push_back(dense + "line\rbreak"s + '\0');
     for (const int codePage : CodePages) {
         const StringCodec codec(codePage);
         for (const std::string &bytes : cases) {
             // Small pieces too, so that strings and held-back line ends meet a piece's end.
-            for (const std::size_t chunkSize : {DefaultChunkSize, std::size_t(3)}) {
+            for (const std::size_t chunkSize :
+                 {DefaultChunkSize, std::size_t(3), std::size_t(600)}) {
                 SCOPED_TRACE(testing::Message()
                              << "code page " << codePage << ", pieces of " << chunkSize
                              << ", input " << testing::PrintToString(bytes));

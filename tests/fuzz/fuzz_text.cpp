@@ -7,7 +7,8 @@
 //   when the first text does not start with such a mark; one starting with the UTF-8 mark
 //   comes back without its first three bytes;
 // - the converter's ways from text to text, CSV and strings data, the file fed in pieces,
-//   give what the way through the table gives.
+//   give what the way through the table gives (strings data in the code page that the
+//   second byte picks: a double-byte one, single-byte ones, the Russian encoding, UTF-8).
 
 #include "fuzzcheck.h"
 
@@ -19,6 +20,7 @@
 #include "textformat.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -43,7 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     {
         // The converter's ways, the file fed in pieces: what the way through the table gives.
         using mhs::FileKind;
-        static const mhs::StringCodec codec(949);
+        static const mhs::StringCodec codecs[] = {mhs::StringCodec(949),  mhs::StringCodec(850),
+                                                  mhs::StringCodec(852),  mhs::StringCodec(-1),
+                                                  mhs::StringCodec(1252), mhs::StringCodec(65001)};
+        const mhs::StringCodec &codec = codecs[size > 1 ? data[1] % std::size(codecs) : 0];
         const std::size_t step = size > 0 ? 1 + data[0] % 11 : 1;
         FUZZ_CHECK(mhs::fuzz::convertInPieces(FileKind::Text, FileKind::Text, nullptr, input,
                                               step) == mhs::writeText(lines));
