@@ -17,8 +17,11 @@ std::size_t CountStrings(std::string_view image)
 
 DatTableReader::DatTableReader(const StringCodec &codec, std::size_t expectedBytes) : m_codec(codec)
 {
-    // A byte decodes to at most three bytes of text; the room not written costs no memory.
-    m_table.reserve(expectedBytes / 32, expectedBytes * 3 + 16);
+    // Room for half as much text again as there are bytes (two-byte characters becoming
+    // three, a letter in a few becoming two), which the table grows past if it must. Room
+    // for the most a byte can give, three bytes, would be a request that a system counting
+    // its memory strictly refuses for a file a third of its size.
+    m_table.reserve(expectedBytes / 32, expectedBytes + expectedBytes / 2 + 16);
 }
 
 void DatTableReader::addString(std::string_view bytes)
