@@ -50,6 +50,7 @@ TEST(DatFormat, ReadingInPiecesGivesTheTableOfTheWholeImage)
         {0, "abc"},
         {949, "\xB0\xA1 \xC7\xD1\0\xCA\x44\xB1\xDB\0\0tail\xB0\xA1"s}, // pairs and a game pair
         {-1, "A\0\0zz\0"s},
+        {850, "\xB0\xB1\xB2\xDB\0\xB0\xB0\xB0\xB0"s}, // three bytes of text for each byte
     };
     for (const auto &[codePage, image] : images) {
         const StringCodec codec(codePage);
