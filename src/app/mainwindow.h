@@ -300,6 +300,7 @@ private:
     // Loading, Reload and New: the table has no history and is not modified.
     void startNewHistory();
     void showStep(int index);
+    bool canUndoNow() const;
     void updateUndoActions();
     void updateTitle();
     void rememberFile(const QString &path);

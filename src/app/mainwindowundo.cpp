@@ -169,8 +169,7 @@ void MainWindow::createUndo()
     // Each key typed stores the text: the first one makes the edit a step to take back. The
     // actions' texts are set again only when that changes, not on every key.
     connect(m_model, &QAbstractItemModel::dataChanged, this, [this] {
-        if (m_ui.ActionUndo->isEnabled() !=
-            (m_ui.grid->editChangedText() || m_undoStack->canUndo()))
+        if (m_ui.ActionUndo->isEnabled() != canUndoNow())
             updateUndoActions();
     });
     connect(m_undoStack, &QUndoStack::cleanChanged, this, [this](bool clean) {
@@ -191,6 +190,12 @@ void MainWindow::createUndo()
     updateTitle();
 }
 
+bool MainWindow::canUndoNow() const
+{
+    // Typing not yet ended is the step that Undo takes back first.
+    return m_ui.grid->editChangedText() || m_undoStack->canUndo();
+}
+
 void MainWindow::updateUndoActions()
 {
     const auto stepName = [this](int index) {
@@ -198,9 +203,8 @@ void MainWindow::updateUndoActions()
         const char *identifier = stepNameIdentifier(step->kind());
         return identifier ? ownText(identifier) : step->text();
     };
-    // Typing not yet ended is the step that Undo takes back first.
     const bool typing = m_ui.grid->editChangedText();
-    const bool canUndo = typing || m_undoStack->canUndo();
+    const bool canUndo = canUndoNow();
     const bool canRedo = !typing && m_undoStack->canRedo();
     m_ui.ActionUndo->setEnabled(canUndo);
     m_ui.ActionUndo->setText(

@@ -15,6 +15,23 @@ std::size_t CountStrings(std::string_view image)
     return zeros + (!image.empty() && image.back() != '\0' ? 1 : 0);
 }
 
+namespace {
+
+// The codec of part `part` of a conversion shared out among threads: `first` for part 0, for
+// the others one of their own, made on first use, since a converter keeps state.
+const StringCodec &codecForPart(const StringCodec &first,
+                                std::vector<std::unique_ptr<StringCodec>> &others, std::size_t part)
+{
+    if (part == 0)
+        return first;
+    std::unique_ptr<StringCodec> &own = others[part - 1];
+    if (!own)
+        own = std::make_unique<StringCodec>(first.codePage());
+    return *own;
+}
+
+} // namespace
+
 DatTableReader::DatTableReader(const StringCodec &codec, std::size_t expectedBytes) : m_codec(codec)
 {
     // Room for half as much text again as there are bytes (two-byte characters becoming
@@ -83,9 +100,7 @@ void DatTableReader::addStringsInParts(std::string_view whole, std::size_t parts
     std::vector<std::string> texts(ranges.size());
     std::vector<std::vector<std::size_t>> lengths(ranges.size());
     runParts(ranges.size(), [&](std::size_t part) {
-        if (part > 0 && !m_partCodecs[part - 1])
-            m_partCodecs[part - 1] = std::make_unique<StringCodec>(m_codec.codePage());
-        const StringCodec &codec = part == 0 ? m_codec : *m_partCodecs[part - 1];
+        const StringCodec &codec = codecForPart(m_codec, m_partCodecs, part);
         std::string &out = texts[part];
         out.reserve(ranges[part].size() * 2);
         forEachDatString(ranges[part], [&](std::string_view bytes) {
@@ -166,13 +181,11 @@ std::vector<std::string> writeDatParts(const StringTable &texts, const StringCod
     const std::size_t partSize = (texts.size() + parts - 1) / parts;
     std::vector<std::string> out(parts);
     std::vector<DatLosses> partLosses(parts);
+    std::vector<std::unique_ptr<StringCodec>> partCodecs(parts - 1);
     runParts(parts, [&](std::size_t part) {
         const std::size_t first = std::min(texts.size(), part * partSize);
         const std::size_t last = std::min(texts.size(), first + partSize);
-        std::unique_ptr<StringCodec> own;
-        if (part > 0)
-            own = std::make_unique<StringCodec>(codec.codePage());
-        const StringCodec &partCodec = part > 0 ? *own : codec;
+        const StringCodec &partCodec = codecForPart(codec, partCodecs, part);
         std::size_t estimate = last - first;
         for (std::size_t row = first; row < last; ++row)
             estimate += texts[row].size();

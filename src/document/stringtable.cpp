@@ -174,10 +174,7 @@ void StringTable::appendPacked(std::string_view texts, const std::vector<std::si
     m_arena.append(texts);
     m_slots.reserve(m_slots.size() + lengths.size());
     for (const std::size_t length : lengths) {
-        if (length <= std::numeric_limits<std::uint32_t>::max())
-            m_slots.push_back(Slot{start, static_cast<std::uint32_t>(length), 0});
-        else
-            m_slots.push_back(ownedSlot(m_arena.substr(start, length)));
+        place(start, length);
         start += length;
     }
 }
@@ -192,14 +189,15 @@ void StringTable::truncate(std::size_t count)
 
 void StringTable::placeLast(std::size_t start)
 {
-    const std::size_t length = m_arena.size() - start;
-    if (length <= std::numeric_limits<std::uint32_t>::max()) {
+    place(start, m_arena.size() - start);
+}
+
+void StringTable::place(std::size_t start, std::size_t length)
+{
+    if (length <= std::numeric_limits<std::uint32_t>::max())
         m_slots.push_back(Slot{start, static_cast<std::uint32_t>(length), 0});
-        return;
-    }
-    // A text of 4 GiB or more is its own string.
-    m_slots.push_back(ownedSlot(m_arena.substr(start)));
-    m_arena.resize(start);
+    else // a text of 4 GiB or more is its own string
+        m_slots.push_back(ownedSlot(m_arena.substr(start, length)));
 }
 
 } // namespace mhs

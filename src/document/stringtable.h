@@ -141,7 +141,9 @@ private:
         std::uint32_t owned = 0;
     };
 
+    // A new last string: the text from `start` to the buffer's end, or `length` bytes there.
     void placeLast(std::size_t start);
+    void place(std::size_t start, std::size_t length);
     Slot ownedSlot(std::string text);
     void release(Slot &slot);
 
