@@ -250,11 +250,14 @@ int convert(const std::vector<std::string> &arguments, std::ostream &err)
                 ? potCreationDate(QDateTime::currentDateTime(), QLocale::system())
                 : std::string());
         const auto feed = [&conversion](std::string_view piece) { conversion.feed(piece); };
-        readFileInPieces(input, feed);
+        // Strings data is decoded on several threads, a megabyte or more each: larger pieces.
+        const std::size_t pieceSize =
+            kind == FileKind::StringsData ? std::size_t(8) << 20 : DefaultPieceSize;
+        readFileInPieces(input, feed, pieceSize);
         if (!conversion.finish()) {
             // Read again with another separator: what was written is void.
             file.reset();
-            readFileInPieces(input, feed);
+            readFileInPieces(input, feed, pieceSize);
             conversion.finish();
         }
         if (!conversion.hadStrings())

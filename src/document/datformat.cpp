@@ -81,7 +81,10 @@ void DatTableReader::feed(std::string_view piece)
     m_carry.append(piece.substr(pos));
 }
 
-void DatTableReader::addStringsInParts(std::string_view whole, std::size_t parts)
+std::vector<DecodedPart>
+decodeDatParts(std::string_view whole, std::size_t parts, const StringCodec &codec,
+               std::vector<std::unique_ptr<StringCodec>> &partCodecs,
+               const std::function<void(std::size_t, DecodedPart &)> &afterDecoding)
 {
     // Each part ends after a zero byte, so that no string is cut.
     std::vector<std::string_view> ranges;
@@ -95,27 +98,33 @@ void DatTableReader::addStringsInParts(std::string_view whole, std::size_t parts
         ranges.push_back(whole.substr(begin, end - begin));
         begin = end;
     }
-    while (m_partCodecs.size() + 1 < ranges.size())
-        m_partCodecs.push_back(nullptr);
-    std::vector<std::string> texts(ranges.size());
-    std::vector<std::vector<std::size_t>> lengths(ranges.size());
-    runParts(ranges.size(), [&](std::size_t part) {
-        const StringCodec &codec = codecForPart(m_codec, m_partCodecs, part);
-        std::string &out = texts[part];
-        out.reserve(ranges[part].size() * 2);
+    while (partCodecs.size() + 1 < ranges.size())
+        partCodecs.push_back(nullptr);
+    std::vector<DecodedPart> decoded(ranges.size());
+    runPartsInto(decoded, [&](std::size_t part, DecodedPart &out) {
+        const StringCodec &partCodec = codecForPart(codec, partCodecs, part);
+        out.texts.reserve(ranges[part].size() * 2);
         forEachDatString(ranges[part], [&](std::string_view bytes) {
-            const std::size_t start = out.size();
+            const std::size_t start = out.texts.size();
             if (!bytes.empty())
-                codec.appendDecoded(bytes, out);
-            lengths[part].push_back(out.size() - start);
+                partCodec.appendDecoded(bytes, out.texts);
+            out.lengths.push_back(out.texts.size() - start);
         });
+        if (afterDecoding)
+            afterDecoding(part, out);
     });
-    for (std::size_t part = 0; part < ranges.size(); ++part) {
+    return decoded;
+}
+
+void DatTableReader::addStringsInParts(std::string_view whole, std::size_t parts)
+{
+    std::vector<DecodedPart> decoded = decodeDatParts(whole, parts, m_codec, m_partCodecs);
+    for (DecodedPart &part : decoded) {
         const std::size_t first = m_table.size();
-        m_table.appendPacked(texts[part], lengths[part]);
-        std::string().swap(texts[part]);
-        for (std::size_t i = lengths[part].size(); i > 0; --i) {
-            if (lengths[part][i - 1] != 0) {
+        m_table.appendPacked(part.texts, part.lengths);
+        std::string().swap(part.texts);
+        for (std::size_t i = part.lengths.size(); i > 0; --i) {
+            if (part.lengths[i - 1] != 0) {
                 m_lastNonEmpty = first + i;
                 break;
             }
@@ -182,16 +191,16 @@ std::vector<std::string> writeDatParts(const StringTable &texts, const StringCod
     std::vector<std::string> out(parts);
     std::vector<DatLosses> partLosses(parts);
     std::vector<std::unique_ptr<StringCodec>> partCodecs(parts - 1);
-    runParts(parts, [&](std::size_t part) {
+    runPartsInto(out, [&](std::size_t part, std::string &bytes) {
         const std::size_t first = std::min(texts.size(), part * partSize);
         const std::size_t last = std::min(texts.size(), first + partSize);
         const StringCodec &partCodec = codecForPart(codec, partCodecs, part);
         std::size_t estimate = last - first;
         for (std::size_t row = first; row < last; ++row)
             estimate += texts[row].size();
-        out[part].reserve(estimate);
+        bytes.reserve(estimate);
         for (std::size_t row = first; row < last; ++row)
-            appendDatString(texts[row], partCodec, out[part], losses ? &partLosses[part] : nullptr,
+            appendDatString(texts[row], partCodec, bytes, losses ? &partLosses[part] : nullptr,
                             row);
     });
     if (!texts.empty() && !texts[texts.size() - 1].empty())

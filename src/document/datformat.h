@@ -3,6 +3,7 @@
 #include "stringtable.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,23 @@ void forEachDatString(std::string_view image, StringFunction string)
 // The number of strings in a file image: its zero bytes, plus one for an unterminated tail.
 std::size_t CountStrings(std::string_view image);
 
+// Strings of a run of strings data decoded on several threads: part by part, the texts one
+// after another and the length of each.
+struct DecodedPart
+{
+    std::string texts;
+    std::vector<std::size_t> lengths;
+};
+// `whole` holds whole strings, every one ended by its zero byte, cut into at most `parts`
+// parts after zero bytes. Part 0 is decoded with `codec`, each other with a codec of its own
+// from `partCodecs` (made on first use and kept for the next run, as a converter keeps
+// state); `afterDecoding(part, decoded)`, if given, runs on the part's thread once it is
+// decoded.
+std::vector<DecodedPart>
+decodeDatParts(std::string_view whole, std::size_t parts, const StringCodec &codec,
+               std::vector<std::unique_ptr<StringCodec>> &partCodecs,
+               const std::function<void(std::size_t, DecodedPart &)> &afterDecoding = {});
+
 // Builds a table from strings data that arrives in pieces split anywhere, as readDat does
 // from the whole image: a file of any size is read without holding its bytes.
 class DatTableReader
@@ -67,7 +85,6 @@ public:
 
 private:
     void addString(std::string_view bytes);
-    // The strings of `whole`, every one ended by its zero byte, decoded on several threads.
     void addStringsInParts(std::string_view whole, std::size_t parts);
 
     const StringCodec &m_codec;

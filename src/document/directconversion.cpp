@@ -4,6 +4,7 @@
 #include "csvformat.h"
 #include "datformat.h"
 #include "exchangedecoding.h"
+#include "parallel.h"
 #include "potformat.h"
 #include "stringcodec.h"
 #include "stringtable.h"
@@ -40,6 +41,13 @@ public:
         if (!m_bytes.empty())
             m_sink(m_bytes);
         m_bytes.clear();
+    }
+    // What is held, then `bytes` as they are, without a copy.
+    void handOn(std::string_view bytes)
+    {
+        handOn();
+        if (!bytes.empty())
+            m_sink(bytes);
     }
 
 private:
@@ -228,6 +236,12 @@ bool datToText(std::string_view image, const StringCodec &codec, const ChunkSink
 
 namespace {
 
+struct HashedString
+{
+    std::string_view text;
+    std::uint32_t hash;
+};
+
 // What a conversion writes: the titles (CSV keeps them), then every string of the table.
 class StringWriter
 {
@@ -236,6 +250,15 @@ public:
     virtual ~StringWriter() = default;
     virtual void titles(std::string_view, std::string_view) {}
     virtual void string(std::string_view text) = 0;
+    // A template hashes every text; the hashes of a strings data input are made beside its
+    // decoding, on several threads.
+    virtual bool wantsHashes() const { return false; }
+    virtual void hashedString(std::string_view text, std::uint32_t) { string(text); }
+    virtual void hashedStrings(const std::vector<HashedString> &strings)
+    {
+        for (const HashedString &string : strings)
+            hashedString(string.text, string.hash);
+    }
     virtual void finish() { buffer.handOn(); }
 
     ChunkBuffer buffer;
@@ -455,80 +478,157 @@ private:
 
 // writePot: the header, then one entry per distinct text in the order of first occurrence
 // with the numbers of its strings. It keeps what it must until the end: each distinct text
-// once, in one arena, with its hash and its group's last string, a table of distinct text
-// numbers (4 bytes a slot, at most half full) to find them, and the link from every string
-// to the next of its group.
+// once, with its hash, its first and last string, the link from every string to the next of
+// its group, and a table of distinct text numbers (4 bytes a slot, at most half full) to find
+// them. The distinct texts are kept in eight tables by their hash, so that a run of strings
+// can be placed on eight threads, each placing the strings of its tables.
 class PotWriter : public StringWriter
 {
 public:
     PotWriter(std::string_view creationDate, const ChunkSink &sink, std::size_t chunkSize)
-        : StringWriter(sink, chunkSize), m_creationDate(creationDate), m_slots(1024, Empty)
+        : StringWriter(sink, chunkSize), m_creationDate(creationDate)
     {
     }
-    void string(std::string_view text) override
+    static std::uint32_t hashOf(std::string_view text)
+    {
+        return static_cast<std::uint32_t>(std::hash<std::string_view>()(text));
+    }
+    bool wantsHashes() const override { return true; }
+    void string(std::string_view text) override { hashedString(text, hashOf(text)); }
+    void hashedString(std::string_view text, std::uint32_t hash) override
     {
         const std::size_t row = rows++;
-        m_groups.next.push_back(NoNextString);
-        if (2 * (m_lasts.size() + 1) > m_slots.size())
-            grow();
-        const auto h = static_cast<std::uint32_t>(m_hash(text));
-        const std::size_t mask = m_slots.size() - 1;
-        std::size_t at = h & mask;
-        for (; m_slots[at] != Empty; at = (at + 1) & mask) {
-            const std::uint32_t k = m_slots[at];
-            if (m_hashes[k] == h && textOf(k) == text) {
-                m_groups.next[m_lasts[k]] = row;
-                m_lasts[k] = row;
-                return;
+        m_next.push_back(NoNextString);
+        const std::size_t table = tableOf(hash);
+        if (m_tables[table].place(text, hash, row, m_next))
+            m_order.push_back(static_cast<std::uint8_t>(table));
+    }
+    void hashedStrings(const std::vector<HashedString> &strings) override
+    {
+        const std::size_t first = rows;
+        rows += strings.size();
+        m_next.resize(rows, NoNextString);
+        // Each thread places the strings of its own tables: the links it sets are of strings
+        // of those tables only. The strings whose text is new, by thread, in order.
+        const std::size_t parts = std::max(std::size_t(1), partsFor(strings.size(), 20000));
+        std::vector<std::vector<std::uint32_t>> news(parts);
+        runPartsInto(news, [&](std::size_t part, std::vector<std::uint32_t> &newTexts) {
+            for (std::size_t i = 0; i < strings.size(); ++i) {
+                const std::size_t table = tableOf(strings[i].hash);
+                if (table % parts == part &&
+                    m_tables[table].place(strings[i].text, strings[i].hash, first + i, m_next))
+                    newTexts.push_back(static_cast<std::uint32_t>(i));
             }
+        });
+        // Back in the order of the strings.
+        std::vector<std::uint8_t> isNew(strings.size(), 0);
+        for (const std::vector<std::uint32_t> &newTexts : news) {
+            for (const std::uint32_t i : newTexts)
+                isNew[i] = 1;
         }
-        m_slots[at] = static_cast<std::uint32_t>(m_lasts.size());
-        m_groups.firsts.push_back(row);
-        m_lasts.push_back(row);
-        m_hashes.push_back(h);
-        m_starts.push_back(m_arena.size());
-        m_arena += text;
+        for (std::size_t i = 0; i < strings.size(); ++i) {
+            if (isNew[i])
+                m_order.push_back(static_cast<std::uint8_t>(tableOf(strings[i].hash)));
+        }
     }
     void finish() override
     {
         appendPoHeader(buffer.bytes(), m_creationDate, {});
-        for (std::size_t k = 0; k < m_groups.firsts.size(); ++k) {
-            appendPoEntry(buffer.bytes(), m_groups, m_groups.firsts[k], {}, textOf(k), {});
-            buffer.handOnWhenFull();
+        // The entries are written a batch at a time, the batch shared out among threads, each
+        // writing a run of entries of its own that are then handed on in order: the output
+        // of a batch stays a few megabytes.
+        constexpr std::size_t EntriesPerPart = 16384;
+        const std::size_t parts =
+            std::max(std::size_t(1), partsFor(m_order.size(), EntriesPerPart));
+        std::array<std::size_t, TableCount> taken{};
+        std::vector<std::pair<std::uint8_t, std::size_t>> batch; // table and distinct text
+        std::vector<std::string> out(parts);
+        for (std::size_t start = 0; start < m_order.size(); start += parts * EntriesPerPart) {
+            batch.clear();
+            const std::size_t end = std::min(m_order.size(), start + parts * EntriesPerPart);
+            for (std::size_t j = start; j < end; ++j)
+                batch.emplace_back(m_order[j], taken[m_order[j]]++);
+            runPartsInto(out, [&](std::size_t part, std::string &entries) {
+                entries.clear();
+                const std::size_t last = std::min(batch.size(), (part + 1) * EntriesPerPart);
+                for (std::size_t j = part * EntriesPerPart; j < last; ++j) {
+                    const Table &table = m_tables[batch[j].first];
+                    const std::size_t k = batch[j].second;
+                    appendPoEntry(entries, m_next, table.firsts[k], {}, table.text(k), {});
+                }
+            });
+            for (const std::string &entries : out)
+                buffer.handOn(entries);
         }
         StringWriter::finish();
     }
 
 private:
-    static constexpr std::uint32_t Empty = 0xFFFFFFFF;
-    std::string_view textOf(std::size_t k) const
+    static constexpr std::size_t TableCount = 8;
+    static std::size_t tableOf(std::uint32_t hash) { return hash >> 29; }
+
+    // The distinct texts whose hash falls to one table. Tables side by side, each filled by
+    // its own thread, would share cache lines.
+    struct alignas(64) Table
     {
-        const std::size_t end = k + 1 < m_starts.size() ? m_starts[k + 1] : m_arena.size();
-        return std::string_view(m_arena).substr(m_starts[k], end - m_starts[k]);
-    }
-    // Twice the slots, each distinct text placed again by its hash.
-    void grow()
-    {
-        std::vector<std::uint32_t> slots(m_slots.size() * 2, Empty);
-        const std::size_t mask = slots.size() - 1;
-        for (std::size_t k = 0; k < m_hashes.size(); ++k) {
-            std::size_t at = m_hashes[k] & mask;
-            while (slots[at] != Empty)
-                at = (at + 1) & mask;
-            slots[at] = static_cast<std::uint32_t>(k);
+        static constexpr std::uint32_t Empty = 0xFFFFFFFF;
+        // Adds string `row` to the group of its text; true when the text is new.
+        bool place(std::string_view text, std::uint32_t hash, std::size_t row,
+                   std::vector<std::size_t> &next)
+        {
+            if (2 * (lasts.size() + 1) > slots.size())
+                grow();
+            const std::size_t mask = slots.size() - 1;
+            std::size_t at = hash & mask;
+            for (; slots[at] != Empty; at = (at + 1) & mask) {
+                const std::uint32_t k = slots[at];
+                if (hashes[k] == hash && this->text(k) == text) {
+                    next[lasts[k]] = row;
+                    lasts[k] = row;
+                    return false;
+                }
+            }
+            slots[at] = static_cast<std::uint32_t>(lasts.size());
+            firsts.push_back(row);
+            lasts.push_back(row);
+            hashes.push_back(hash);
+            starts.push_back(arena.size());
+            arena += text;
+            return true;
         }
-        m_slots = std::move(slots);
-    }
+        std::string_view text(std::size_t k) const
+        {
+            const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : arena.size();
+            return std::string_view(arena).substr(starts[k], end - starts[k]);
+        }
+        // Twice the slots, each distinct text placed again by its hash.
+        void grow()
+        {
+            std::vector<std::uint32_t> more(std::max(std::size_t(256), slots.size() * 2), Empty);
+            const std::size_t mask = more.size() - 1;
+            for (std::size_t k = 0; k < hashes.size(); ++k) {
+                std::size_t at = hashes[k] & mask;
+                while (more[at] != Empty)
+                    at = (at + 1) & mask;
+                more[at] = static_cast<std::uint32_t>(k);
+            }
+            slots = std::move(more);
+        }
+
+        std::vector<std::uint32_t> slots;
+        // By distinct text: its group's first and last string, its hash and where it starts
+        // in the arena.
+        std::vector<std::size_t> firsts;
+        std::vector<std::size_t> lasts;
+        std::vector<std::uint32_t> hashes;
+        std::vector<std::size_t> starts;
+        std::string arena;
+    };
 
     std::string m_creationDate;
-    std::hash<std::string_view> m_hash;
-    std::vector<std::uint32_t> m_slots;
-    StringGroups m_groups;
-    // By distinct text: its group's last string, its hash and where it starts in the arena.
-    std::vector<std::size_t> m_lasts;
-    std::vector<std::uint32_t> m_hashes;
-    std::vector<std::size_t> m_starts;
-    std::string m_arena;
+    std::array<Table, TableCount> m_tables;
+    std::vector<std::size_t> m_next;   // by string: the next string of its group
+    std::vector<std::uint8_t> m_order; // by distinct text, in order: its table
 };
 
 // The text of an exchange file arriving in pieces, as unicodeText reads it whole: the mark
@@ -716,13 +816,17 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
         decoded.clear();
         if (!bytes.empty())
             inputCodec->appendDecoded(bytes, decoded);
-        if (decoded.empty()) {
+        decodedString(decoded, writer->wantsHashes() ? PotWriter::hashOf(decoded) : 0);
+    }
+    void decodedString(std::string_view text, std::uint32_t hash)
+    {
+        if (text.empty()) {
             ++heldBack;
             return;
         }
         for (; heldBack > 0; --heldBack)
-            writer->string({});
-        writer->string(decoded);
+            writer->hashedString({}, PotWriter::hashOf({}));
+        writer->hashedString(text, hash);
     }
 
     void feedDat(std::string_view bytes)
@@ -731,17 +835,70 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
             return;
         anyByte = true;
         std::size_t pos = 0;
-        for (std::size_t end; (end = bytes.find('\0', pos)) != std::string_view::npos;
-             pos = end + 1) {
-            if (partial.empty()) {
-                datString(bytes.substr(pos, end - pos));
-            } else {
-                partial += bytes.substr(pos, end - pos);
-                datString(partial);
-                partial.clear();
+        if (!partial.empty()) {
+            const std::size_t end = bytes.find('\0');
+            if (end == std::string_view::npos) {
+                partial += bytes;
+                return;
+            }
+            partial += bytes.substr(0, end);
+            datString(partial);
+            partial.clear();
+            pos = end + 1;
+        }
+        const std::size_t lastZero = bytes.rfind('\0');
+        if (lastZero != std::string_view::npos && lastZero >= pos) {
+            const std::string_view whole = bytes.substr(pos, lastZero + 1 - pos);
+            // Decoding (and hashing, for a template) is most of the work: a megabyte is worth a
+            // thread.
+            const std::size_t parts = partsFor(whole.size(), std::size_t(1) << 20);
+            if (parts >= 2)
+                datStringsInParts(whole, parts);
+            else
+                forEachDatString(whole, [this](std::string_view string) { datString(string); });
+            pos = lastZero + 1;
+        }
+        partial.assign(bytes.substr(pos));
+    }
+    void datStringsInParts(std::string_view whole, std::size_t parts)
+    {
+        const bool hashes = writer->wantsHashes();
+        // Each part's hashes are made in a vector of the part's own, stored once done (see
+        // runPartsInto).
+        std::vector<std::vector<std::uint32_t>> partHashes(parts);
+        const std::vector<DecodedPart> decodedParts = decodeDatParts(
+            whole, parts, *inputCodec, partCodecs, [&](std::size_t part, DecodedPart &strings) {
+                if (!hashes)
+                    return;
+                std::vector<std::uint32_t> out;
+                out.reserve(strings.lengths.size());
+                std::size_t at = 0;
+                for (const std::size_t length : strings.lengths) {
+                    out.push_back(
+                        PotWriter::hashOf(std::string_view(strings.texts).substr(at, length)));
+                    at += length;
+                }
+                partHashes[part] = std::move(out);
+            });
+        // The empty strings wait for a string with text, as one at a time.
+        batch.clear();
+        for (std::size_t part = 0; part < decodedParts.size(); ++part) {
+            const DecodedPart &strings = decodedParts[part];
+            const std::string_view texts = strings.texts;
+            std::size_t at = 0;
+            for (std::size_t i = 0; i < strings.lengths.size(); ++i) {
+                const std::size_t length = strings.lengths[i];
+                if (length == 0) {
+                    ++heldBack;
+                    continue;
+                }
+                for (; heldBack > 0; --heldBack)
+                    batch.push_back({{}, hashes ? PotWriter::hashOf({}) : 0});
+                batch.push_back({texts.substr(at, length), hashes ? partHashes[part][i] : 0});
+                at += length;
             }
         }
-        partial += bytes.substr(pos);
+        writer->hashedStrings(batch);
     }
 
     FileKind input;
@@ -766,6 +923,8 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
     std::size_t heldBack = 0;
     bool anyByte = false;
     std::string decoded;
+    std::vector<std::unique_ptr<StringCodec>> partCodecs;
+    std::vector<HashedString> batch;
     FileNotes inputNotes;
 };
 

@@ -29,8 +29,9 @@ std::string readWholeFile(const std::string &path);
 // no more than a piece at a time. Throws FileError as readWholeFile. A quarter of a megabyte
 // by default: a piece that is walked right after its read is then still in the processor's
 // cache.
+inline constexpr std::size_t DefaultPieceSize = std::size_t(1) << 18;
 void readFileInPieces(const std::string &path, const std::function<void(std::string_view)> &piece,
-                      std::size_t pieceSize = std::size_t(1) << 18);
+                      std::size_t pieceSize = DefaultPieceSize);
 
 // A file written in pieces that replaces its target only on commit(): a failure, or a writer
 // destroyed without commit, leaves an existing file as it was. The replacement is a new file

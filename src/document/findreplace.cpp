@@ -113,23 +113,19 @@ std::vector<StringChange> replaceInTable(const StringTable &table, std::string_v
                                          std::size_t *occurrences)
 {
     const Pattern pattern(findText, matchCase);
-    const auto replaceRange = [&](std::size_t first, std::size_t last,
-                                  std::vector<StringChange> &changes, std::size_t &count) {
-        for (std::size_t index = first; index < last; ++index) {
-            if (auto replaced = pattern.replace(table.text(index), replacement, &count))
-                changes.push_back({index, std::move(*replaced)});
-        }
-    };
-
     // The changes of the parts are joined in table order before returning.
     const std::size_t parts = std::max(std::size_t(1), partsFor(table.size(), StringsPerThread));
     std::vector<std::vector<StringChange>> partChanges(parts);
     std::vector<std::size_t> partCounts(parts, 0);
     const std::size_t partSize = (table.size() + parts - 1) / parts;
-    runParts(parts, [&](std::size_t part) {
-        replaceRange(std::min(table.size(), part * partSize),
-                     std::min(table.size(), (part + 1) * partSize), partChanges[part],
-                     partCounts[part]);
+    runPartsInto(partChanges, [&](std::size_t part, std::vector<StringChange> &changes) {
+        std::size_t count = 0;
+        const std::size_t last = std::min(table.size(), (part + 1) * partSize);
+        for (std::size_t index = std::min(table.size(), part * partSize); index < last; ++index) {
+            if (auto replaced = pattern.replace(table.text(index), replacement, &count))
+                changes.push_back({index, std::move(*replaced)});
+        }
+        partCounts[part] = count;
     });
     if (occurrences) {
         *occurrences = 0;

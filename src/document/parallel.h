@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <exception>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace mhs {
@@ -40,6 +41,19 @@ template <typename Work> void runParts(std::size_t parts, Work work)
         if (failure)
             std::rethrow_exception(failure);
     }
+}
+
+// runParts for work that builds a result of each part: each part builds it on its own
+// thread's stack and stores it once done. Results filled in place lie side by side, and
+// every write of one (a vector's end, a string's size) would take the cache line from the
+// threads that fill its neighbours.
+template <typename Result, typename Work> void runPartsInto(std::vector<Result> &results, Work work)
+{
+    runParts(results.size(), [&](std::size_t part) {
+        Result local = std::move(results[part]);
+        work(part, local);
+        results[part] = std::move(local);
+    });
 }
 
 } // namespace mhs

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <functional>
 #include <iterator>
 
@@ -73,36 +74,47 @@ TimeStyle timeStyle(const QLocale &locale)
     return style;
 }
 
-void appendNumber(std::string &out, std::size_t number)
+template <std::size_t N> char *writeLiteral(char *to, const char (&text)[N])
 {
-    char digits[24];
-    const auto result = std::to_chars(std::begin(digits), std::end(digits), number);
-    out.append(digits, result.ptr);
+    std::memcpy(to, text, N - 1);
+    return to + N - 1;
+}
+
+// The text with its backslashes, quotes and line breaks escaped, written at `to`, which has
+// room for twice its bytes. A byte at a time: a search for the next special byte costs more
+// on short texts than it saves.
+char *writeEscaped(char *to, std::string_view text)
+{
+    for (const char c : text) {
+        char escape;
+        switch (c) {
+        case '\\':
+            escape = '\\';
+            break;
+        case '"':
+            escape = '"';
+            break;
+        case '\n':
+            escape = 'n';
+            break;
+        case '\r':
+            escape = 'r';
+            break;
+        default:
+            *to++ = c;
+            continue;
+        }
+        *to++ = '\\';
+        *to++ = escape;
+    }
+    return to;
 }
 
 void appendEscaped(std::string &out, std::string_view text)
 {
-    // The runs between the characters that need an escape go in whole.
-    for (;;) {
-        const std::size_t special = text.find_first_of("\\\"\n\r");
-        out.append(text.substr(0, special));
-        if (special == std::string_view::npos)
-            return;
-        switch (text[special]) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '"':
-            out += "\\\"";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        default:
-            out += "\\r";
-        }
-        text.remove_prefix(special + 1);
-    }
+    const std::size_t start = out.size();
+    out.resize(start + 2 * text.size());
+    out.resize(static_cast<std::size_t>(writeEscaped(out.data() + start, text) - out.data()));
 }
 
 } // namespace
@@ -155,26 +167,35 @@ void appendPoHeader(std::string &out, std::string_view creationDate, std::string
            "\r\n";
 }
 
-void appendPoEntry(std::string &out, const StringGroups &groups, std::size_t first,
+void appendPoEntry(std::string &out, const std::vector<std::size_t> &next, std::size_t first,
                    std::string_view context, std::string_view msgid, std::string_view msgstr)
 {
-    out += "#: guitext:";
-    appendNumber(out, first);
-    for (std::size_t i = groups.next[first]; i != NoNextString; i = groups.next[i]) {
-        out += " guitext:";
-        appendNumber(out, i);
+    // The references go through a small buffer of their own, as a group's size is not known
+    // before its links are followed.
+    char references[512];
+    constexpr std::size_t MostPerReference = 32; // " guitext:" and twenty digits
+    char *at = writeLiteral(references, "#: guitext:");
+    at = std::to_chars(at, std::end(references), first).ptr;
+    for (std::size_t i = next[first]; i != NoNextString; i = next[i]) {
+        if (static_cast<std::size_t>(std::end(references) - at) < MostPerReference) {
+            out.append(references, at);
+            at = references;
+        }
+        at = writeLiteral(at, " guitext:");
+        at = std::to_chars(at, std::end(references), i).ptr;
     }
-    out += "\r\n"
-           "msgctxt \"";
-    appendEscaped(out, context);
-    out += "\"\r\n"
-           "msgid \"";
-    appendEscaped(out, msgid);
-    out += "\"\r\n"
-           "msgstr \"";
-    appendEscaped(out, msgstr);
-    out += "\"\n"
-           "\r\n";
+    out.append(references, at);
+
+    const std::size_t start = out.size();
+    out.resize(start + 2 * (context.size() + msgid.size() + msgstr.size()) + 64);
+    char *to = writeLiteral(out.data() + start, "\r\nmsgctxt \"");
+    to = writeEscaped(to, context);
+    to = writeLiteral(to, "\"\r\nmsgid \"");
+    to = writeEscaped(to, msgid);
+    to = writeLiteral(to, "\"\r\nmsgstr \"");
+    to = writeEscaped(to, msgstr);
+    to = writeLiteral(to, "\"\n\r\n");
+    out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 std::size_t poSizeEstimate(const StringTable &texts)
@@ -192,7 +213,7 @@ std::string writePot(const StringTable &texts, std::string_view creationDate)
     out.reserve(poSizeEstimate(texts) + creationDate.size());
     appendPoHeader(out, creationDate, {});
     for (const std::size_t first : groups.firsts)
-        appendPoEntry(out, groups, first, {}, texts[first], {});
+        appendPoEntry(out, groups.next, first, {}, texts[first], {});
     return out;
 }
 

@@ -73,9 +73,9 @@ StringGroups groupEqualTexts(const StringTable &texts);
 // The pieces of the template that a catalogue with translations shares. The header names
 // `language` in a "Language:" field unless it is empty.
 void appendPoHeader(std::string &out, std::string_view creationDate, std::string_view language);
-// One entry for the group that starts at string `first`: its references, the context, the
-// text and the translation, escaped.
-void appendPoEntry(std::string &out, const StringGroups &groups, std::size_t first,
+// One entry for the group that starts at string `first`, whose strings `next` links (as
+// StringGroups::next): its references, the context, the text and the translation, escaped.
+void appendPoEntry(std::string &out, const std::vector<std::size_t> &next, std::size_t first,
                    std::string_view context, std::string_view msgid, std::string_view msgstr);
 // The bytes a catalogue of these texts takes roughly, for one reservation.
 std::size_t poSizeEstimate(const StringTable &texts);

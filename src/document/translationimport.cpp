@@ -206,7 +206,7 @@ TranslationExport writeTranslation(const StringTable &source, const StringTable 
         if (textWritten[firstOfText[first]])
             context = "guitext:" + std::to_string(first);
         textWritten[firstOfText[first]] = true;
-        appendPoEntry(out, groups, first, context, msgid, msgstr);
+        appendPoEntry(out, groups.next, first, context, msgid, msgstr);
         ++result.entries;
 
         const auto breakAt = [](std::string_view text, bool front) {

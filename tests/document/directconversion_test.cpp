@@ -282,6 +282,55 @@ TEST(DirectConversion, TemplateOfManyStringsGroupsEqualTexts)
     EXPECT_EQ(collected.bytes, writePot(texts, "2024-03-05 14:07:09"));
 }
 
+// Strings data of several megabytes is decoded (and, for a template, hashed and grouped) on
+// several threads, and a template's entries are written in batches on several threads: runs
+// of empty strings, repeats and texts that need escapes fall across the parts.
+TEST(DirectConversion, LargeStringsDataSharedOutAmongThreadsGivesTheBytesOfTheWayThroughATable)
+{
+    std::string image;
+    std::mt19937 random(15);
+    for (int i = 0; i < 300000; ++i) {
+        switch (random() % 8) {
+        case 0:
+            break; // an empty string
+        case 1:
+            image += "repeated " + std::to_string(random() % 5000);
+            break;
+        case 2:
+            image += "q\"\\\n\r" + std::to_string(i);
+            break;
+        case 3:
+            image += "\xB0\xA1\xCA\x44\x82 " + std::to_string(i); // pairs, a game pair, a lone byte
+            break;
+        default:
+            image += "string " + std::to_string(i);
+        }
+        image += '\0';
+    }
+    image += std::string(5, '\0'); // padding after the last string
+    ASSERT_GT(image.size(), std::size_t(3) << 20);
+    for (const int codePage : {850, 949}) {
+        const StringCodec codec(codePage);
+        for (const FileKind output : {FileKind::Template, FileKind::Csv, FileKind::Text}) {
+            const ThroughTable expected = throughTable(FileKind::StringsData, output, image, codec);
+            for (const std::size_t piece :
+                 {std::size_t(1) << 20, (std::size_t(3) << 20) + 7, image.size()}) {
+                SCOPED_TRACE(testing::Message() << "code page " << codePage << ", output "
+                                                << int(output) << ", pieces of " << piece);
+                Collected collected;
+                PieceConversion conversion(FileKind::StringsData, output, &codec, nullptr,
+                                           collected.sink(), DefaultChunkSize,
+                                           "2024-03-05 14:07:09");
+                for (std::size_t at = 0; at < image.size(); at += piece)
+                    conversion.feed(std::string_view(image).substr(at, piece));
+                ASSERT_TRUE(conversion.finish());
+                EXPECT_TRUE(collected.bytes == expected.bytes);
+                EXPECT_EQ(conversion.outputNotes().lineBreaks, expected.written.lineBreaks);
+            }
+        }
+    }
+}
+
 TEST(DirectConversion, HandsOnPiecesOfTheChosenSize)
 {
     const StringCodec codec(850);
