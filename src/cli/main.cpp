@@ -2,8 +2,18 @@
 
 #include <iostream>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 int main(int argc, char *argv[])
 {
+#ifdef __GLIBC__
+    // Blocks of a megabyte or more get pages of their own, given back when freed. Otherwise
+    // the tables of a large conversion, grown by doubling, reuse each other's freed pages and
+    // every byte of their spare room counts as memory in use.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     return mhs::runCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::cout,
                                std::cerr);
 }

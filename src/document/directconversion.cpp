@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 namespace mhs {
@@ -479,8 +480,8 @@ private:
 // writePot: the header, then one entry per distinct text in the order of first occurrence
 // with the numbers of its strings. It keeps what it must until the end: each distinct text
 // once, with its hash, its first and last string, the link from every string to the next of
-// its group, and a table of distinct text numbers (4 bytes a slot, at most half full) to find
-// them. The distinct texts are kept in eight tables by their hash, so that a run of strings
+// its group (4 bytes each), and a table of distinct text numbers (4 bytes a slot, at most
+// half full) to find them. The distinct texts are kept in eight tables by their hash, so that a run of strings
 // can be placed on eight threads, each placing the strings of its tables.
 class PotWriter : public StringWriter
 {
@@ -497,17 +498,19 @@ public:
     void string(std::string_view text) override { hashedString(text, hashOf(text)); }
     void hashedString(std::string_view text, std::uint32_t hash) override
     {
-        const std::size_t row = rows++;
-        m_next.push_back(NoNextString);
+        makeRoom(1);
+        const auto row = static_cast<Link>(rows++);
+        m_next.push_back(NoLink);
         const std::size_t table = tableOf(hash);
         if (m_tables[table].place(text, hash, row, m_next))
             m_order.push_back(static_cast<std::uint8_t>(table));
     }
     void hashedStrings(const std::vector<HashedString> &strings) override
     {
-        const std::size_t first = rows;
+        makeRoom(strings.size());
+        const auto first = static_cast<Link>(rows);
         rows += strings.size();
-        m_next.resize(rows, NoNextString);
+        m_next.resize(rows, NoLink);
         // Each thread places the strings of its own tables: the links it sets are of strings
         // of those tables only. The strings whose text is new, by thread, in order.
         const std::size_t parts = std::max(std::size_t(1), partsFor(strings.size(), 20000));
@@ -516,7 +519,8 @@ public:
             for (std::size_t i = 0; i < strings.size(); ++i) {
                 const std::size_t table = tableOf(strings[i].hash);
                 if (table % parts == part &&
-                    m_tables[table].place(strings[i].text, strings[i].hash, first + i, m_next))
+                    m_tables[table].place(strings[i].text, strings[i].hash,
+                                          first + static_cast<Link>(i), m_next))
                     newTexts.push_back(static_cast<std::uint32_t>(i));
             }
         });
@@ -564,6 +568,16 @@ public:
     }
 
 private:
+    // Strings are numbered in 32 bits: a link for every string is most of what a large file
+    // of distinct texts keeps besides them.
+    using Link = std::uint32_t;
+    static constexpr Link NoLink = 0xFFFFFFFF;
+    void makeRoom(std::size_t more) const
+    {
+        if (more >= NoLink - rows)
+            throw std::length_error("A template holds at most 4294967294 strings");
+    }
+
     static constexpr std::size_t TableCount = 8;
     static std::size_t tableOf(std::uint32_t hash) { return hash >> 29; }
 
@@ -573,8 +587,7 @@ private:
     {
         static constexpr std::uint32_t Empty = 0xFFFFFFFF;
         // Adds string `row` to the group of its text; true when the text is new.
-        bool place(std::string_view text, std::uint32_t hash, std::size_t row,
-                   std::vector<std::size_t> &next)
+        bool place(std::string_view text, std::uint32_t hash, Link row, std::vector<Link> &next)
         {
             if (2 * (lasts.size() + 1) > slots.size())
                 grow();
@@ -618,8 +631,8 @@ private:
         std::vector<std::uint32_t> slots;
         // By distinct text: its group's first and last string, its hash and where it starts
         // in the arena.
-        std::vector<std::size_t> firsts;
-        std::vector<std::size_t> lasts;
+        std::vector<Link> firsts;
+        std::vector<Link> lasts;
         std::vector<std::uint32_t> hashes;
         std::vector<std::size_t> starts;
         std::string arena;
@@ -627,7 +640,7 @@ private:
 
     std::string m_creationDate;
     std::array<Table, TableCount> m_tables;
-    std::vector<std::size_t> m_next;   // by string: the next string of its group
+    std::vector<Link> m_next;          // by string: the next string of its group
     std::vector<std::uint8_t> m_order; // by distinct text, in order: its table
 };
 

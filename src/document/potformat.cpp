@@ -167,8 +167,11 @@ void appendPoHeader(std::string &out, std::string_view creationDate, std::string
            "\r\n";
 }
 
-void appendPoEntry(std::string &out, const std::vector<std::size_t> &next, std::size_t first,
-                   std::string_view context, std::string_view msgid, std::string_view msgstr)
+namespace {
+
+template <typename Link>
+void appendEntry(std::string &out, const std::vector<Link> &next, std::size_t first,
+                 std::string_view context, std::string_view msgid, std::string_view msgstr)
 {
     // The references go through a small buffer of their own, as a group's size is not known
     // before its links are followed.
@@ -176,7 +179,7 @@ void appendPoEntry(std::string &out, const std::vector<std::size_t> &next, std::
     constexpr std::size_t MostPerReference = 32; // " guitext:" and twenty digits
     char *at = writeLiteral(references, "#: guitext:");
     at = std::to_chars(at, std::end(references), first).ptr;
-    for (std::size_t i = next[first]; i != NoNextString; i = next[i]) {
+    for (Link i = next[first]; i != static_cast<Link>(-1); i = next[i]) {
         if (static_cast<std::size_t>(std::end(references) - at) < MostPerReference) {
             out.append(references, at);
             at = references;
@@ -196,6 +199,20 @@ void appendPoEntry(std::string &out, const std::vector<std::size_t> &next, std::
     to = writeEscaped(to, msgstr);
     to = writeLiteral(to, "\"\n\r\n");
     out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
+} // namespace
+
+void appendPoEntry(std::string &out, const std::vector<std::size_t> &next, std::size_t first,
+                   std::string_view context, std::string_view msgid, std::string_view msgstr)
+{
+    appendEntry(out, next, first, context, msgid, msgstr);
+}
+
+void appendPoEntry(std::string &out, const std::vector<std::uint32_t> &next, std::size_t first,
+                   std::string_view context, std::string_view msgid, std::string_view msgstr)
+{
+    appendEntry(out, next, first, context, msgid, msgstr);
 }
 
 std::size_t poSizeEstimate(const StringTable &texts)

@@ -3,6 +3,7 @@
 #include "stringtable.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,10 @@ void appendPoHeader(std::string &out, std::string_view creationDate, std::string
 // One entry for the group that starts at string `first`, whose strings `next` links (as
 // StringGroups::next): its references, the context, the text and the translation, escaped.
 void appendPoEntry(std::string &out, const std::vector<std::size_t> &next, std::size_t first,
+                   std::string_view context, std::string_view msgid, std::string_view msgstr);
+// The same for links of 32 bits, where none is 0xFFFFFFFF: a writer that keeps a link for
+// every string of a large file halves their memory.
+void appendPoEntry(std::string &out, const std::vector<std::uint32_t> &next, std::size_t first,
                    std::string_view context, std::string_view msgid, std::string_view msgstr);
 // The bytes a catalogue of these texts takes roughly, for one reservation.
 std::size_t poSizeEstimate(const StringTable &texts);
