@@ -477,6 +477,82 @@ private:
     bool m_titlesWritten = false;
 };
 
+// A sequence that grows a block of 65,536 elements at a time: what it holds never moves, so
+// growing copies nothing and needs no room for the old elements beside the new.
+template <typename T> class BlockVector
+{
+public:
+    std::size_t size() const { return m_size; }
+    T &operator[](std::size_t i) { return m_blocks[i >> Shift][i & Mask]; }
+    const T &operator[](std::size_t i) const { return m_blocks[i >> Shift][i & Mask]; }
+    void push_back(T value)
+    {
+        if (m_size >> Shift == m_blocks.size())
+            m_blocks.emplace_back(new T[std::size_t(1) << Shift]);
+        (*this)[m_size++] = value;
+    }
+
+private:
+    static constexpr unsigned Shift = 16;
+    static constexpr std::size_t Mask = (std::size_t(1) << Shift) - 1;
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+    std::size_t m_size = 0;
+};
+
+// Texts kept one after another in blocks of a megabyte, each behind its length, found again
+// by the number add() gives: like BlockVector, growing copies nothing. A text of a sixteenth
+// of a block or more is a string of its own.
+class TextArena
+{
+public:
+    std::uint64_t add(std::string_view text)
+    {
+        if (text.size() >= BlockSize / 16) {
+            m_large.emplace_back(text);
+            return Large | (m_large.size() - 1);
+        }
+        char length[10];
+        char *end = length;
+        for (std::size_t n = text.size();; n >>= 7) {
+            *end++ = static_cast<char>((n & 0x7F) | (n > 0x7F ? 0x80 : 0));
+            if (n <= 0x7F)
+                break;
+        }
+        const auto lengthBytes = static_cast<std::size_t>(end - length);
+        if (m_used + lengthBytes + text.size() > BlockSize) {
+            m_blocks.emplace_back(new char[BlockSize]);
+            m_used = 0;
+        }
+        const std::uint64_t at = (m_blocks.size() - 1) * BlockSize + m_used;
+        char *to = m_blocks.back().get() + m_used;
+        std::memcpy(to, length, lengthBytes);
+        std::memcpy(to + lengthBytes, text.data(), text.size());
+        m_used += lengthBytes + text.size();
+        return at;
+    }
+    std::string_view text(std::uint64_t at) const
+    {
+        if (at & Large)
+            return m_large[at & ~Large];
+        const char *from = m_blocks[at / BlockSize].get() + at % BlockSize;
+        std::size_t size = 0;
+        for (unsigned shift = 0;; shift += 7) {
+            const auto byte = static_cast<unsigned char>(*from++);
+            size |= std::size_t(byte & 0x7F) << shift;
+            if (byte < 0x80)
+                break;
+        }
+        return std::string_view(from, size);
+    }
+
+private:
+    static constexpr std::size_t BlockSize = std::size_t(1) << 20;
+    static constexpr std::uint64_t Large = std::uint64_t(1) << 63;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::size_t m_used = BlockSize; // in the last block: none yet
+    std::vector<std::string> m_large;
+};
+
 // writePot: the header, then one entry per distinct text in the order of first occurrence
 // with the numbers of its strings. It keeps what it must until the end: each distinct text
 // once, with its hash, its first and last string, the link from every string to the next of
@@ -605,15 +681,10 @@ private:
             firsts.push_back(row);
             lasts.push_back(row);
             hashes.push_back(hash);
-            starts.push_back(arena.size());
-            arena += text;
+            places.push_back(arena.add(text));
             return true;
         }
-        std::string_view text(std::size_t k) const
-        {
-            const std::size_t end = k + 1 < starts.size() ? starts[k + 1] : arena.size();
-            return std::string_view(arena).substr(starts[k], end - starts[k]);
-        }
+        std::string_view text(std::size_t k) const { return arena.text(places[k]); }
         // Twice the slots, each distinct text placed again by its hash.
         void grow()
         {
@@ -629,13 +700,13 @@ private:
         }
 
         std::vector<std::uint32_t> slots;
-        // By distinct text: its group's first and last string, its hash and where it starts
-        // in the arena.
-        std::vector<Link> firsts;
-        std::vector<Link> lasts;
-        std::vector<std::uint32_t> hashes;
-        std::vector<std::size_t> starts;
-        std::string arena;
+        // By distinct text: its group's first and last string, its hash and where it is in
+        // the arena.
+        BlockVector<Link> firsts;
+        BlockVector<Link> lasts;
+        BlockVector<std::uint32_t> hashes;
+        BlockVector<std::uint64_t> places;
+        TextArena arena;
     };
 
     std::string m_creationDate;
