@@ -557,8 +557,8 @@ private:
 // with the numbers of its strings. It keeps what it must until the end: each distinct text
 // once, with its hash, its first and last string, the link from every string to the next of
 // its group (4 bytes each), and a table of distinct text numbers (4 bytes a slot, at most
-// half full) to find them. The distinct texts are kept in eight tables by their hash, so that a run of strings
-// can be placed on eight threads, each placing the strings of its tables.
+// half full) to find them. The distinct texts are kept in eight tables by their hash, so that a run
+// of strings can be placed on eight threads, each placing the strings of its tables.
 class PotWriter : public StringWriter
 {
 public:
@@ -614,32 +614,24 @@ public:
     void finish() override
     {
         appendPoHeader(buffer.bytes(), m_creationDate, {});
-        // The entries are written a batch at a time, the batch shared out among threads, each
-        // writing a run of entries of its own that are then handed on in order: the output
-        // of a batch stays a few megabytes.
-        constexpr std::size_t EntriesPerPart = 16384;
-        const std::size_t parts =
-            std::max(std::size_t(1), partsFor(m_order.size(), EntriesPerPart));
+        buffer.handOn();
         std::array<std::size_t, TableCount> taken{};
         std::vector<std::pair<std::uint8_t, std::size_t>> batch; // table and distinct text
-        std::vector<std::string> out(parts);
-        for (std::size_t start = 0; start < m_order.size(); start += parts * EntriesPerPart) {
-            batch.clear();
-            const std::size_t end = std::min(m_order.size(), start + parts * EntriesPerPart);
-            for (std::size_t j = start; j < end; ++j)
-                batch.emplace_back(m_order[j], taken[m_order[j]]++);
-            runPartsInto(out, [&](std::size_t part, std::string &entries) {
-                entries.clear();
-                const std::size_t last = std::min(batch.size(), (part + 1) * EntriesPerPart);
-                for (std::size_t j = part * EntriesPerPart; j < last; ++j) {
-                    const Table &table = m_tables[batch[j].first];
-                    const std::size_t k = batch[j].second;
-                    appendPoEntry(entries, m_next, table.firsts[k], {}, table.text(k), {});
-                }
-            });
-            for (const std::string &entries : out)
-                buffer.handOn(entries);
-        }
+        std::size_t batchStart = 0;
+        writePoEntries(
+            m_order.size(),
+            [&](std::size_t begin, std::size_t end) {
+                batch.clear();
+                batchStart = begin;
+                for (std::size_t j = begin; j < end; ++j)
+                    batch.emplace_back(m_order[j], taken[m_order[j]]++);
+            },
+            [&](std::size_t j, std::string &entries) {
+                const Table &table = m_tables[batch[j - batchStart].first];
+                const std::size_t k = batch[j - batchStart].second;
+                appendPoEntry(entries, m_next, table.firsts[k], {}, table.text(k), {});
+            },
+            [&](std::string_view entries) { buffer.handOn(entries); });
         StringWriter::finish();
     }
 

@@ -1,5 +1,7 @@
 #include "potformat.h"
 
+#include "parallel.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -213,6 +215,29 @@ void appendPoEntry(std::string &out, const std::vector<std::uint32_t> &next, std
                    std::string_view context, std::string_view msgid, std::string_view msgstr)
 {
     appendEntry(out, next, first, context, msgid, msgstr);
+}
+
+void writePoEntries(std::size_t count, const std::function<void(std::size_t, std::size_t)> &prepare,
+                    const std::function<void(std::size_t, std::string &)> &entry,
+                    const std::function<void(std::string_view)> &sink)
+{
+    constexpr std::size_t EntriesPerPart = 16384;
+    const std::size_t parts = std::max(std::size_t(1), partsFor(count, EntriesPerPart));
+    std::vector<std::string> out(parts);
+    for (std::size_t begin = 0; begin < count; begin += parts * EntriesPerPart) {
+        const std::size_t end = std::min(count, begin + parts * EntriesPerPart);
+        prepare(begin, end);
+        runPartsInto(out, [&](std::size_t part, std::string &entries) {
+            entries.clear();
+            const std::size_t last = std::min(end, begin + (part + 1) * EntriesPerPart);
+            for (std::size_t j = begin + part * EntriesPerPart; j < last; ++j)
+                entry(j, entries);
+        });
+        for (const std::string &entries : out) {
+            if (!entries.empty())
+                sink(entries);
+        }
+    }
 }
 
 std::size_t poSizeEstimate(const StringTable &texts)

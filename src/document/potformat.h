@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,14 @@ void appendPoEntry(std::string &out, const std::vector<std::size_t> &next, std::
 // every string of a large file halves their memory.
 void appendPoEntry(std::string &out, const std::vector<std::uint32_t> &next, std::size_t first,
                    std::string_view context, std::string_view msgid, std::string_view msgstr);
+// Entries 0 to count - 1 handed to `sink` in order, a batch at a time: `prepare(begin, end)`
+// readies a batch on this thread, then `entry(j, out)` appends entry j on one of several
+// threads, each writing a run of the batch of its own. The output of a batch stays a few
+// megabytes.
+void writePoEntries(std::size_t count, const std::function<void(std::size_t, std::size_t)> &prepare,
+                    const std::function<void(std::size_t, std::string &)> &entry,
+                    const std::function<void(std::string_view)> &sink);
+
 // The bytes a catalogue of these texts takes roughly, for one reservation.
 std::size_t poSizeEstimate(const StringTable &texts);
 

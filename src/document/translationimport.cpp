@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "fileio.h"
+#include "parallel.h"
 #include "potformat.h"
 #include "stringcodec.h"
 #include "utf8.h"
@@ -162,7 +163,8 @@ TranslationImport importTranslationFile(const StringTable &source, const std::st
 }
 
 TranslationExport writeTranslation(const StringTable &source, const StringTable &translation,
-                                   std::string_view creationDate, std::string_view language)
+                                   std::string_view creationDate, std::string_view language,
+                                   const std::function<void(std::string_view)> &sink)
 {
     // A string that the translation holds as the source does is written untranslated: an
     // import keeps the source's text where the catalogue has none, so after a round trip the
@@ -172,67 +174,107 @@ TranslationExport writeTranslation(const StringTable &source, const StringTable 
         return i < translation.size() && translation[i] != source[i] ? translation[i]
                                                                      : std::string_view();
     };
-    const std::hash<std::string_view> hashOf;
-    const StringGroups groups = groupStrings(
-        source.size(),
-        [&](std::size_t i) {
+    // The hashes of every source text and of every pair of texts, made on several threads.
+    const std::size_t count = source.size();
+    std::vector<std::size_t> sourceHashes(count);
+    std::vector<std::size_t> pairHashes(count);
+    const std::size_t parts = std::max(std::size_t(1), partsFor(count, 100000));
+    const std::size_t partSize = (count + parts - 1) / parts;
+    std::vector<std::vector<std::size_t>> partInvalid(parts);
+    runPartsInto(partInvalid, [&](std::size_t part, std::vector<std::size_t> &invalid) {
+        const std::hash<std::string_view> hashOf;
+        const std::size_t last = std::min(count, (part + 1) * partSize);
+        for (std::size_t i = std::min(count, part * partSize); i < last; ++i) {
             const std::size_t h = hashOf(source[i]);
-            return h ^ (hashOf(translated(i)) + 0x9e3779b97f4a7c15u + (h << 6) + (h >> 2));
-        },
+            sourceHashes[i] = h;
+            pairHashes[i] = h ^ (hashOf(translated(i)) + 0x9e3779b97f4a7c15u + (h << 6) + (h >> 2));
+            if (!isValidUtf8(source[i]) || !isValidUtf8(translated(i)))
+                invalid.push_back(i);
+        }
+    });
+    const StringGroups groups = groupStrings(
+        count, [&](std::size_t i) { return pairHashes[i]; },
         [&](std::size_t i, std::size_t j) {
             return source[i] == source[j] && translated(i) == translated(j);
         });
+    std::vector<std::size_t>().swap(pairHashes);
     // For every string, the first string with its source text: the first group of a text
     // takes the template's empty context, each further one its own.
-    const StringGroups bySource = groupEqualTexts(source);
-    std::vector<std::size_t> firstOfText(source.size());
+    const StringGroups bySource = groupStrings(
+        count, [&](std::size_t i) { return sourceHashes[i]; },
+        [&](std::size_t i, std::size_t j) { return source[i] == source[j]; });
+    std::vector<std::size_t>().swap(sourceHashes);
+    std::vector<std::size_t> firstOfText(count);
     for (const std::size_t first : bySource.firsts) {
         for (std::size_t i = first; i != NoNextString; i = bySource.next[i])
             firstOfText[i] = first;
     }
-    std::vector<bool> textWritten(source.size(), false);
+    std::vector<bool> textWritten(count, false);
 
     TranslationExport result;
-    result.translationOnly =
-        translation.size() > source.size() ? translation.size() - source.size() : 0;
-    std::string &out = result.bytes;
-    out.reserve(poSizeEstimate(source) + poSizeEstimate(translation) + creationDate.size());
-    appendPoHeader(out, creationDate, language);
-    std::string context;
-    for (const std::size_t first : groups.firsts) {
-        const std::string_view msgid = source[first];
-        const std::string_view msgstr = translated(first);
-        context.clear();
-        if (textWritten[firstOfText[first]])
-            context = "guitext:" + std::to_string(first);
-        textWritten[firstOfText[first]] = true;
-        appendPoEntry(out, groups.next, first, context, msgid, msgstr);
-        ++result.entries;
+    result.translationOnly = translation.size() > count ? translation.size() - count : 0;
+    std::string header;
+    appendPoHeader(header, creationDate, language);
+    sink(header);
+    // Whether each entry of a batch takes a context of its own, decided in order.
+    std::vector<bool> ownContext;
+    std::size_t batchStart = 0;
+    writePoEntries(
+        groups.firsts.size(),
+        [&](std::size_t begin, std::size_t end) {
+            ownContext.clear();
+            batchStart = begin;
+            for (std::size_t j = begin; j < end; ++j) {
+                const std::size_t first = groups.firsts[j];
+                ownContext.push_back(textWritten[firstOfText[first]]);
+                textWritten[firstOfText[first]] = true;
 
-        const auto breakAt = [](std::string_view text, bool front) {
-            return !text.empty() && (front ? text.front() : text.back()) == '\n';
-        };
-        if (!msgstr.empty() && (breakAt(msgid, true) != breakAt(msgstr, true) ||
-                                breakAt(msgid, false) != breakAt(msgstr, false))) {
-            for (std::size_t i = first; i != NoNextString; i = groups.next[i])
-                result.lineBreakMismatches.push_back(i);
-        }
-    }
+                const std::string_view msgid = source[first];
+                const std::string_view msgstr = translated(first);
+                const auto breakAt = [](std::string_view text, bool front) {
+                    return !text.empty() && (front ? text.front() : text.back()) == '\n';
+                };
+                if (!msgstr.empty() && (breakAt(msgid, true) != breakAt(msgstr, true) ||
+                                        breakAt(msgid, false) != breakAt(msgstr, false))) {
+                    for (std::size_t i = first; i != NoNextString; i = groups.next[i])
+                        result.lineBreakMismatches.push_back(i);
+                }
+            }
+        },
+        [&](std::size_t j, std::string &out) {
+            const std::size_t first = groups.firsts[j];
+            const std::string context =
+                ownContext[j - batchStart] ? "guitext:" + std::to_string(first) : std::string();
+            appendPoEntry(out, groups.next, first, context, source[first], translated(first));
+        },
+        sink);
+    result.entries = groups.firsts.size();
     std::sort(result.lineBreakMismatches.begin(), result.lineBreakMismatches.end());
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        if (!isValidUtf8(source[i]) || !isValidUtf8(translated(i)))
-            result.invalidUtf8.push_back(i);
-    }
+    for (const std::vector<std::size_t> &invalid : partInvalid)
+        result.invalidUtf8.insert(result.invalidUtf8.end(), invalid.begin(), invalid.end());
+    return result;
+}
+
+TranslationExport writeTranslation(const StringTable &source, const StringTable &translation,
+                                   std::string_view creationDate, std::string_view language)
+{
+    std::string bytes;
+    bytes.reserve(poSizeEstimate(source) + poSizeEstimate(translation) + creationDate.size());
+    TranslationExport result =
+        writeTranslation(source, translation, creationDate, language,
+                         [&bytes](std::string_view piece) { bytes += piece; });
+    result.bytes = std::move(bytes);
     return result;
 }
 
 TranslationExport exportTranslationFile(const std::string &path, const StringTable &source,
                                         const StringTable &translation, std::string_view language)
 {
+    AtomicFile file(path);
     TranslationExport result = writeTranslation(
         source, translation, potCreationDate(QDateTime::currentDateTime(), QLocale::system()),
-        language);
-    writeWholeFile(path, result.bytes);
+        language, [&file](std::string_view piece) { file.write(piece); });
+    file.commit();
     return result;
 }
 

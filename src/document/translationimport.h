@@ -1,9 +1,10 @@
 #pragma once
 
-#include "stringtable.h"
 #include "poformat.h"
+#include "stringtable.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,19 +45,17 @@ struct TranslationImport
 // `onto` untranslated strings keep the source's texts; with it the result starts from
 // `onto`'s texts (an existing translation; strings it lacks take the source's), and the
 // source serves only to check the references.
-TranslationImport applyTranslation(const StringTable &source,
-                                   const std::vector<PoEntry> &entries,
+TranslationImport applyTranslation(const StringTable &source, const std::vector<PoEntry> &entries,
                                    const TranslationImportOptions &options,
                                    const StringTable *onto = nullptr);
 // The same for a catalogue file. Throws FileError or PoSyntaxError; nothing is applied then.
-TranslationImport importTranslationFile(const StringTable &source,
-                                        const std::string &poPath,
+TranslationImport importTranslationFile(const StringTable &source, const std::string &poPath,
                                         const TranslationImportOptions &options,
                                         const StringTable *onto = nullptr);
 
 struct TranslationExport
 {
-    std::string bytes; // the catalogue
+    std::string bytes; // the catalogue, unless it was handed on
     std::size_t entries = 0;
     // Strings only the translation has (numbers past the source's end): not written.
     std::size_t translationOnly = 0;
@@ -73,14 +72,16 @@ struct TranslationExport
 // grouped when they share both texts. A translation that is empty or equal to its source
 // text gives an empty msgstr. Groups that share a source text but not the
 // translation get the context "guitext:N" after the first, N their first string.
-TranslationExport writeTranslation(const StringTable &source,
-                                   const StringTable &translation,
+// The bytes are handed to `sink` in order, a few megabytes at a time, and not kept.
+TranslationExport writeTranslation(const StringTable &source, const StringTable &translation,
+                                   std::string_view creationDate, std::string_view language,
+                                   const std::function<void(std::string_view)> &sink);
+// The same, with the bytes kept in the result.
+TranslationExport writeTranslation(const StringTable &source, const StringTable &translation,
                                    std::string_view creationDate, std::string_view language);
 // The same, dated now, written to `path` atomically. Throws FileError.
-TranslationExport exportTranslationFile(const std::string &path,
-                                        const StringTable &source,
-                                        const StringTable &translation,
-                                        std::string_view language);
+TranslationExport exportTranslationFile(const std::string &path, const StringTable &source,
+                                        const StringTable &translation, std::string_view language);
 
 // The language code that a catalogue's file name gives: "fr.po", "pt_BR.po" and
 // "mhstrings.fr.po" name one; otherwise an empty text.

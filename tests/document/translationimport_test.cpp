@@ -301,6 +301,39 @@ Texts generatedTranslation(std::mt19937 &random, const Texts &source)
     return texts;
 }
 
+// The catalogue passes msgfmt's checks, and importing it gives the translation back.
+void expectRoundTrip(const Texts &source, const Texts &translation)
+{
+    const std::size_t count = source.size();
+    const TranslationExport exported =
+        writeTranslation(source, translation, "2024-03-05 14:07:09", "fr");
+    ASSERT_TRUE(exported.lineBreakMismatches.empty());
+    const auto [status, messages] = msgfmtCheck(exported.bytes);
+    EXPECT_EQ(status, 0) << messages;
+    EXPECT_EQ(messages, "");
+
+    const std::vector<PoEntry> entries = readPo(exported.bytes, "fr.po");
+    // Without --onto, untranslated strings keep the source's text.
+    Texts expected = source;
+    std::size_t translated = 0;
+    for (std::size_t i = 0; i < translation.size(); ++i) {
+        if (!translation[i].empty() && translation[i] != source[i]) {
+            expected[i] = translation[i];
+            ++translated;
+        }
+    }
+    const TranslationImport plain = applyTranslation(source, entries, {});
+    EXPECT_TRUE(plain.texts == StringTable(expected));
+    EXPECT_EQ(countsOf(plain.counts), (Counts{translated, count - translated, 0, 0, 0, 0, 0, 0}));
+
+    // Onto the translation itself, it comes back whole.
+    Texts whole = translation;
+    for (std::size_t i = whole.size(); i < count; ++i)
+        whole.push_back(source[i]);
+    const StringTable onto(translation);
+    EXPECT_TRUE(applyTranslation(source, entries, {}, &onto).texts == StringTable(whole));
+}
+
 TEST(TranslationRoundTrip, ExportThenImportGivesTheTranslationBack)
 {
     std::mt19937 random(20240305);
@@ -312,36 +345,20 @@ TEST(TranslationRoundTrip, ExportThenImportGivesTheTranslationBack)
             translation.resize(count / 2); // a translation that ends early
         SCOPED_TRACE("round " + std::to_string(round) + ": " + testing::PrintToString(source) +
                      " -> " + testing::PrintToString(translation));
-
-        const TranslationExport exported =
-            writeTranslation(source, translation, "2024-03-05 14:07:09", "fr");
-        ASSERT_TRUE(exported.lineBreakMismatches.empty());
-        const auto [status, messages] = msgfmtCheck(exported.bytes);
-        EXPECT_EQ(status, 0) << messages;
-        EXPECT_EQ(messages, "");
-
-        const std::vector<PoEntry> entries = readPo(exported.bytes, "fr.po");
-        // Without --onto, untranslated strings keep the source's text.
-        Texts expected = source;
-        std::size_t translated = 0;
-        for (std::size_t i = 0; i < translation.size(); ++i) {
-            if (!translation[i].empty() && translation[i] != source[i]) {
-                expected[i] = translation[i];
-                ++translated;
-            }
-        }
-        const TranslationImport plain = applyTranslation(source, entries, {});
-        EXPECT_EQ(plain.texts, expected);
-        EXPECT_EQ(countsOf(plain.counts),
-                  (Counts{translated, count - translated, 0, 0, 0, 0, 0, 0}));
-
-        // Onto the translation itself, it comes back whole.
-        Texts whole = translation;
-        for (std::size_t i = whole.size(); i < count; ++i)
-            whole.push_back(source[i]);
-        const StringTable onto(translation);
-        EXPECT_EQ(applyTranslation(source, entries, {}, &onto).texts, whole);
+        expectRoundTrip(source, translation);
     }
+}
+
+// Enough entries that they are written in several batches on several threads, with texts
+// repeated across the batches and split by their translations.
+TEST(TranslationRoundTrip, ALargeTableComesBackWhole)
+{
+    std::mt19937 random(21);
+    Texts source = generatedSource(random, 120000);
+    for (std::size_t i = 0; i < source.size(); i += 3)
+        source[i] = "s" + std::to_string(i % 70000) + source[i];
+    const Texts translation = generatedTranslation(random, source);
+    expectRoundTrip(source, translation);
 }
 
 TEST(TranslationExport, MsgfmtAcceptsTheSmallTables)
