@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <functional>
 #include <optional>
 #include <ostream>
 
@@ -182,6 +183,23 @@ StringTable readInput(const std::string &path, int codePage, FileNotes *notes = 
     return std::move(*table);
 }
 
+// Feeds INPUT to the conversion a piece at a time, and once more from its start if the
+// conversion asks (a CSV file read again with another separator), after `readAgain()`.
+void convertInPieces(PieceConversion &conversion, const std::string &input, FileKind kind,
+                     const std::function<void()> &readAgain)
+{
+    const auto feed = [&conversion](std::string_view piece) { conversion.feed(piece); };
+    // Strings data is decoded on several threads, a megabyte or more each: larger pieces.
+    const std::size_t pieceSize =
+        kind == FileKind::StringsData ? std::size_t(8) << 20 : DefaultPieceSize;
+    readFileInPieces(input, feed, pieceSize);
+    if (!conversion.finish()) {
+        readAgain();
+        readFileInPieces(input, feed, pieceSize);
+        conversion.finish();
+    }
+}
+
 int convert(const std::vector<std::string> &arguments, std::ostream &err)
 {
     const Options options = parseOptions(arguments, true);
@@ -249,17 +267,8 @@ int convert(const std::vector<std::string> &arguments, std::ostream &err)
             outputKind == FileKind::Template
                 ? potCreationDate(QDateTime::currentDateTime(), QLocale::system())
                 : std::string());
-        const auto feed = [&conversion](std::string_view piece) { conversion.feed(piece); };
-        // Strings data is decoded on several threads, a megabyte or more each: larger pieces.
-        const std::size_t pieceSize =
-            kind == FileKind::StringsData ? std::size_t(8) << 20 : DefaultPieceSize;
-        readFileInPieces(input, feed, pieceSize);
-        if (!conversion.finish()) {
-            // Read again with another separator: what was written is void.
-            file.reset();
-            readFileInPieces(input, feed, pieceSize);
-            conversion.finish();
-        }
+        // Read again with another separator, what was written is void.
+        convertInPieces(conversion, input, kind, [&file] { file.reset(); });
         if (!conversion.hadStrings())
             throw Failure{ExitFileError, noStringsMessage(input)};
         warn(err, conversion.inputNotes(), input, outputCodePage);
@@ -298,9 +307,17 @@ int info(const std::vector<std::string> &arguments, std::ostream &out)
     if (options.codePage || kind == FileKind::StringsData)
         checkCodePage(inForce.codePage);
 
-    const StringTable table = readInput(input, inForce.codePage);
+    // Counted as a conversion reads the file, a piece at a time: no table is held.
+    std::optional<StringCodec> codec;
+    if (kind == FileKind::StringsData)
+        codec.emplace(inForce.codePage);
+    PieceConversion counting(kind, FileKind::Unknown, codec ? &*codec : nullptr, nullptr,
+                             [](std::string_view) {});
+    convertInPieces(counting, input, kind, [] {});
+    if (!counting.hadStrings())
+        throw Failure{ExitFileError, noStringsMessage(input)};
     out << "codepage: " << inForce.codePage << " (" << inForce.rule << ")\n"
-        << "strings: " << table.size() << '\n';
+        << "strings: " << counting.strings() << '\n';
     return ExitSuccess;
 }
 

@@ -267,6 +267,18 @@ public:
     std::size_t rows = 0;
 };
 
+// Nothing written: the strings are only counted.
+class CountingWriter : public StringWriter
+{
+public:
+    using StringWriter::StringWriter;
+    void string(std::string_view) override { ++rows; }
+    void hashedStrings(const std::vector<HashedString> &strings) override
+    {
+        rows += strings.size();
+    }
+};
+
 // writeText: every text and CR LF.
 class TextWriter : public StringWriter
 {
@@ -856,6 +868,9 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
         case FileKind::Template:
             writer = std::make_unique<PotWriter>(creationDate, sink, chunkSize);
             break;
+        case FileKind::Unknown:
+            writer = std::make_unique<CountingWriter>(sink, chunkSize);
+            break;
         default:
             writer = std::make_unique<TextWriter>(sink, chunkSize);
         }
@@ -1054,6 +1069,11 @@ bool PieceConversion::finish()
 bool PieceConversion::hadStrings() const
 {
     return d->hadStrings;
+}
+
+std::size_t PieceConversion::strings() const
+{
+    return d->writer->rows;
 }
 
 const FileNotes &PieceConversion::inputNotes() const

@@ -54,6 +54,7 @@ bool datToText(std::string_view image, const StringCodec &codec, const ChunkSink
 class PieceConversion
 {
 public:
+    // An output of FileKind::Unknown writes nothing: the strings are only counted (strings()).
     // `inputCodec` decodes a strings data input, `outputCodec` encodes a strings data output;
     // either may be null for the other kinds. The output may be a template too (writePot
     // with `creationDate`), handed on only once the input has ended: it holds each distinct
@@ -73,6 +74,8 @@ public:
     // After finish(): false for a strings data input of no bytes, which holds no strings
     // (nothing was handed on).
     bool hadStrings() const;
+    // After finish(): how many strings the input holds, as the table loaded from it would.
+    std::size_t strings() const;
     // After finish(): how the input was read (the CSV separator), and what the output lost.
     const FileNotes &inputNotes() const;
     const FileNotes &outputNotes() const;

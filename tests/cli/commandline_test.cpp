@@ -176,6 +176,12 @@ TEST(CommandLine, InfoPrintsTheCodePageInForceAndTheCount)
          0,
          "codepage: 850 (the default)\nstrings: 1\n",
          ""},
+        {"a csv file read again with its separator, a text with a line break counted once",
+         {{"x.csv", "n;t\r\n0;\"a\r\nb\"\r\n1;c\r\n"}},
+         {"info", "{dir}/x.csv"},
+         0,
+         "codepage: 850 (the default)\nstrings: 2\n",
+         ""},
     };
     for (const Case &c : cases)
         check(c);
