@@ -82,6 +82,7 @@ for kind in "${kinds[@]}"; do
   [ -f "$name.lf" ] || tr -d '\r' <"$name.txt" >"$name.lf"
 done
 [ -n "${PATHS:-}" ] && [[ "$PATHS" != *pot* ]] || [ -f repeated.dat ] || "$bench" generate --strings="$strings" --repeat=30 repeated.dat
+[ ! -f repeated.dat ] || [ -f repeated.lines ] || tr '\0' '\n' <repeated.dat >repeated.lines
 
 # time_of COMMAND: mean wall time in seconds over the runs.
 # A command that fails gives 0 and a warning.
@@ -152,16 +153,23 @@ row ".txt -> .csv, western (python3 csv.writer as reference)" "convert western.t
   "python3 $root/bench/csv_python.py write western.txt py.csv" "western.txt" 1.5
 row ".csv -> .txt, western (python3 csv.reader as reference)" "convert western.csv out.txt" \
   "python3 $root/bench/csv_python.py read western.csv py.txt" "western.csv" 1.5
-row ".dat -> .pot, western 30% repeated (850)" "convert --codepage 850 repeated.dat out.pot" "" \
-  "repeated.dat" 1.5
-row ".dat -> .pot, korean (949)" "convert --codepage 949 korean.dat out.pot" "" "korean.dat" 1.5
+# The template against iconv decoding the same strings (the targets allow 1.5 times).
+row ".dat -> .pot, western 30% repeated (850; iconv decoding as reference)" \
+  "convert --codepage 850 repeated.dat out.pot" \
+  "$(sync_ref "-f CP850 -t UTF-8 repeated.lines")" "repeated.dat" 1.5
+row ".dat -> .pot, korean (949; iconv decoding as reference)" \
+  "convert --codepage 949 korean.dat out.pot" \
+  "$(sync_ref "-f CP949 -t UTF-8 korean.lines")" "korean.dat" 1.5
 if [ "${SKIP_PO:-0}" != 1 ]; then
   # The translations round trip: the catalogue of every string of western.dat with its
   # translation (other texts, 30% repeated), then that catalogue applied back to western.dat.
   [ -n "${PATHS:-}" ] && [[ "$PATHS" != *po* ]] || [ -f french.dat ] || "$bench" generate --strings="$strings" --repeat=30 --seed=7 french.dat
   [ -n "${PATHS:-}" ] && [[ "$PATHS" != *po* ]] || [ -f fr.po ] || "$cli" po-export --codepage 850 --translation-codepage 850 western.dat french.dat fr.po
-  row "po-export, western (850)" \
-    "po-export --codepage 850 --translation-codepage 850 western.dat french.dat out.po" "" \
+  [ ! -f french.dat ] || [ -f french.lines ] || tr '\0' '\n' <french.dat >french.lines
+  # Against iconv decoding both tables.
+  row "po-export, western (850; iconv decoding both as reference)" \
+    "po-export --codepage 850 --translation-codepage 850 western.dat french.dat out.po" \
+    "iconv -f CP850 -t UTF-8 western.lines -o ref.out && iconv -f CP850 -t UTF-8 french.lines -o ref2.out && sync --data ref.out ref2.out" \
     "western.dat" 1.5
   row "po-import, western (850; msgfmt -o /dev/null as reference)" \
     "po-import --codepage 850 western.dat fr.po out.dat" "msgfmt -o /dev/null fr.po" "fr.po" 1.5
