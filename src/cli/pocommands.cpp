@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <future>
 #include <optional>
 #include <ostream>
 
@@ -190,8 +191,11 @@ int poExport(const std::vector<std::string> &arguments, std::ostream &out, std::
         throw UsageError{UnsupportedCodePageError(translationCodePage).what()};
     const auto language = options.values.find("--language");
 
+    // The two tables are read at the same time.
+    std::future<StringTable> translationRead =
+        std::async(std::launch::async, readTable, translation, translationCodePage);
     const StringTable sourceTexts = readTable(source, sourceCodePage);
-    const StringTable translationTexts = readTable(translation, translationCodePage);
+    const StringTable translationTexts = translationRead.get();
     const TranslationExport result = exportTranslationFile(
         output, sourceTexts, translationTexts,
         language != options.values.end() ? language->second : languageForPoPath(output));
@@ -232,8 +236,8 @@ bool isPoPath(const std::string &path)
 
 void saveTemplateAsPo(const std::string &path, const StringTable &table)
 {
-    writeWholeFile(path, writePot(table, potCreationDate(QDateTime::currentDateTime(),
-                                                                 QLocale::system())));
+    writeWholeFile(
+        path, writePot(table, potCreationDate(QDateTime::currentDateTime(), QLocale::system())));
 }
 
 } // namespace mhs

@@ -85,6 +85,7 @@ public:
 
 private:
     void addString(std::string_view bytes);
+    // The strings of `whole`, every one ended by its zero byte, decoded on several threads.
     void addStringsInParts(std::string_view whole, std::size_t parts);
 
     const StringCodec &m_codec;

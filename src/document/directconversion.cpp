@@ -599,23 +599,33 @@ public:
         const auto first = static_cast<Link>(rows);
         rows += strings.size();
         m_next.resize(rows, NoLink);
-        // Each thread places the strings of its own tables: the links it sets are of strings
-        // of those tables only. The strings whose text is new, by thread, in order.
-        const std::size_t parts = std::max(std::size_t(1), partsFor(strings.size(), 20000));
-        std::vector<std::vector<std::uint32_t>> news(parts);
-        runPartsInto(news, [&](std::size_t part, std::vector<std::uint32_t> &newTexts) {
-            for (std::size_t i = 0; i < strings.size(); ++i) {
-                const std::size_t table = tableOf(strings[i].hash);
-                if (table % parts == part &&
-                    m_tables[table].place(strings[i].text, strings[i].hash,
-                                          first + static_cast<Link>(i), m_next))
-                    newTexts.push_back(static_cast<std::uint32_t>(i));
+        // The strings of each table, in order; each thread then places those of its own
+        // tables, so that the links it sets are of strings of those tables only.
+        for (Table &table : m_tables)
+            table.batch.clear();
+        for (std::size_t i = 0; i < strings.size(); ++i)
+            m_tables[tableOf(strings[i].hash)].batch.push_back(static_cast<std::uint32_t>(i));
+        const std::size_t parts =
+            std::clamp(partsFor(strings.size(), 20000), std::size_t(1), TableCount);
+        runParts(parts, [&](std::size_t part) {
+            for (std::size_t t = part; t < TableCount; t += parts) {
+                Table &table = m_tables[t];
+                table.batchNew.clear();
+                const std::vector<std::uint32_t> &mine = table.batch;
+                for (std::size_t n = 0; n < mine.size(); ++n) {
+                    // The slot of a string a little ahead is fetched while this one is placed.
+                    if (n + 8 < mine.size())
+                        table.prefetch(strings[mine[n + 8]].hash);
+                    const std::uint32_t i = mine[n];
+                    if (table.place(strings[i].text, strings[i].hash, first + i, m_next))
+                        table.batchNew.push_back(i);
+                }
             }
         });
         // Back in the order of the strings.
         std::vector<std::uint8_t> isNew(strings.size(), 0);
-        for (const std::vector<std::uint32_t> &newTexts : news) {
-            for (const std::uint32_t i : newTexts)
+        for (const Table &table : m_tables) {
+            for (const std::uint32_t i : table.batchNew)
                 isNew[i] = 1;
         }
         for (std::size_t i = 0; i < strings.size(); ++i) {
@@ -689,6 +699,11 @@ private:
             return true;
         }
         std::string_view text(std::size_t k) const { return arena.text(places[k]); }
+        void prefetch(std::uint32_t hash) const
+        {
+            if (!slots.empty())
+                __builtin_prefetch(&slots[hash & (slots.size() - 1)]);
+        }
         // Twice the slots, each distinct text placed again by its hash.
         void grow()
         {
@@ -711,6 +726,10 @@ private:
         BlockVector<std::uint32_t> hashes;
         BlockVector<std::uint64_t> places;
         TextArena arena;
+        // The strings of the run being placed that fall to this table, and those of them whose
+        // text is new.
+        std::vector<std::uint32_t> batch;
+        std::vector<std::uint32_t> batchNew;
     };
 
     std::string m_creationDate;
@@ -915,8 +934,9 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
             ++heldBack;
             return;
         }
+        const std::uint32_t emptyHash = writer->wantsHashes() ? PotWriter::hashOf({}) : 0;
         for (; heldBack > 0; --heldBack)
-            writer->hashedString({}, PotWriter::hashOf({}));
+            writer->hashedString({}, emptyHash);
         writer->hashedString(text, hash);
     }
 

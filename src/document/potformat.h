@@ -2,6 +2,7 @@
 
 #include "stringtable.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -51,8 +52,20 @@ StringGroups groupStrings(std::size_t count, Hash hash, Equal equal)
         std::size_t hash = 0;
     };
     std::vector<Slot> slots(capacity);
+    // Each hash is made a few strings ahead and its slot fetched meanwhile: a large table's
+    // slots are far apart in memory.
+    constexpr std::size_t Ahead = 8;
+    std::size_t ahead[Ahead];
+    for (std::size_t i = 0; i < std::min(count, Ahead); ++i) {
+        ahead[i] = hash(i);
+        __builtin_prefetch(&slots[ahead[i] & mask]);
+    }
     for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t h = hash(i);
+        const std::size_t h = ahead[i % Ahead];
+        if (i + Ahead < count) {
+            ahead[i % Ahead] = hash(i + Ahead);
+            __builtin_prefetch(&slots[ahead[i % Ahead] & mask]);
+        }
         std::size_t at = h & mask;
         while (slots[at].first != NoNextString &&
                (slots[at].hash != h || !equal(slots[at].first, i)))

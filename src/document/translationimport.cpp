@@ -192,17 +192,25 @@ TranslationExport writeTranslation(const StringTable &source, const StringTable 
                 invalid.push_back(i);
         }
     });
-    const StringGroups groups = groupStrings(
-        count, [&](std::size_t i) { return pairHashes[i]; },
-        [&](std::size_t i, std::size_t j) {
-            return source[i] == source[j] && translated(i) == translated(j);
-        });
+    // The strings grouped by both texts, and by the source text alone, on two threads. For
+    // every string, the first string with its source text: the first group of a text takes
+    // the template's empty context, each further one its own.
+    StringGroups groups;
+    StringGroups bySource;
+    runParts(2, [&](std::size_t part) {
+        if (part == 0) {
+            groups = groupStrings(
+                count, [&](std::size_t i) { return pairHashes[i]; },
+                [&](std::size_t i, std::size_t j) {
+                    return source[i] == source[j] && translated(i) == translated(j);
+                });
+        } else {
+            bySource = groupStrings(
+                count, [&](std::size_t i) { return sourceHashes[i]; },
+                [&](std::size_t i, std::size_t j) { return source[i] == source[j]; });
+        }
+    });
     std::vector<std::size_t>().swap(pairHashes);
-    // For every string, the first string with its source text: the first group of a text
-    // takes the template's empty context, each further one its own.
-    const StringGroups bySource = groupStrings(
-        count, [&](std::size_t i) { return sourceHashes[i]; },
-        [&](std::size_t i, std::size_t j) { return source[i] == source[j]; });
     std::vector<std::size_t>().swap(sourceHashes);
     std::vector<std::size_t> firstOfText(count);
     for (const std::size_t first : bySource.firsts) {
