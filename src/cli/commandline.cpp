@@ -250,11 +250,16 @@ int convert(const std::vector<std::string> &arguments, std::ostream &err)
                 ? potCreationDate(QDateTime::currentDateTime(), QLocale::system())
                 : std::string());
         const auto feed = [&conversion](std::string_view piece) { conversion.feed(piece); };
-        readFileInPieces(input, feed);
+        // Text to strings data shares each piece out among threads: pieces of a few
+        // megabytes give each of them enough.
+        std::size_t pieceSize = std::size_t(1) << 18;
+        if (kind == FileKind::Text && outputKind == FileKind::StringsData)
+            pieceSize = std::size_t(4) << 20;
+        readFileInPieces(input, feed, pieceSize);
         if (!conversion.finish()) {
             // Read again with another separator: what was written is void.
             file.reset();
-            readFileInPieces(input, feed);
+            readFileInPieces(input, feed, pieceSize);
             conversion.finish();
         }
         if (!conversion.hadStrings())
