@@ -297,7 +297,8 @@ protected:
 // encodings that encode by pairs of bytes: one walk over each piece encodes its lines, each
 // line end giving the zero. A line that needs more than the table goes the way of
 // DatWriter::string, and so does a line that a piece cuts, once the rest of it has arrived.
-// A large piece is cut at line ends into parts walked on their own threads.
+// A large piece is cut at line ends into parts walked on their own threads, while this one
+// hands on the parts of the piece before.
 class DatLineWriter : public DatWriter
 {
 public:
@@ -321,15 +322,19 @@ public:
                 return;
             }
             m_carry += text.substr(0, end);
-            string(m_carry);
+            // After the parts held, which go first.
+            append(m_carry, buffer.bytes());
             m_carry.clear();
             text.remove_prefix(afterLineEnd(text, end));
         }
-        walk(text);
+        if (walk(text))
+            return;
+        handOnHeld();
         buffer.handOnWhenFull();
     }
     void finish() override
     {
+        handOnHeld();
         // A last line without its end.
         if (!m_carry.empty())
             string(m_carry);
@@ -377,20 +382,21 @@ private:
         pairs[pairIndex('\r', '\n')] = makePairEntry({});
         return PairWalk(pairs);
     }
-    void walk(std::string_view text)
+    // True when the lines went in parts, which are held until the next piece or the end.
+    bool walk(std::string_view text)
     {
         // The lines that end in this piece; the rest waits for the next.
         const std::size_t lastEnd = text.find_last_of("\r\n");
         const std::size_t end = lastEnd == std::string_view::npos ? 0 : lastEnd + 1;
         m_carry.assign(text.substr(end));
         if (end == 0)
-            return;
+            return false;
         m_skipLf = text[lastEnd] == '\r' && end == text.size();
         const std::string_view lines = text.substr(0, end);
         const std::size_t parts = partsFor(end, PartSize);
         if (parts >= 2) {
             walkInParts(lines, parts);
-            return;
+            return true;
         }
         std::string &out = buffer.bytes();
         const std::size_t base = out.size();
@@ -400,15 +406,23 @@ private:
             lines, out.data() + base, state, [this]() -> const StringCodec & { return m_codec; },
             m_line);
         out.resize(static_cast<std::size_t>(next - out.data()));
+        return false;
     }
-    // Each part of `lines` encoded on its own thread, then handed on in order with its notes
-    // following those before.
+    // Each part of `lines` encoded on a thread of its own while this one hands on what the
+    // piece before left (the parts held, then the buffer); the parts are then held, their
+    // notes following those before.
     void walkInParts(std::string_view lines, std::size_t parts)
     {
         const std::vector<std::string_view> ranges = cutAtLineEnds(lines, parts);
         if (m_parts.size() < ranges.size())
             m_parts.resize(ranges.size());
-        runParts(ranges.size(), [&](std::size_t index) {
+        runParts(ranges.size() + 1, [&](std::size_t job) {
+            if (job == 0) {
+                handOnHeld();
+                buffer.handOn();
+                return;
+            }
+            const std::size_t index = job - 1;
             Part &part = m_parts[index];
             if (part.bytes.size() < ranges[index].size() + 1)
                 part.bytes.resize(ranges[index].size() + 1);
@@ -426,11 +440,9 @@ private:
                 encodeLines(ranges[index], part.bytes.data(), state, codec, part.line) -
                 part.bytes.data());
         });
-        buffer.handOn();
         DatLosses &losses = notes.dat;
         for (std::size_t index = 0; index < ranges.size(); ++index) {
             Part &part = m_parts[index];
-            m_sink(std::string_view(part.bytes.data(), part.used));
             for (UnencodableString &string : part.losses.unencodable) {
                 string.row += rows;
                 losses.unencodable.push_back(std::move(string));
@@ -440,6 +452,14 @@ private:
             rows += part.rows;
             m_lastHasText = part.lastHasText;
         }
+        std::swap(m_parts, m_held);
+        m_heldCount = ranges.size();
+    }
+    void handOnHeld()
+    {
+        for (std::size_t index = 0; index < m_heldCount; ++index)
+            m_sink(std::string_view(m_held[index].bytes.data(), m_held[index].used));
+        m_heldCount = 0;
     }
     // `lines` in about `parts` ranges of whole lines: each ends after a line end, never
     // between the CR and the LF of one.
@@ -526,7 +546,11 @@ private:
     std::string m_carry; // the start of a line that a piece cut
     bool m_skipLf = false;
     std::string m_line;
+    // The parts being walked, and those of the piece before, of which the first
+    // `m_heldCount` wait to be handed on.
     std::vector<Part> m_parts;
+    std::vector<Part> m_held;
+    std::size_t m_heldCount = 0;
 };
 
 // writeCsv: the title record, then number and text of every string.

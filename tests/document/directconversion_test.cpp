@@ -317,16 +317,30 @@ TEST(DirectConversion, LargeTextInPartsGivesTheBytesAndLossesOfTheWayThroughATab
             const std::string text = body + std::string(ending);
             DatLosses expectedLosses;
             const std::string expected = writeDat(readText(text), codec, &expectedLosses);
-            // Whole, and in pieces cut inside lines, each still large enough for parts.
-            for (const std::size_t piece : {text.size(), (std::size_t(3) << 19) + 7}) {
-                SCOPED_TRACE(testing::Message()
-                             << "code page " << codePage << ", ending "
-                             << testing::PrintToString(ending) << ", pieces of " << piece);
+            // Whole; and in pieces cut inside lines, large ones shared out between small ones
+            // walked on one thread, the output handed on after every string, so that what the
+            // parts of one piece hold back meets what the next adds.
+            struct Feeding
+            {
+                std::size_t large;
+                std::size_t small;
+                std::size_t chunkSize;
+            };
+            for (const Feeding feeding : {Feeding{text.size(), 0, DefaultChunkSize},
+                                          Feeding{(std::size_t(3) << 19) + 7, 100001, 1}}) {
+                SCOPED_TRACE(testing::Message() << "code page " << codePage << ", ending "
+                                                << testing::PrintToString(ending) << ", pieces of "
+                                                << feeding.large << " and " << feeding.small);
                 Collected collected;
                 PieceConversion conversion(FileKind::Text, FileKind::StringsData, nullptr, &codec,
-                                           collected.sink());
-                for (std::size_t at = 0; at < text.size(); at += piece)
+                                           collected.sink(), feeding.chunkSize);
+                bool large = true;
+                for (std::size_t at = 0; at < text.size(); large = !large) {
+                    const std::size_t piece =
+                        large || feeding.small == 0 ? feeding.large : feeding.small;
                     conversion.feed(std::string_view(text).substr(at, piece));
+                    at += piece;
+                }
                 ASSERT_TRUE(conversion.finish());
                 EXPECT_EQ(collected.bytes.size(), expected.size());
                 EXPECT_EQ(firstDifference(collected.bytes, expected), std::string_view::npos);
