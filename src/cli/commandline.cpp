@@ -250,11 +250,11 @@ int convert(const std::vector<std::string> &arguments, std::ostream &err)
                 ? potCreationDate(QDateTime::currentDateTime(), QLocale::system())
                 : std::string());
         const auto feed = [&conversion](std::string_view piece) { conversion.feed(piece); };
-        // Text to strings data shares each piece out among threads: pieces of a few
-        // megabytes give each of them enough.
+        // Text to strings data shares each piece out among threads: pieces of two megabytes
+        // give seven of them a quarter megabyte and more each.
         std::size_t pieceSize = std::size_t(1) << 18;
         if (kind == FileKind::Text && outputKind == FileKind::StringsData)
-            pieceSize = std::size_t(4) << 20;
+            pieceSize = std::size_t(2) << 20;
         readFileInPieces(input, feed, pieceSize);
         if (!conversion.finish()) {
             // Read again with another separator: what was written is void.

@@ -416,7 +416,7 @@ private:
         const std::vector<std::string_view> ranges = cutAtLineEnds(lines, parts);
         if (m_parts.size() < ranges.size())
             m_parts.resize(ranges.size());
-        runParts(ranges.size() + 1, [&](std::size_t job) {
+        m_threads.run(ranges.size() + 1, [&](std::size_t job) {
             if (job == 0) {
                 handOnHeld();
                 buffer.handOn();
@@ -551,6 +551,7 @@ private:
     std::vector<Part> m_parts;
     std::vector<Part> m_held;
     std::size_t m_heldCount = 0;
+    PartThreads m_threads;
 };
 
 // writeCsv: the title record, then number and text of every string.
