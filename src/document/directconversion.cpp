@@ -364,7 +364,7 @@ private:
         std::string line;
         std::unique_ptr<StringCodec> codec;
     };
-    // Below this many bytes of lines per part, the threads cost more than they save.
+    // The least text of a part: a piece of 2 MB goes to seven threads.
     static constexpr std::size_t PartSize = std::size_t(1) << 18;
 
     // The encoding's pairs with CR, LF and CR LF ending a line: a zero after what waited for
