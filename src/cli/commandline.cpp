@@ -186,12 +186,17 @@ StringTable readInput(const std::string &path, int codePage, FileNotes *notes = 
 // Feeds INPUT to the conversion a piece at a time, and once more from its start if the
 // conversion asks (a CSV file read again with another separator), after `readAgain()`.
 void convertInPieces(PieceConversion &conversion, const std::string &input, FileKind kind,
-                     const std::function<void()> &readAgain)
+                     FileKind outputKind, const std::function<void()> &readAgain)
 {
     const auto feed = [&conversion](std::string_view piece) { conversion.feed(piece); };
     // Strings data is decoded on several threads, a megabyte or more each: larger pieces.
-    const std::size_t pieceSize =
-        kind == FileKind::StringsData ? std::size_t(8) << 20 : DefaultPieceSize;
+    // Text to strings data shares each piece out among threads too: pieces of two megabytes
+    // give seven of them a quarter megabyte and more each.
+    std::size_t pieceSize = DefaultPieceSize;
+    if (kind == FileKind::StringsData)
+        pieceSize = std::size_t(8) << 20;
+    else if (kind == FileKind::Text && outputKind == FileKind::StringsData)
+        pieceSize = std::size_t(2) << 20;
     readFileInPieces(input, feed, pieceSize);
     if (!conversion.finish()) {
         readAgain();
@@ -268,7 +273,7 @@ int convert(const std::vector<std::string> &arguments, std::ostream &err)
                 ? potCreationDate(QDateTime::currentDateTime(), QLocale::system())
                 : std::string());
         // Read again with another separator, what was written is void.
-        convertInPieces(conversion, input, kind, [&file] { file.reset(); });
+        convertInPieces(conversion, input, kind, outputKind, [&file] { file.reset(); });
         if (!conversion.hadStrings())
             throw Failure{ExitFileError, noStringsMessage(input)};
         warn(err, conversion.inputNotes(), input, outputCodePage);
@@ -313,7 +318,7 @@ int info(const std::vector<std::string> &arguments, std::ostream &out)
         codec.emplace(inForce.codePage);
     PieceConversion counting(kind, FileKind::Unknown, codec ? &*codec : nullptr, nullptr,
                              [](std::string_view) {});
-    convertInPieces(counting, input, kind, [] {});
+    convertInPieces(counting, input, kind, FileKind::Unknown, [] {});
     if (!counting.hadStrings())
         throw Failure{ExitFileError, noStringsMessage(input)};
     out << "codepage: " << inForce.codePage << " (" << inForce.rule << ")\n"

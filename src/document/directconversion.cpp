@@ -332,11 +332,13 @@ protected:
 // encodings that encode by pairs of bytes: one walk over each piece encodes its lines, each
 // line end giving the zero. A line that needs more than the table goes the way of
 // DatWriter::string, and so does a line that a piece cuts, once the rest of it has arrived.
+// A large piece is cut at line ends into parts walked on their own threads, while this one
+// hands on the parts of the piece before.
 class DatLineWriter : public DatWriter
 {
 public:
     DatLineWriter(const StringCodec &codec, const ChunkSink &sink, std::size_t chunkSize)
-        : DatWriter(codec, sink, chunkSize), m_walk(linePairs(*codec.pairTable()))
+        : DatWriter(codec, sink, chunkSize), m_walk(linePairs(*codec.pairTable())), m_sink(sink)
     {
     }
     void text(std::string_view text)
@@ -355,15 +357,19 @@ public:
                 return;
             }
             m_carry += text.substr(0, end);
-            string(m_carry);
+            // After the parts held, which go first.
+            append(m_carry, buffer.bytes());
             m_carry.clear();
             text.remove_prefix(afterLineEnd(text, end));
         }
-        walk(text);
+        if (walk(text))
+            return;
+        handOnHeld();
         buffer.handOnWhenFull();
     }
     void finish() override
     {
+        handOnHeld();
         // A last line without its end.
         if (!m_carry.empty())
             string(m_carry);
@@ -372,6 +378,30 @@ public:
     }
 
 private:
+    // What the walk over some lines notes: the strings so far, what they lost (numbered from
+    // the first of `rows`), and whether the last has text.
+    struct LineNotes
+    {
+        std::size_t &rows;
+        DatLosses &losses;
+        bool &lastHasText;
+    };
+    // The lines of one part of a piece, walked on its own with strings numbered from 0, and
+    // its converter for the lines that go the general way (made on first use: a converter
+    // keeps state and cannot serve two threads).
+    struct Part
+    {
+        std::string bytes; // the first `used` are the output; kept at its size between pieces
+        std::size_t used = 0;
+        std::size_t rows = 0;
+        DatLosses losses;
+        bool lastHasText = false;
+        std::string line;
+        std::unique_ptr<StringCodec> codec;
+    };
+    // The least text of a part: a piece of 2 MB goes to seven threads.
+    static constexpr std::size_t PartSize = std::size_t(1) << 18;
+
     // The encoding's pairs with CR, LF and CR LF ending a line: a zero after what waited for
     // them, unless the line end cuts a character.
     static PairWalk linePairs(PairTable pairs)
@@ -387,53 +417,152 @@ private:
         pairs[pairIndex('\r', '\n')] = makePairEntry({});
         return PairWalk(pairs);
     }
-    void walk(std::string_view text)
+    // True when the lines went in parts, which are held until the next piece or the end.
+    bool walk(std::string_view text)
     {
         // The lines that end in this piece; the rest waits for the next.
         const std::size_t lastEnd = text.find_last_of("\r\n");
         const std::size_t end = lastEnd == std::string_view::npos ? 0 : lastEnd + 1;
         m_carry.assign(text.substr(end));
         if (end == 0)
-            return;
+            return false;
         m_skipLf = text[lastEnd] == '\r' && end == text.size();
+        const std::string_view lines = text.substr(0, end);
+        const std::size_t parts = partsFor(end, PartSize);
+        if (parts >= 2) {
+            walkInParts(lines, parts);
+            return true;
+        }
         std::string &out = buffer.bytes();
         const std::size_t base = out.size();
-        // No line takes more bytes than it has (its zero takes the place of its end); the
-        // walk may write one byte past what it gives.
         out.resize(base + end + 1);
-        char *const first = out.data() + base;
+        const LineNotes state{rows, notes.dat, m_lastHasText};
+        char *const next = encodeLines(
+            lines, out.data() + base, state, [this]() -> const StringCodec & { return m_codec; },
+            m_line);
+        out.resize(static_cast<std::size_t>(next - out.data()));
+        return false;
+    }
+    // Each part of `lines` encoded on a thread of its own while this one hands on what the
+    // piece before left (the parts held, then the buffer); the parts are then held, their
+    // notes following those before.
+    void walkInParts(std::string_view lines, std::size_t parts)
+    {
+        const std::vector<std::string_view> ranges = cutAtLineEnds(lines, parts);
+        if (m_parts.size() < ranges.size())
+            m_parts.resize(ranges.size());
+        m_threads.run(ranges.size() + 1, [&](std::size_t job) {
+            if (job == 0) {
+                handOnHeld();
+                buffer.handOn();
+                return;
+            }
+            const std::size_t index = job - 1;
+            Part &part = m_parts[index];
+            if (part.bytes.size() < ranges[index].size() + 1)
+                part.bytes.resize(ranges[index].size() + 1);
+            part.rows = 0;
+            part.losses = {};
+            const LineNotes state{part.rows, part.losses, part.lastHasText};
+            const auto codec = [&]() -> const StringCodec & {
+                if (index == 0)
+                    return m_codec;
+                if (!part.codec)
+                    part.codec = std::make_unique<StringCodec>(m_codec.codePage());
+                return *part.codec;
+            };
+            part.used = static_cast<std::size_t>(
+                encodeLines(ranges[index], part.bytes.data(), state, codec, part.line) -
+                part.bytes.data());
+        });
+        DatLosses &losses = notes.dat;
+        for (std::size_t index = 0; index < ranges.size(); ++index) {
+            Part &part = m_parts[index];
+            for (UnencodableString &string : part.losses.unencodable) {
+                string.row += rows;
+                losses.unencodable.push_back(std::move(string));
+            }
+            for (const std::size_t row : part.losses.cutAtZero)
+                losses.cutAtZero.push_back(row + rows);
+            rows += part.rows;
+            m_lastHasText = part.lastHasText;
+        }
+        std::swap(m_parts, m_held);
+        m_heldCount = ranges.size();
+    }
+    void handOnHeld()
+    {
+        for (std::size_t index = 0; index < m_heldCount; ++index)
+            m_sink(std::string_view(m_held[index].bytes.data(), m_held[index].used));
+        m_heldCount = 0;
+    }
+    // `lines` in about `parts` ranges of whole lines: each ends after a line end, never
+    // between the CR and the LF of one.
+    static std::vector<std::string_view> cutAtLineEnds(std::string_view lines, std::size_t parts)
+    {
+        std::vector<std::string_view> ranges;
+        std::size_t begin = 0;
+        for (std::size_t part = 1; part <= parts && begin < lines.size(); ++part) {
+            std::size_t end = lines.size();
+            if (part < parts) {
+                const std::size_t lineEnd =
+                    lines.find_first_of("\r\n", std::max(begin, lines.size() / parts * part));
+                end = lineEnd + 1;
+                if (lines[lineEnd] == '\r' && end < lines.size() && lines[end] == '\n')
+                    ++end;
+            }
+            ranges.push_back(lines.substr(begin, end - begin));
+            begin = end;
+        }
+        return ranges;
+    }
+    // Encodes `lines`, whole lines each with its end, from `first` on, which has room for
+    // one byte more than `lines` (no line takes more bytes than it has, its zero taking the
+    // place of its end, and the walk may write one byte past what it gives); returns the end
+    // of what it wrote. `general()` gives the converter for the lines beyond the table.
+    template <typename GeneralCodec>
+    char *encodeLines(std::string_view lines, char *const first, const LineNotes &state,
+                      const GeneralCodec &general, std::string &line) const
+    {
+        const std::size_t end = lines.size();
         char *next = first;
         char *counted = first; // the strings before are in `rows`
         bool lastWent = false; // the last line went the way of every string
         std::size_t pos = 0;
         while (pos < end) {
             char *const from = next;
-            pos += m_codec.encodeByPairs(m_walk, text.substr(pos, end - pos), next);
+            pos += m_codec.encodeByPairs(m_walk, lines.substr(pos), next);
             lastWent = false;
             if (pos == end)
                 break;
             // The line that holds `pos`, back to its start in the text and in the output.
             const std::size_t before =
-                pos == 0 ? std::string_view::npos : text.find_last_of("\r\n", pos - 1);
+                pos == 0 ? std::string_view::npos : lines.find_last_of("\r\n", pos - 1);
             const std::size_t start = before == std::string_view::npos ? 0 : before + 1;
             next =
                 std::find(std::make_reverse_iterator(next), std::make_reverse_iterator(from), '\0')
                     .base();
-            rows +=
+            state.rows +=
                 countZeroBytes(std::string_view(counted, static_cast<std::size_t>(next - counted)));
-            const std::size_t lineEnd = text.find_first_of("\r\n", pos);
-            m_line.clear();
-            append(text.substr(start, lineEnd - start), m_line);
-            next = std::copy(m_line.begin(), m_line.end(), next);
+            const std::size_t lineEnd = lines.find_first_of("\r\n", pos);
+            const std::string_view text = lines.substr(start, lineEnd - start);
+            line.clear();
+            appendDatString(text, general(), line, &state.losses, state.rows++);
+            state.lastHasText = !text.empty();
+            next = std::copy(line.begin(), line.end(), next);
             counted = next;
             lastWent = true;
-            pos = afterLineEnd(text, lineEnd);
+            // Past the line end: a CR LF is one.
+            pos = lineEnd + 1;
+            if (lines[lineEnd] == '\r' && pos < end && lines[pos] == '\n')
+                ++pos;
         }
-        rows += countZeroBytes(std::string_view(counted, static_cast<std::size_t>(next - counted)));
+        state.rows +=
+            countZeroBytes(std::string_view(counted, static_cast<std::size_t>(next - counted)));
         // Every line here ends in its zero: the last has text when a byte comes before it.
         if (!lastWent)
-            m_lastHasText = next - first >= 2 && next[-2] != '\0';
-        out.resize(static_cast<std::size_t>(next - out.data()));
+            state.lastHasText = next - first >= 2 && next[-2] != '\0';
+        return next;
     }
     // Past the line end at `pos`: a CR, then an LF, which may begin the next piece.
     std::size_t afterLineEnd(std::string_view text, std::size_t pos)
@@ -448,9 +577,16 @@ private:
     }
 
     PairWalk m_walk;
+    ChunkSink m_sink;
     std::string m_carry; // the start of a line that a piece cut
     bool m_skipLf = false;
     std::string m_line;
+    // The parts being walked, and those of the piece before, of which the first
+    // `m_heldCount` wait to be handed on.
+    std::vector<Part> m_parts;
+    std::vector<Part> m_held;
+    std::size_t m_heldCount = 0;
+    PartThreads m_threads;
 };
 
 // writeCsv: the title record, then number and text of every string.

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <functional>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -55,5 +58,92 @@ template <typename Result, typename Work> void runPartsInto(std::vector<Result> 
         results[part] = std::move(local);
     });
 }
+
+// runParts for work that comes in many rounds, one after another (a file in pieces): the
+// threads wait between rounds instead of being started and ended for each, which costs about
+// half a millisecond a round of eight.
+class PartThreads
+{
+public:
+    PartThreads() = default;
+    ~PartThreads()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_start.notify_all();
+        for (std::thread &thread : m_threads)
+            thread.join();
+    }
+    PartThreads(const PartThreads &) = delete;
+    PartThreads &operator=(const PartThreads &) = delete;
+
+    // As runParts: work(part) for every part, part 0 on this thread; an exception of any part
+    // is thrown here once all have returned.
+    template <typename Work> void run(std::size_t parts, Work work)
+    {
+        if (parts == 0)
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            while (m_threads.size() + 1 < parts)
+                m_threads.emplace_back(&PartThreads::serve, this, m_threads.size() + 1, m_round);
+            m_work = std::ref(work);
+            m_parts = parts;
+            m_failures.assign(parts, nullptr);
+            m_running = parts - 1;
+            ++m_round;
+        }
+        m_start.notify_all();
+        try {
+            work(0);
+        } catch (...) {
+            m_failures[0] = std::current_exception();
+        }
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return m_running == 0; });
+        m_work = nullptr;
+        for (const std::exception_ptr &failure : m_failures) {
+            if (failure)
+                std::rethrow_exception(failure);
+        }
+    }
+
+private:
+    // The thread of part `part` in every round that has that many parts.
+    void serve(std::size_t part, std::size_t seen)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_start.wait(lock, [&] { return m_stop || m_round != seen; });
+            if (m_stop)
+                return;
+            seen = m_round;
+            if (part >= m_parts)
+                continue;
+            lock.unlock();
+            try {
+                m_work(part);
+            } catch (...) {
+                m_failures[part] = std::current_exception();
+            }
+            lock.lock();
+            if (--m_running == 0)
+                m_done.notify_one();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_start;
+    std::condition_variable m_done;
+    std::vector<std::thread> m_threads;
+    std::function<void(std::size_t)> m_work;
+    std::vector<std::exception_ptr> m_failures;
+    std::size_t m_parts = 0;
+    std::size_t m_running = 0;
+    std::size_t m_round = 0;
+    bool m_stop = false;
+};
 
 } // namespace mhs

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <random>
@@ -257,6 +258,98 @@ TEST(DirectConversion, EveryPairOfFormatsInPiecesGivesTheBytesOfTheWayThroughATa
                         EXPECT_EQ(notes.lineBreaks, expected.written.lineBreaks);
                     }
                 }
+            }
+        }
+    }
+}
+
+// A text of several megabytes, which the conversion shares out among threads in parts: lines
+// with every kind of line end, runs of empty lines dense enough that a part's cut falls on a
+// CR, its LF or between them, and lines that go the general way scattered through every part
+// (a character that no single-byte page holds, a zero, bytes that are not UTF-8, a letter of
+// some pages only).
+std::string largeText()
+{
+    const std::string_view ends[] = {"\r\n"sv, "\n"sv, "\r"sv};
+    const std::string_view letters[] = {
+        "a"sv,        "Z"sv,        " "sv,           "7"sv,
+        "\xC3\xA9"sv, "\xC4\x85"sv, "\xD0\x9F"sv,    "\xE2\x94\x80"sv,
+        "\xC5\xBB"sv, "\xD1\x8F"sv, "\xE2\x95\xAC"sv};
+    const std::string_view general[] = {"\xF0\x9F\x98\x80"sv, "\0"sv, "\xC3("sv, "\xE2\x82\xAC"sv,
+                                        "\xED\xA0\x80"sv};
+    std::mt19937 random(5);
+    std::string text;
+    while (text.size() < (std::size_t(9) << 19)) {
+        if (random() % 400 == 0) {
+            for (int n = 0; n < 300; ++n)
+                text += "\r\n\r\r\n\n\r"sv.substr(random() % 7, random() % 3);
+            continue;
+        }
+        for (std::size_t count = random() % 40; count > 0; --count)
+            text += letters[random() % std::size(letters)];
+        if (random() % 300 == 0)
+            text += general[random() % std::size(general)];
+        text += ends[random() % std::size(ends)];
+    }
+    return text;
+}
+
+// Where two large outputs first differ (npos where they do not), so that a failure shows a
+// place instead of megabytes.
+std::size_t firstDifference(std::string_view a, std::string_view b)
+{
+    const auto at = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return at.first == a.end() && at.second == b.end()
+               ? std::string_view::npos
+               : static_cast<std::size_t>(at.first - a.begin());
+}
+
+TEST(DirectConversion, LargeTextInPartsGivesTheBytesAndLossesOfTheWayThroughATable)
+{
+    const std::string body = largeText();
+    // What the last part leaves: an empty last string, a last string with text, a line
+    // without its end, a last line that goes the general way, a CR whose LF may follow.
+    const std::string_view endings[] = {"\r\n\r\n"sv, "last\r\n"sv, "no end"sv,
+                                        "\xF0\x9F\x98\x80\n"sv, "\r"sv};
+    for (const int codePage : {-1, 850, 852, 1251, 65001}) {
+        const StringCodec codec(codePage);
+        for (const std::string_view ending : endings) {
+            const std::string text = body + std::string(ending);
+            DatLosses expectedLosses;
+            const std::string expected = writeDat(readText(text), codec, &expectedLosses);
+            // Whole; and in pieces cut inside lines, large ones shared out between small ones
+            // walked on one thread, the output handed on after every string, so that what the
+            // parts of one piece hold back meets what the next adds.
+            struct Feeding
+            {
+                std::size_t large;
+                std::size_t small;
+                std::size_t chunkSize;
+            };
+            for (const Feeding feeding : {Feeding{text.size(), 0, DefaultChunkSize},
+                                          Feeding{(std::size_t(3) << 19) + 7, 100001, 1}}) {
+                SCOPED_TRACE(testing::Message() << "code page " << codePage << ", ending "
+                                                << testing::PrintToString(ending) << ", pieces of "
+                                                << feeding.large << " and " << feeding.small);
+                Collected collected;
+                PieceConversion conversion(FileKind::Text, FileKind::StringsData, nullptr, &codec,
+                                           collected.sink(), feeding.chunkSize);
+                bool large = true;
+                for (std::size_t at = 0; at < text.size(); large = !large) {
+                    const std::size_t piece =
+                        large || feeding.small == 0 ? feeding.large : feeding.small;
+                    conversion.feed(std::string_view(text).substr(at, piece));
+                    at += piece;
+                }
+                ASSERT_TRUE(conversion.finish());
+                EXPECT_EQ(collected.bytes.size(), expected.size());
+                EXPECT_EQ(firstDifference(collected.bytes, expected), std::string_view::npos);
+                const DatLosses &losses = conversion.outputNotes().dat;
+                ASSERT_EQ(losses.unencodable.size(), expectedLosses.unencodable.size());
+                for (std::size_t i = 0; i < losses.unencodable.size(); ++i) {
+                    ASSERT_EQ(losses.unencodable[i], expectedLosses.unencodable[i]) << "loss " << i;
+                }
+                EXPECT_EQ(losses.cutAtZero, expectedLosses.cutAtZero);
             }
         }
     }
