@@ -143,7 +143,7 @@ int outputCodePageInForce(const Options &options, const std::string &output, Fil
 // warning after the "?" were written.
 std::string unencodableMessage(const DatLosses &losses, int codePage, bool replaced)
 {
-    const std::size_t count = losses.unencodable.size();
+    const std::size_t count = losses.unencodable.size() + losses.unencodableNotListed;
     std::string message = std::to_string(count) + (count == 1 ? " string holds" : " strings hold") +
                           " characters that code page " + std::to_string(codePage) +
                           " cannot hold" +
@@ -247,6 +247,7 @@ int convert(const std::vector<std::string> &arguments, std::ostream &err)
         file->commit();
         FileNotes notes;
         notes.lineBreaks = converter.rowsWithLineBreaks();
+        notes.lineBreaksNotListed = converter.lineBreaksNotListed();
         warn(err, notes, output, outputCodePage);
         return ExitSuccess;
     }

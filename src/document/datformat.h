@@ -32,6 +32,10 @@ struct DatLosses
 {
     std::vector<UnencodableString> unencodable;
     std::vector<std::size_t> cutAtZero;
+    // Strings past those listed, where a conversion of a file of any size lists only the
+    // first few (see keepListedLosses).
+    std::size_t unencodableNotListed = 0;
+    std::size_t cutAtZeroNotListed = 0;
 };
 
 // Strings data file: zero-terminated byte strings, no header. The bytes after the last zero

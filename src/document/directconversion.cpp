@@ -139,9 +139,10 @@ struct DatToText::Impl
             if (byte == '\0')
                 ++rows;
             else if (std::find(breaking.begin(), breaking.end(), byte) != breaking.end() &&
-                     (lineBreaks.empty() || lineBreaks.back() != rows))
-                lineBreaks.push_back(rows);
+                     lastLineBreak != rows)
+                notes.lineBreaks.push_back(lastLineBreak = rows);
         }
+        keepListedLosses(notes);
     }
     void appendLineEnds(std::size_t count)
     {
@@ -177,7 +178,8 @@ struct DatToText::Impl
     // The empty strings not yet written, the strings so far, and those with a line break.
     std::size_t heldBack = 0;
     std::size_t rows = 0;
-    std::vector<std::size_t> lineBreaks;
+    FileNotes notes;
+    std::size_t lastLineBreak = std::size_t(-1);
     bool anyByte = false;
     // Encodings that do not decode byte by byte go the general way.
     std::unique_ptr<PieceConversion> general;
@@ -224,7 +226,13 @@ bool DatToText::finish()
 
 const std::vector<std::size_t> &DatToText::rowsWithLineBreaks() const
 {
-    return d->general ? d->general->outputNotes().lineBreaks : d->lineBreaks;
+    return d->general ? d->general->outputNotes().lineBreaks : d->notes.lineBreaks;
+}
+
+std::size_t DatToText::lineBreaksNotListed() const
+{
+    return d->general ? d->general->outputNotes().lineBreaksNotListed
+                      : d->notes.lineBreaksNotListed;
 }
 
 bool datToText(std::string_view image, const StringCodec &codec, const ChunkSink &sink,
@@ -1173,6 +1181,7 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
     std::vector<std::unique_ptr<StringCodec>> partCodecs;
     std::vector<HashedString> batch;
     FileNotes inputNotes;
+    std::size_t listed = ListedLosses;
 };
 
 PieceConversion::PieceConversion(FileKind input, FileKind output, const StringCodec *inputCodec,
@@ -1191,6 +1200,12 @@ void PieceConversion::feed(std::string_view bytes)
         d->feedDat(bytes);
     else
         d->unicode->feed(bytes);
+    keepListedLosses(d->writer->notes, d->listed);
+}
+
+void PieceConversion::setListedLosses(std::size_t count)
+{
+    d->listed = count;
 }
 
 bool PieceConversion::finish()
@@ -1219,6 +1234,7 @@ bool PieceConversion::finish()
         }
     }
     d->writer->finish();
+    keepListedLosses(d->writer->notes, d->listed);
     return true;
 }
 

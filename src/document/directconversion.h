@@ -38,6 +38,8 @@ public:
     // The numbers of the strings so far whose text holds a line break: read back, each
     // comes back as several strings.
     const std::vector<std::size_t> &rowsWithLineBreaks() const;
+    // Those past the first few listed (see keepListedLosses).
+    std::size_t lineBreaksNotListed() const;
 
 private:
     struct Impl;
@@ -66,6 +68,9 @@ public:
     PieceConversion(const PieceConversion &) = delete;
     PieceConversion &operator=(const PieceConversion &) = delete;
 
+    // How many strings of each kind of loss the notes list: ListedLosses unless set.
+    void setListedLosses(std::size_t count);
+
     void feed(std::string_view bytes);
     // Ends the input and hands on the rest. False when the input must be fed again from its
     // start: a CSV file whose records all had one field while its lines hold ";" or tabs is
@@ -76,7 +81,8 @@ public:
     bool hadStrings() const;
     // After finish(): how many strings the input holds, as the table loaded from it would.
     std::size_t strings() const;
-    // After finish(): how the input was read (the CSV separator), and what the output lost.
+    // After finish(): how the input was read (the CSV separator), and what the output lost
+    // (the first few strings of each kind of loss listed, see keepListedLosses).
     const FileNotes &inputNotes() const;
     const FileNotes &outputNotes() const;
 

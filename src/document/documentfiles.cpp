@@ -180,17 +180,34 @@ std::string countOfStrings(std::size_t count)
 }
 
 // "string 1, string 4, ..." for the first ten.
-std::string stringNumbers(const std::vector<std::size_t> &rows)
+// The first rows of `count`.
+std::string stringNumbers(const std::vector<std::size_t> &rows, std::size_t count)
 {
     std::string list;
-    for (std::size_t i = 0; i < rows.size() && i < 10; ++i)
+    for (std::size_t i = 0; i < rows.size() && i < ListedLosses; ++i)
         list += (i > 0 ? ", string " : "string ") + std::to_string(rows[i]);
-    if (rows.size() > 10)
+    if (count > ListedLosses)
         list += ", ...";
     return list;
 }
 
+template <typename T>
+void keepListed(std::vector<T> &list, std::size_t &notListed, std::size_t listed)
+{
+    if (list.size() <= listed)
+        return;
+    notListed += list.size() - listed;
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(listed), list.end());
+}
+
 } // namespace
+
+void keepListedLosses(FileNotes &notes, std::size_t listed)
+{
+    keepListed(notes.lineBreaks, notes.lineBreaksNotListed, listed);
+    keepListed(notes.dat.unencodable, notes.dat.unencodableNotListed, listed);
+    keepListed(notes.dat.cutAtZero, notes.dat.cutAtZeroNotListed, listed);
+}
 
 std::vector<std::string> noteMessages(const FileNotes &notes, const std::string &path)
 {
@@ -203,14 +220,16 @@ std::vector<std::string> noteMessages(const FileNotes &notes, const std::string 
                            " as the separator");
     }
     if (!notes.lineBreaks.empty()) {
-        messages.push_back(
-            countOfStrings(notes.lineBreaks.size()) +
-            " a line break and will be read back as several: " + stringNumbers(notes.lineBreaks));
+        const std::size_t count = notes.lineBreaks.size() + notes.lineBreaksNotListed;
+        messages.push_back(countOfStrings(count) +
+                           " a line break and will be read back as several: " +
+                           stringNumbers(notes.lineBreaks, count));
     }
     if (!notes.dat.cutAtZero.empty()) {
-        messages.push_back(countOfStrings(notes.dat.cutAtZero.size()) + " a zero byte and " +
-                           (notes.dat.cutAtZero.size() == 1 ? "is" : "are") +
-                           " cut there: " + stringNumbers(notes.dat.cutAtZero));
+        const std::size_t count = notes.dat.cutAtZero.size() + notes.dat.cutAtZeroNotListed;
+        messages.push_back(countOfStrings(count) + " a zero byte and " +
+                           (count == 1 ? "is" : "are") +
+                           " cut there: " + stringNumbers(notes.dat.cutAtZero, count));
     }
     if (notes.emptyStringsData) {
         messages.push_back("the table holds no strings: \"" + path +

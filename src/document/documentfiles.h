@@ -30,6 +30,7 @@ struct FileNotes
     bool emptyStringsData = false;
     // Text: strings with a line break, which come back as several.
     std::vector<std::size_t> lineBreaks;
+    std::size_t lineBreaksNotListed = 0;
     // CSV read: the separator its records were read with (see CsvContent).
     char csvSeparator = ',';
 };
@@ -60,6 +61,12 @@ struct SaveResult
 // failed save leaves an existing file as it was.
 SaveResult saveFile(const std::string &path, const StringTable &table, int codePage,
                     Unencodables unencodables = Unencodables::Replace);
+
+// A conversion of a file of any size keeps the first few strings of each kind of loss, as
+// many as the messages name, and counts the others: a list of every one would grow with the
+// file.
+inline constexpr std::size_t ListedLosses = 10;
+void keepListedLosses(FileNotes &notes, std::size_t listed = ListedLosses);
 
 // The notes in words, for a user of the converter: one line per kind of loss, without the
 // unencodable characters (listed apart, see unencodableLines). `path` names the file.

@@ -334,6 +334,8 @@ TEST(DirectConversion, LargeTextInPartsGivesTheBytesAndLossesOfTheWayThroughATab
                 Collected collected;
                 PieceConversion conversion(FileKind::Text, FileKind::StringsData, nullptr, &codec,
                                            collected.sink(), feeding.chunkSize);
+                // Every loss listed, so that the numbers from every part are checked.
+                conversion.setListedLosses(std::size_t(-1));
                 bool large = true;
                 for (std::size_t at = 0; at < text.size(); large = !large) {
                     const std::size_t piece =
@@ -414,6 +416,7 @@ TEST(DirectConversion, LargeStringsDataSharedOutAmongThreadsGivesTheBytesOfTheWa
                 PieceConversion conversion(FileKind::StringsData, output, &codec, nullptr,
                                            collected.sink(), DefaultChunkSize,
                                            "2024-03-05 14:07:09");
+                conversion.setListedLosses(std::size_t(-1));
                 for (std::size_t at = 0; at < image.size(); at += piece)
                     conversion.feed(std::string_view(image).substr(at, piece));
                 ASSERT_TRUE(conversion.finish());
@@ -422,6 +425,57 @@ TEST(DirectConversion, LargeStringsDataSharedOutAmongThreadsGivesTheBytesOfTheWa
             }
         }
     }
+}
+
+// A conversion lists the first strings of each kind of loss and counts the others, however
+// large the file: the list of every one would grow with it.
+TEST(DirectConversion, ListsTheFirstLossesAndCountsTheRest)
+{
+    const StringCodec codec(850);
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += i % 2 ? "\xE2\x99\xAA " + std::to_string(i) + "\r\n"
+                      : "plain\r\n"; // a note: not in 850
+    std::string csv = "n,t\r\n";
+    for (int i = 0; i < 30; ++i)
+        csv += std::to_string(i) + ",\"a\nb\"\r\n";
+    for (const std::size_t piece : {std::size_t(7), text.size()}) {
+        Collected collected;
+        PieceConversion encoding(FileKind::Text, FileKind::StringsData, nullptr, &codec,
+                                 collected.sink());
+        for (std::size_t at = 0; at < text.size(); at += piece)
+            encoding.feed(std::string_view(text).substr(at, piece));
+        ASSERT_TRUE(encoding.finish());
+        const DatLosses &losses = encoding.outputNotes().dat;
+        ASSERT_EQ(losses.unencodable.size(), ListedLosses);
+        EXPECT_EQ(losses.unencodable.front().row, 1u);
+        EXPECT_EQ(losses.unencodable.back().row, 2 * ListedLosses - 1);
+        EXPECT_EQ(losses.unencodable.size() + losses.unencodableNotListed, 20u);
+
+        PieceConversion breaking(FileKind::Csv, FileKind::Text, nullptr, nullptr, collected.sink());
+        for (std::size_t at = 0; at < csv.size(); at += piece)
+            breaking.feed(std::string_view(csv).substr(at, piece));
+        ASSERT_TRUE(breaking.finish());
+        const FileNotes &notes = breaking.outputNotes();
+        EXPECT_EQ(notes.lineBreaks, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        EXPECT_EQ(notes.lineBreaksNotListed, 20u);
+        EXPECT_EQ(noteMessages(notes, "x.txt"),
+                  std::vector<std::string>{"30 strings hold a line break and will be read back as "
+                                           "several: string 0, string 1, string 2, string 3, "
+                                           "string 4, string 5, string 6, string 7, string 8, "
+                                           "string 9, ..."});
+    }
+    // Strings data to text keeps its own list of line breaks.
+    std::string image;
+    for (int i = 0; i < 25; ++i)
+        image += "a\nb" + std::string(1, '\0');
+    Collected collected;
+    DatToText decoding(codec, collected.sink(), 5);
+    for (std::size_t at = 0; at < image.size(); at += 3)
+        decoding.feed(std::string_view(image).substr(at, 3));
+    ASSERT_TRUE(decoding.finish());
+    EXPECT_EQ(decoding.rowsWithLineBreaks().size(), ListedLosses);
+    EXPECT_EQ(decoding.lineBreaksNotListed(), 15u);
 }
 
 TEST(DirectConversion, HandsOnPiecesOfTheChosenSize)
