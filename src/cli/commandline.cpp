@@ -239,7 +239,11 @@ int convert(const std::vector<std::string> &arguments, std::ostream &err)
             file->write(piece);
         };
         DatToText converter(codec, write);
-        readFileInPieces(input, [&converter](std::string_view piece) { converter.feed(piece); });
+        // A page that decodes byte by byte walks small pieces still in the cache; the others
+        // decode on several threads, a megabyte or more each.
+        readFileInPieces(
+            input, [&converter](std::string_view piece) { converter.feed(piece); },
+            codec.byteTable() ? DefaultPieceSize : std::size_t(8) << 20);
         if (!converter.finish())
             throw Failure{ExitFileError, noStringsMessage(input)};
         if (!file)

@@ -31,27 +31,25 @@ struct StringGroups
     std::vector<std::size_t> firsts;
     std::vector<std::size_t> next;
 };
-// `hash(i)` hashes the key of string i, `equal(i, j)` compares two keys. Linear time.
-template <typename Hash, typename Equal>
+namespace detail {
+template <typename Key, typename Hash, typename Equal>
 StringGroups groupStrings(std::size_t count, Hash hash, Equal equal)
 {
     // One pass links every string to the next string with the same key, so the groups come
     // out in the order of first occurrence with their numbers ascending, in linear time.
     StringGroups groups;
     groups.next.assign(count, NoNextString);
-    // An open-addressing table of the distinct keys, at most half full: a node-based map
-    // costs an allocation per distinct key, which a million strings feel.
+    // An open-addressing table of the numbers of the distinct keys, at most half full, beside
+    // the last string and the hash of each: a node-based map costs an allocation per distinct
+    // key, which a million strings feel.
     std::size_t capacity = 16;
     while (capacity < 2 * count)
         capacity *= 2;
     const std::size_t mask = capacity - 1;
-    struct Slot
-    {
-        std::size_t first = NoNextString; // the first string with the key; none: empty slot
-        std::size_t last = NoNextString;  // the latest string with it so far
-        std::size_t hash = 0;
-    };
-    std::vector<Slot> slots(capacity);
+    constexpr Key Empty = static_cast<Key>(-1);
+    std::vector<Key> slots(capacity, Empty);
+    std::vector<std::size_t> lasts;
+    std::vector<std::uint32_t> hashes;
     // Each hash is made a few strings ahead and its slot fetched meanwhile: a large table's
     // slots are far apart in memory.
     constexpr std::size_t Ahead = 8;
@@ -66,20 +64,36 @@ StringGroups groupStrings(std::size_t count, Hash hash, Equal equal)
             ahead[i % Ahead] = hash(i + Ahead);
             __builtin_prefetch(&slots[ahead[i % Ahead] & mask]);
         }
+        const auto shortHash = static_cast<std::uint32_t>(h);
         std::size_t at = h & mask;
-        while (slots[at].first != NoNextString &&
-               (slots[at].hash != h || !equal(slots[at].first, i)))
-            at = (at + 1) & mask;
-        Slot &slot = slots[at];
-        if (slot.first == NoNextString) {
-            slot = {i, i, h};
+        for (; slots[at] != Empty; at = (at + 1) & mask) {
+            const Key key = slots[at];
+            if (hashes[key] == shortHash && equal(groups.firsts[key], i))
+                break;
+        }
+        if (slots[at] == Empty) {
+            slots[at] = static_cast<Key>(groups.firsts.size());
             groups.firsts.push_back(i);
+            lasts.push_back(i);
+            hashes.push_back(shortHash);
         } else {
-            groups.next[slot.last] = i;
-            slot.last = i;
+            std::size_t &last = lasts[slots[at]];
+            groups.next[last] = i;
+            last = i;
         }
     }
     return groups;
+}
+} // namespace detail
+
+// `hash(i)` hashes the key of string i, `equal(i, j)` compares two keys. Linear time.
+template <typename Hash, typename Equal>
+StringGroups groupStrings(std::size_t count, Hash hash, Equal equal)
+{
+    // Keys are numbered in 32 bits where they fit: the table of them is most of the memory.
+    if (count < 0xFFFFFFFF)
+        return detail::groupStrings<std::uint32_t>(count, hash, equal);
+    return detail::groupStrings<std::size_t>(count, hash, equal);
 }
 
 // Strings grouped by equal texts, byte for byte.
