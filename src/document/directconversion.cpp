@@ -405,7 +405,6 @@ private:
         DatLosses losses;
         bool lastHasText = false;
         std::string line;
-        std::unique_ptr<StringCodec> codec;
     };
     // The least text of a part: a piece of 2 MB goes to seven threads.
     static constexpr std::size_t PartSize = std::size_t(1) << 18;
@@ -459,6 +458,8 @@ private:
         const std::vector<std::string_view> ranges = cutAtLineEnds(lines, parts);
         if (m_parts.size() < ranges.size())
             m_parts.resize(ranges.size());
+        if (m_partCodecs.size() < ranges.size())
+            m_partCodecs.resize(ranges.size());
         m_threads.run(ranges.size() + 1, [&](std::size_t job) {
             if (job == 0) {
                 handOnHeld();
@@ -475,9 +476,12 @@ private:
             const auto codec = [&]() -> const StringCodec & {
                 if (index == 0)
                     return m_codec;
-                if (!part.codec)
-                    part.codec = std::make_unique<StringCodec>(m_codec.codePage());
-                return *part.codec;
+                // A converter per part number, not per Part: the Parts of the piece before are
+                // the ones held, and converters of their own would be twice as many.
+                std::unique_ptr<StringCodec> &own = m_partCodecs[index];
+                if (!own)
+                    own = std::make_unique<StringCodec>(m_codec.codePage());
+                return *own;
             };
             part.used = static_cast<std::size_t>(
                 encodeLines(ranges[index], part.bytes.data(), state, codec, part.line) -
@@ -592,6 +596,7 @@ private:
     // The parts being walked, and those of the piece before, of which the first
     // `m_heldCount` wait to be handed on.
     std::vector<Part> m_parts;
+    std::vector<std::unique_ptr<StringCodec>> m_partCodecs; // by part number; none for part 0
     std::vector<Part> m_held;
     std::size_t m_heldCount = 0;
     PartThreads m_threads;

@@ -353,6 +353,9 @@ std::string CodePageConverter::Impl::encodeCodePoint(UChar32 codePoint) const
     UErrorCode status = U_ZERO_ERROR;
     const int32_t size =
         ucnv_fromUChars(codePage.get(), bytes, sizeof bytes, units, length, &status);
+    // The callers judge the one character by its bytes: what the callback noted would only
+    // pile up, four bytes for every such character of a conversion.
+    substituted.clear();
     if (U_FAILURE(status))
         return "?";
     return std::string(bytes, static_cast<std::size_t>(size));
