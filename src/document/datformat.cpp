@@ -181,53 +181,53 @@ void appendDatString(std::string_view text, const StringCodec &codec, std::strin
     out.push_back('\0');
 }
 
-std::vector<std::string> writeDatParts(const StringTable &texts, const StringCodec &codec,
-                                       DatLosses *losses)
+void writeDatInPieces(const StringTable &texts, const StringCodec &codec, DatLosses *losses,
+                      const std::function<void(std::string_view)> &sink)
 {
-    // Encoding is most of the time of saving a large table: parts of it are encoded on their
-    // own threads, each with a converter of its own, and noted in their own losses.
-    const std::size_t parts = std::max(std::size_t(1), partsFor(texts.size(), 100000));
-    const std::size_t partSize = (texts.size() + parts - 1) / parts;
+    // Encoding is most of the time of saving a large table: a round of parts is encoded on
+    // their own threads, each with a converter of its own and noted in losses of its own,
+    // then handed on in order, its losses noted first.
+    constexpr std::size_t StringsPerPart = 65536;
+    const std::size_t parts = std::max(std::size_t(1), partsFor(texts.size(), StringsPerPart));
     std::vector<std::string> out(parts);
     std::vector<DatLosses> partLosses(parts);
     std::vector<std::unique_ptr<StringCodec>> partCodecs(parts - 1);
-    runPartsInto(out, [&](std::size_t part, std::string &bytes) {
-        const std::size_t first = std::min(texts.size(), part * partSize);
-        const std::size_t last = std::min(texts.size(), first + partSize);
-        const StringCodec &partCodec = codecForPart(codec, partCodecs, part);
-        std::size_t estimate = last - first;
-        for (std::size_t row = first; row < last; ++row)
-            estimate += texts[row].size();
-        bytes.reserve(estimate);
-        for (std::size_t row = first; row < last; ++row)
-            appendDatString(texts[row], partCodec, bytes, losses ? &partLosses[part] : nullptr,
-                            row);
-    });
-    if (!texts.empty() && !texts[texts.size() - 1].empty())
-        out.back().push_back('\0');
-    if (losses) {
-        for (DatLosses &part : partLosses) {
-            std::move(part.unencodable.begin(), part.unencodable.end(),
-                      std::back_inserter(losses->unencodable));
-            losses->cutAtZero.insert(losses->cutAtZero.end(), part.cutAtZero.begin(),
-                                     part.cutAtZero.end());
+    for (std::size_t round = 0; round < texts.size(); round += parts * StringsPerPart) {
+        runPartsInto(out, [&](std::size_t part, std::string &bytes) {
+            bytes.clear();
+            const std::size_t first = std::min(texts.size(), round + part * StringsPerPart);
+            const std::size_t last = std::min(texts.size(), first + StringsPerPart);
+            const StringCodec &partCodec = codecForPart(codec, partCodecs, part);
+            std::size_t estimate = last - first;
+            for (std::size_t row = first; row < last; ++row)
+                estimate += texts[row].size();
+            bytes.reserve(estimate);
+            for (std::size_t row = first; row < last; ++row)
+                appendDatString(texts[row], partCodec, bytes, losses ? &partLosses[part] : nullptr,
+                                row);
+        });
+        if (losses) {
+            for (DatLosses &part : partLosses) {
+                std::move(part.unencodable.begin(), part.unencodable.end(),
+                          std::back_inserter(losses->unencodable));
+                losses->cutAtZero.insert(losses->cutAtZero.end(), part.cutAtZero.begin(),
+                                         part.cutAtZero.end());
+                part = {};
+            }
+        }
+        for (const std::string &bytes : out) {
+            if (!bytes.empty())
+                sink(bytes);
         }
     }
-    return out;
+    if (!texts.empty() && !texts[texts.size() - 1].empty())
+        sink(std::string_view("\0", 1));
 }
 
 std::string writeDat(const StringTable &texts, const StringCodec &codec, DatLosses *losses)
 {
-    std::vector<std::string> parts = writeDatParts(texts, codec, losses);
-    if (parts.size() == 1)
-        return std::move(parts.front());
-    std::size_t size = 0;
-    for (const std::string &part : parts)
-        size += part.size();
     std::string out;
-    out.reserve(size);
-    for (const std::string &part : parts)
-        out += part;
+    writeDatInPieces(texts, codec, losses, [&out](std::string_view bytes) { out += bytes; });
     return out;
 }
 

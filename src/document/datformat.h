@@ -111,10 +111,11 @@ void appendDatString(std::string_view text, const StringCodec &codec, std::strin
 
 // Each text encoded, each followed by a zero byte, plus one more zero when the last text is
 // not empty. No strings give no bytes. With `losses`, notes what each string lost.
-// The same bytes in consecutive parts, as a large table is encoded: written one after another
-// they are the file, without a copy of the whole.
-std::vector<std::string> writeDatParts(const StringTable &texts, const StringCodec &codec,
-                                       DatLosses *losses = nullptr);
+// writeDatInPieces hands the bytes to `sink` in order, a few megabytes at a time, the losses
+// of each piece noted before it is handed on: a large table is saved without a copy of the
+// whole file.
+void writeDatInPieces(const StringTable &texts, const StringCodec &codec, DatLosses *losses,
+                      const std::function<void(std::string_view)> &sink);
 std::string writeDat(const StringTable &texts, const StringCodec &codec,
                      DatLosses *losses = nullptr);
 

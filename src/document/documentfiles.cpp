@@ -135,38 +135,49 @@ std::optional<StringTable> loadFile(const std::string &path, int codePage,
 SaveResult saveFile(const std::string &path, const StringTable &table, int codePage,
                     Unencodables unencodables)
 {
-    // Everything is encoded before the file is touched.
     SaveResult result;
     result.kind = fileKindForPath(path);
-    // The file's bytes, in the parts that a large table is encoded in.
-    std::vector<std::string> parts(1);
-    switch (result.kind) {
-    case FileKind::StringsData:
-        parts = writeDatParts(table, StringCodec(codePage), &result.notes.dat);
+    if (result.kind == FileKind::Unknown)
+        return result;
+    if (result.kind == FileKind::StringsData) {
+        // Encoded and written a piece at a time. Where characters without an equivalent refuse
+        // the save, nothing more is written once one is met, and the file stays as it was.
+        const StringCodec codec(codePage);
+        AtomicFile file(path);
+        bool refused = false;
+        writeDatInPieces(table, codec, &result.notes.dat, [&](std::string_view bytes) {
+            refused = refused || (unencodables == Unencodables::Refuse &&
+                                  !result.notes.dat.unencodable.empty());
+            if (!refused)
+                file.write(bytes);
+        });
         result.notes.emptyStringsData = table.size() == 0;
-        if (unencodables == Unencodables::Refuse && !result.notes.dat.unencodable.empty())
+        if (refused ||
+            (unencodables == Unencodables::Refuse && !result.notes.dat.unencodable.empty()))
             return result;
-        break;
+        file.commit();
+        result.written = true;
+        return result;
+    }
+    // Everything is made before the file is touched.
+    std::string bytes;
+    switch (result.kind) {
     case FileKind::Text:
-        parts.front() = writeText(table);
+        bytes = writeText(table);
         for (std::size_t row = 0; row < table.size(); ++row) {
             if (hasLineBreak(table.text(row)))
                 result.notes.lineBreaks.push_back(row);
         }
         break;
     case FileKind::Template:
-        parts.front() =
-            writePot(table, potCreationDate(QDateTime::currentDateTime(), QLocale::system()));
+        bytes = writePot(table, potCreationDate(QDateTime::currentDateTime(), QLocale::system()));
         break;
-    case FileKind::Csv:
-        parts.front() = writeCsv(table);
+    default:
+        bytes = writeCsv(table);
         break;
-    case FileKind::Unknown:
-        return result;
     }
     AtomicFile file(path);
-    for (const std::string &part : parts)
-        file.write(part);
+    file.write(bytes);
     file.commit();
     result.written = true;
     return result;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -252,6 +253,33 @@ TEST_F(DocumentFilesOnDisk, SaveNotesWhatTheFormatLost)
                      "the table holds no strings: \"x\" is empty, and an empty strings data file "
                      "does not load"}));
     EXPECT_EQ(noteMessages(FileNotes(), "x"), Texts{});
+}
+
+// A large table is encoded and written a piece at a time: a refusal met after the first
+// pieces were written still leaves the file as it was, and nothing beside it.
+TEST_F(DocumentFilesOnDisk, ARefusalPastTheFirstPiecesLeavesTheFileAsItWas)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < 1200000; ++i)
+        texts.push_back("string " + std::to_string(i));
+    texts.back() = "\u266A"; // the last string: not in 850
+    const StringTable table(texts);
+    writeWholeFile(path("big.dat"), "old");
+    const SaveResult refused = saveFile(path("big.dat"), table, 850, Unencodables::Refuse);
+    EXPECT_FALSE(refused.written);
+    EXPECT_EQ(refused.notes.dat.unencodable,
+              (std::vector<UnencodableString>{{texts.size() - 1, {0x266A}}}));
+    EXPECT_EQ(readWholeFile(path("big.dat")), "old");
+    EXPECT_EQ(QDir(QString::fromStdString(path(""))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("big.dat")});
+
+    const SaveResult replaced = saveFile(path("big.dat"), table, 850, Unencodables::Replace);
+    EXPECT_TRUE(replaced.written);
+    std::string expected;
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i)
+        expected += texts[i] + '\0';
+    expected += "?\0\0"s;
+    EXPECT_TRUE(readWholeFile(path("big.dat")) == expected);
 }
 
 TEST_F(DocumentFilesOnDisk, LoadSaysWhichSeparatorACsvFileWasReadWith)
