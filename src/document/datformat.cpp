@@ -53,32 +53,9 @@ void DatTableReader::addString(std::string_view bytes)
 
 void DatTableReader::feed(std::string_view piece)
 {
-    m_anyByte = m_anyByte || !piece.empty();
-    std::size_t pos = 0;
-    if (!m_carry.empty()) {
-        const std::size_t end = piece.find('\0');
-        if (end == std::string_view::npos) {
-            m_carry.append(piece);
-            return;
-        }
-        m_carry.append(piece.substr(0, end));
-        addString(m_carry);
-        m_carry.clear();
-        pos = end + 1;
-    }
-    const std::size_t lastZero = piece.rfind('\0');
-    if (lastZero != std::string_view::npos && lastZero >= pos) {
-        const std::string_view whole = piece.substr(pos, lastZero + 1 - pos);
-        // Decoding is most of the time of reading a large file; a megabyte is worth a thread.
-        const std::size_t parts = partsFor(whole.size(), std::size_t(1) << 20);
-        if (parts >= 2) {
-            addStringsInParts(whole, parts);
-        } else {
-            forEachDatString(whole, [this](std::string_view bytes) { addString(bytes); });
-        }
-        pos = lastZero + 1;
-    }
-    m_carry.append(piece.substr(pos));
+    m_pieces.feed(
+        piece, [this](std::string_view bytes) { addString(bytes); },
+        [this](std::string_view whole, std::size_t parts) { addStringsInParts(whole, parts); });
 }
 
 std::vector<DecodedPart>
@@ -134,12 +111,9 @@ void DatTableReader::addStringsInParts(std::string_view whole, std::size_t parts
 
 std::optional<StringTable> DatTableReader::finish()
 {
-    if (!m_anyByte)
+    if (!m_pieces.anyByte())
         return std::nullopt;
-    if (!m_carry.empty()) {
-        addString(m_carry); // an unterminated last string
-        m_carry.clear();
-    }
+    m_pieces.finish([this](std::string_view bytes) { addString(bytes); }); // unterminated
     // Empty strings at the end are padding, not strings of the table.
     m_table.truncate(m_lastNonEmpty);
     return std::move(m_table);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parallel.h"
 #include "stringtable.h"
 
 #include <cstddef>
@@ -76,6 +77,62 @@ decodeDatParts(std::string_view whole, std::size_t parts, const StringCodec &cod
                std::vector<std::unique_ptr<StringCodec>> &partCodecs,
                const std::function<void(std::size_t, DecodedPart &)> &afterDecoding = {});
 
+// Strings data arriving in pieces split anywhere, handed on as whole strings in file order:
+// `string(bytes)` for each, or, where the whole strings of a piece are worth several threads,
+// `inParts(bytes, parts)` for all of them at once, every one ended by its zero byte.
+// finish() hands on an unterminated last string.
+class DatPieces
+{
+public:
+    template <typename String, typename InParts>
+    void feed(std::string_view piece, String string, InParts inParts)
+    {
+        m_anyByte = m_anyByte || !piece.empty();
+        std::size_t pos = 0;
+        if (!m_carry.empty()) {
+            const std::size_t end = piece.find('\0');
+            if (end == std::string_view::npos) {
+                m_carry.append(piece);
+                return;
+            }
+            m_carry.append(piece.substr(0, end));
+            string(std::string_view(m_carry));
+            m_carry.clear();
+            pos = end + 1;
+        }
+        const std::size_t lastZero = piece.rfind('\0');
+        if (lastZero != std::string_view::npos && lastZero >= pos) {
+            const std::string_view whole = piece.substr(pos, lastZero + 1 - pos);
+            // Decoding is most of the time of reading a large file: a megabyte is worth a
+            // thread.
+            const std::size_t parts = partsFor(whole.size(), std::size_t(1) << 20);
+            if (parts >= 2)
+                inParts(whole, parts);
+            else
+                forEachDatString(whole, string);
+            pos = lastZero + 1;
+        }
+        m_carry.append(piece.substr(pos));
+    }
+    template <typename String> void finish(String string)
+    {
+        if (!m_carry.empty())
+            string(std::string_view(m_carry));
+        m_carry.clear();
+    }
+    // Whether any byte arrived: a file of no bytes holds no strings.
+    bool anyByte() const { return m_anyByte; }
+    void clear()
+    {
+        m_carry.clear();
+        m_anyByte = false;
+    }
+
+private:
+    std::string m_carry; // the start of a string that the last piece cut
+    bool m_anyByte = false;
+};
+
 // Builds a table from strings data that arrives in pieces split anywhere, as readDat does
 // from the whole image: a file of any size is read without holding its bytes.
 class DatTableReader
@@ -96,8 +153,7 @@ private:
     // A codec per further thread: a converter keeps state while it converts.
     std::vector<std::unique_ptr<StringCodec>> m_partCodecs;
     StringTable m_table;
-    std::string m_carry; // the start of a string that the last piece cut
-    bool m_anyByte = false;
+    DatPieces m_pieces;
     std::size_t m_lastNonEmpty = 0; // one past the last string that holds text
 };
 

@@ -1044,8 +1044,7 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
         }
         csvSeparator = separator;
         heldBack = 0;
-        partial.clear();
-        anyByte = false;
+        datPieces.clear();
         if (input == FileKind::Csv) {
             csv = std::make_unique<CsvPieceReader>(separator, *this);
             unicode = std::make_unique<UnicodePieces>(
@@ -1091,34 +1090,10 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
 
     void feedDat(std::string_view bytes)
     {
-        if (bytes.empty())
-            return;
-        anyByte = true;
-        std::size_t pos = 0;
-        if (!partial.empty()) {
-            const std::size_t end = bytes.find('\0');
-            if (end == std::string_view::npos) {
-                partial += bytes;
-                return;
-            }
-            partial += bytes.substr(0, end);
-            datString(partial);
-            partial.clear();
-            pos = end + 1;
-        }
-        const std::size_t lastZero = bytes.rfind('\0');
-        if (lastZero != std::string_view::npos && lastZero >= pos) {
-            const std::string_view whole = bytes.substr(pos, lastZero + 1 - pos);
-            // Decoding (and hashing, for a template) is most of the work: a megabyte is worth a
-            // thread.
-            const std::size_t parts = partsFor(whole.size(), std::size_t(1) << 20);
-            if (parts >= 2)
-                datStringsInParts(whole, parts);
-            else
-                forEachDatString(whole, [this](std::string_view string) { datString(string); });
-            pos = lastZero + 1;
-        }
-        partial.assign(bytes.substr(pos));
+        // For a template, the hashes are made beside the decoding.
+        datPieces.feed(
+            bytes, [this](std::string_view string) { datString(string); },
+            [this](std::string_view whole, std::size_t parts) { datStringsInParts(whole, parts); });
     }
     void datStringsInParts(std::string_view whole, std::size_t parts)
     {
@@ -1177,11 +1152,10 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
     char csvSeparator = ',';
     bool readAgain = false;
     bool hadStrings = true;
-    // A strings data input: the start of a string that the next piece goes on with, the
-    // empty strings held back, and one string decoded.
-    std::string partial;
+    // A strings data input: its pieces made whole strings, the empty strings held back, and
+    // one string decoded.
+    DatPieces datPieces;
     std::size_t heldBack = 0;
-    bool anyByte = false;
     std::string decoded;
     std::vector<std::unique_ptr<StringCodec>> partCodecs;
     std::vector<HashedString> batch;
@@ -1216,10 +1190,9 @@ void PieceConversion::setListedLosses(std::size_t count)
 bool PieceConversion::finish()
 {
     if (d->input == FileKind::StringsData) {
-        if (!d->partial.empty()) // bytes after the last terminator are one more string
-            d->datString(d->partial);
-        d->partial.clear();
-        d->hadStrings = d->anyByte;
+        // Bytes after the last terminator are one more string.
+        d->datPieces.finish([this](std::string_view string) { d->datString(string); });
+        d->hadStrings = d->datPieces.anyByte();
         if (!d->hadStrings)
             return true; // like readDat: an empty file holds no strings
     } else {
