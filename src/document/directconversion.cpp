@@ -687,7 +687,8 @@ public:
         const std::uint64_t at = (m_blocks.size() - 1) * BlockSize + m_used;
         char *to = m_blocks.back().get() + m_used;
         std::memcpy(to, length, lengthBytes);
-        std::memcpy(to + lengthBytes, text.data(), text.size());
+        if (!text.empty()) // an empty text may have no bytes at all to point at
+            std::memcpy(to + lengthBytes, text.data(), text.size());
         m_used += lengthBytes + text.size();
         return at;
     }
