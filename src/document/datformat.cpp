@@ -32,7 +32,8 @@ const StringCodec &codecForPart(const StringCodec &first,
 
 } // namespace
 
-DatTableReader::DatTableReader(const StringCodec &codec, std::size_t expectedBytes) : m_codec(codec)
+DatTableReader::DatTableReader(const StringCodec &codec, std::size_t expectedBytes)
+    : m_codec(codec), m_parts(codec)
 {
     // Room for half as much text again as there are bytes (two-byte characters becoming
     // three, a letter in a few becoming two), which the table grows past if it must. Room
@@ -58,10 +59,13 @@ void DatTableReader::feed(std::string_view piece)
         [this](std::string_view whole, std::size_t parts) { addStringsInParts(whole, parts); });
 }
 
-std::vector<DecodedPart>
-decodeDatParts(std::string_view whole, std::size_t parts, const StringCodec &codec,
-               std::vector<std::unique_ptr<StringCodec>> &partCodecs,
-               const std::function<void(std::size_t, DecodedPart &)> &afterDecoding)
+DatPartDecoder::DatPartDecoder(const StringCodec &codec) : m_codec(codec) {}
+
+DatPartDecoder::~DatPartDecoder() = default;
+
+std::vector<DecodedPart> &
+DatPartDecoder::decode(std::string_view whole, std::size_t parts,
+                       const std::function<void(std::size_t, DecodedPart &)> &afterDecoding)
 {
     // Each part ends after a zero byte, so that no string is cut.
     std::vector<std::string_view> ranges;
@@ -75,11 +79,13 @@ decodeDatParts(std::string_view whole, std::size_t parts, const StringCodec &cod
         ranges.push_back(whole.substr(begin, end - begin));
         begin = end;
     }
-    while (partCodecs.size() + 1 < ranges.size())
-        partCodecs.push_back(nullptr);
-    std::vector<DecodedPart> decoded(ranges.size());
-    runPartsInto(decoded, [&](std::size_t part, DecodedPart &out) {
-        const StringCodec &partCodec = codecForPart(codec, partCodecs, part);
+    while (m_partCodecs.size() + 1 < ranges.size())
+        m_partCodecs.push_back(nullptr);
+    m_decoded.resize(ranges.size());
+    runPartsInto(m_threads, m_decoded, [&](std::size_t part, DecodedPart &out) {
+        const StringCodec &partCodec = codecForPart(m_codec, m_partCodecs, part);
+        out.texts.clear();
+        out.lengths.clear();
         out.texts.reserve(ranges[part].size() * 2);
         forEachDatString(ranges[part], [&](std::string_view bytes) {
             const std::size_t start = out.texts.size();
@@ -90,16 +96,14 @@ decodeDatParts(std::string_view whole, std::size_t parts, const StringCodec &cod
         if (afterDecoding)
             afterDecoding(part, out);
     });
-    return decoded;
+    return m_decoded;
 }
 
 void DatTableReader::addStringsInParts(std::string_view whole, std::size_t parts)
 {
-    std::vector<DecodedPart> decoded = decodeDatParts(whole, parts, m_codec, m_partCodecs);
-    for (DecodedPart &part : decoded) {
+    for (const DecodedPart &part : m_parts.decode(whole, parts)) {
         const std::size_t first = m_table.size();
         m_table.appendPacked(part.texts, part.lengths);
-        std::string().swap(part.texts);
         for (std::size_t i = part.lengths.size(); i > 0; --i) {
             if (part.lengths[i - 1] != 0) {
                 m_lastNonEmpty = first + i;

@@ -67,15 +67,31 @@ struct DecodedPart
     std::string texts;
     std::vector<std::size_t> lengths;
 };
-// `whole` holds whole strings, every one ended by its zero byte, cut into at most `parts`
-// parts after zero bytes. Part 0 is decoded with `codec`, each other with a codec of its own
-// from `partCodecs` (made on first use and kept for the next run, as a converter keeps
-// state); `afterDecoding(part, decoded)`, if given, runs on the part's thread once it is
-// decoded.
-std::vector<DecodedPart>
-decodeDatParts(std::string_view whole, std::size_t parts, const StringCodec &codec,
-               std::vector<std::unique_ptr<StringCodec>> &partCodecs,
-               const std::function<void(std::size_t, DecodedPart &)> &afterDecoding = {});
+// Decodes runs of strings data on several threads, run after run (a file in pieces). The
+// parts' codecs, threads and buffers are kept from one run to the next: a large file read in
+// pieces then neither starts threads nor takes fresh memory for every piece.
+class DatPartDecoder
+{
+public:
+    explicit DatPartDecoder(const StringCodec &codec);
+    ~DatPartDecoder();
+    DatPartDecoder(const DatPartDecoder &) = delete;
+    DatPartDecoder &operator=(const DatPartDecoder &) = delete;
+
+    // `whole` holds whole strings, every one ended by its zero byte, cut into at most `parts`
+    // parts after zero bytes. Part 0 is decoded with the codec given, each other with a codec
+    // of its own (a converter keeps state); `afterDecoding(part, decoded)`, if given, runs on
+    // the part's thread once it is decoded. The parts stay valid until the next run.
+    std::vector<DecodedPart> &
+    decode(std::string_view whole, std::size_t parts,
+           const std::function<void(std::size_t, DecodedPart &)> &afterDecoding = {});
+
+private:
+    const StringCodec &m_codec;
+    std::vector<std::unique_ptr<StringCodec>> m_partCodecs; // for parts 1 and on
+    std::vector<DecodedPart> m_decoded;
+    PartThreads m_threads;
+};
 
 // Strings data arriving in pieces split anywhere, handed on as whole strings in file order:
 // `string(bytes)` for each, or, where the whole strings of a piece are worth several threads,
@@ -150,8 +166,7 @@ private:
     void addStringsInParts(std::string_view whole, std::size_t parts);
 
     const StringCodec &m_codec;
-    // A codec per further thread: a converter keeps state while it converts.
-    std::vector<std::unique_ptr<StringCodec>> m_partCodecs;
+    DatPartDecoder m_parts;
     StringTable m_table;
     DatPieces m_pieces;
     std::size_t m_lastNonEmpty = 0; // one past the last string that holds text

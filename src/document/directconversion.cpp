@@ -757,7 +757,7 @@ public:
             m_tables[tableOf(strings[i].hash)].batch.push_back(static_cast<std::uint32_t>(i));
         const std::size_t parts =
             std::clamp(partsFor(strings.size(), 20000), std::size_t(1), TableCount);
-        runParts(parts, [&](std::size_t part) {
+        m_threads.run(parts, [&](std::size_t part) {
             for (std::size_t t = part; t < TableCount; t += parts) {
                 Table &table = m_tables[t];
                 table.batchNew.clear();
@@ -886,6 +886,7 @@ private:
     std::array<Table, TableCount> m_tables;
     std::vector<Link> m_next;          // by string: the next string of its group
     std::vector<std::uint8_t> m_order; // by distinct text, in order: its table
+    PartThreads m_threads;
 };
 
 // The text of an exchange file arriving in pieces, as unicodeText reads it whole: the mark
@@ -1099,14 +1100,16 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
     void datStringsInParts(std::string_view whole, std::size_t parts)
     {
         const bool hashes = writer->wantsHashes();
-        // Each part's hashes are made in a vector of the part's own, stored once done (see
-        // runPartsInto).
-        std::vector<std::vector<std::uint32_t>> partHashes(parts);
-        const std::vector<DecodedPart> decodedParts = decodeDatParts(
-            whole, parts, *inputCodec, partCodecs, [&](std::size_t part, DecodedPart &strings) {
+        if (!datParts)
+            datParts = std::make_unique<DatPartDecoder>(*inputCodec);
+        partHashes.resize(parts);
+        const std::vector<DecodedPart> &decodedParts =
+            datParts->decode(whole, parts, [&](std::size_t part, DecodedPart &strings) {
                 if (!hashes)
                     return;
-                std::vector<std::uint32_t> out;
+                // Built apart and stored once done (see runPartsInto).
+                std::vector<std::uint32_t> out = std::move(partHashes[part]);
+                out.clear();
                 out.reserve(strings.lengths.size());
                 std::size_t at = 0;
                 for (const std::size_t length : strings.lengths) {
@@ -1158,7 +1161,8 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
     DatPieces datPieces;
     std::size_t heldBack = 0;
     std::string decoded;
-    std::vector<std::unique_ptr<StringCodec>> partCodecs;
+    std::unique_ptr<DatPartDecoder> datParts;
+    std::vector<std::vector<std::uint32_t>> partHashes; // of the decoded parts, for a template
     std::vector<HashedString> batch;
     FileNotes inputNotes;
     std::size_t listed = ListedLosses;

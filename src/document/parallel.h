@@ -46,19 +46,6 @@ template <typename Work> void runParts(std::size_t parts, Work work)
     }
 }
 
-// runParts for work that builds a result of each part: each part builds it on its own
-// thread's stack and stores it once done. Results filled in place lie side by side, and
-// every write of one (a vector's end, a string's size) would take the cache line from the
-// threads that fill its neighbours.
-template <typename Result, typename Work> void runPartsInto(std::vector<Result> &results, Work work)
-{
-    runParts(results.size(), [&](std::size_t part) {
-        Result local = std::move(results[part]);
-        work(part, local);
-        results[part] = std::move(local);
-    });
-}
-
 // runParts for work that comes in many rounds, one after another (a file in pieces): the
 // threads wait between rounds instead of being started and ended for each, which costs about
 // half a millisecond a round of eight.
@@ -145,5 +132,26 @@ private:
     std::size_t m_round = 0;
     bool m_stop = false;
 };
+
+// runParts for work that builds a result of each part: each part builds it on its own
+// thread's stack and stores it once done. Results filled in place lie side by side, and
+// every write of one (a vector's end, a string's size) would take the cache line from the
+// threads that fill its neighbours. What a result held before is moved in first, so that
+// buffers kept from an earlier round are reused.
+template <typename Result, typename Work>
+void runPartsInto(PartThreads &threads, std::vector<Result> &results, Work work)
+{
+    threads.run(results.size(), [&](std::size_t part) {
+        Result local = std::move(results[part]);
+        work(part, local);
+        results[part] = std::move(local);
+    });
+}
+// The same on threads of their own.
+template <typename Result, typename Work> void runPartsInto(std::vector<Result> &results, Work work)
+{
+    PartThreads threads;
+    runPartsInto(threads, results, work);
+}
 
 } // namespace mhs

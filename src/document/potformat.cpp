@@ -224,10 +224,11 @@ void writePoEntries(std::size_t count, const std::function<void(std::size_t, std
     constexpr std::size_t EntriesPerPart = 16384;
     const std::size_t parts = std::max(std::size_t(1), partsFor(count, EntriesPerPart));
     std::vector<std::string> out(parts);
+    PartThreads threads;
     for (std::size_t begin = 0; begin < count; begin += parts * EntriesPerPart) {
         const std::size_t end = std::min(count, begin + parts * EntriesPerPart);
         prepare(begin, end);
-        runPartsInto(out, [&](std::size_t part, std::string &entries) {
+        runPartsInto(threads, out, [&](std::size_t part, std::string &entries) {
             entries.clear();
             const std::size_t last = std::min(end, begin + (part + 1) * EntriesPerPart);
             for (std::size_t j = begin + part * EntriesPerPart; j < last; ++j)
