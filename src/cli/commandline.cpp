@@ -174,15 +174,6 @@ std::string noStringsMessage(const std::string &path)
     return "\"" + path + "\" holds no strings";
 }
 
-StringTable readInput(const std::string &path, int codePage, FileNotes *notes = nullptr)
-{
-    std::optional<StringTable> table = loadFile(path, codePage, StringTable(), notes);
-    // INPUT's kind was checked before, so nothing means a strings data file without strings.
-    if (!table)
-        throw Failure{ExitFileError, noStringsMessage(path)};
-    return std::move(*table);
-}
-
 // Feeds INPUT to the conversion a piece at a time, and once more from its start if the
 // conversion asks (a CSV file read again with another separator), after `readAgain()`.
 void convertInPieces(PieceConversion &conversion, const std::string &input, FileKind kind,
@@ -256,53 +247,36 @@ int convert(const std::vector<std::string> &arguments, std::ostream &err)
         return ExitSuccess;
     }
     // Strings data, text and CSV to one another and to a template: a piece at a time too.
-    if (outputKind == FileKind::StringsData || outputKind == FileKind::Text ||
-        outputKind == FileKind::Csv || (outputKind == FileKind::Template && !isPoPath(output))) {
-        std::optional<StringCodec> inputCodec;
-        std::optional<StringCodec> outputCodec;
-        if (kind == FileKind::StringsData)
-            inputCodec.emplace(codePage);
-        if (outputKind == FileKind::StringsData)
-            outputCodec.emplace(outputCodePage);
-        std::optional<AtomicFile> file;
-        PieceConversion conversion(
-            kind, outputKind, inputCodec ? &*inputCodec : nullptr,
-            outputCodec ? &*outputCodec : nullptr,
-            [&](std::string_view piece) {
-                if (!file)
-                    file.emplace(output);
-                file->write(piece);
-            },
-            DefaultChunkSize,
-            outputKind == FileKind::Template
-                ? potCreationDate(QDateTime::currentDateTime(), QLocale::system())
-                : std::string());
-        // Read again with another separator, what was written is void.
-        convertInPieces(conversion, input, kind, outputKind, [&file] { file.reset(); });
-        if (!conversion.hadStrings())
-            throw Failure{ExitFileError, noStringsMessage(input)};
-        warn(err, conversion.inputNotes(), input, outputCodePage);
-        // Refused before the commit: the file left behind is removed and OUTPUT stays.
-        checkUnencodable(conversion.outputNotes().dat, outputCodePage, options);
-        if (!file)
-            file.emplace(output);
-        file->commit();
-        warn(err, conversion.outputNotes(), output, outputCodePage);
-        return ExitSuccess;
-    }
-
-    FileNotes readNotes;
-    const StringTable table = readInput(input, codePage, &readNotes);
-    warn(err, readNotes, input, outputCodePage);
-    if (isPoPath(output)) {
-        saveTemplateAsPo(output, table);
-        return ExitSuccess;
-    }
-    const SaveResult saved =
-        saveFile(output, table, outputCodePage,
-                 options.replace ? Unencodables::Replace : Unencodables::Refuse);
-    checkUnencodable(saved.notes.dat, outputCodePage, options);
-    warn(err, saved.notes, output, outputCodePage);
+    std::optional<StringCodec> inputCodec;
+    std::optional<StringCodec> outputCodec;
+    if (kind == FileKind::StringsData)
+        inputCodec.emplace(codePage);
+    if (outputKind == FileKind::StringsData)
+        outputCodec.emplace(outputCodePage);
+    std::optional<AtomicFile> file;
+    PieceConversion conversion(
+        kind, outputKind, inputCodec ? &*inputCodec : nullptr,
+        outputCodec ? &*outputCodec : nullptr,
+        [&](std::string_view piece) {
+            if (!file)
+                file.emplace(output);
+            file->write(piece);
+        },
+        DefaultChunkSize,
+        outputKind == FileKind::Template
+            ? potCreationDate(QDateTime::currentDateTime(), QLocale::system())
+            : std::string());
+    // Read again with another separator, what was written is void.
+    convertInPieces(conversion, input, kind, outputKind, [&file] { file.reset(); });
+    if (!conversion.hadStrings())
+        throw Failure{ExitFileError, noStringsMessage(input)};
+    warn(err, conversion.inputNotes(), input, outputCodePage);
+    // Refused before the commit: the file left behind is removed and OUTPUT stays.
+    checkUnencodable(conversion.outputNotes().dat, outputCodePage, options);
+    if (!file)
+        file.emplace(output);
+    file->commit();
+    warn(err, conversion.outputNotes(), output, outputCodePage);
     return ExitSuccess;
 }
 

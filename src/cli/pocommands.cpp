@@ -5,14 +5,9 @@
 #include "commandline.h"
 #include "documentfiles.h"
 #include "fileio.h"
-#include "potformat.h"
 #include "stringtable.h"
 #include "translationimport.h"
 
-#include <QDateTime>
-#include <QLocale>
-
-#include <future>
 #include <optional>
 #include <ostream>
 
@@ -191,13 +186,8 @@ int poExport(const std::vector<std::string> &arguments, std::ostream &out, std::
         throw UsageError{UnsupportedCodePageError(translationCodePage).what()};
     const auto language = options.values.find("--language");
 
-    // The two tables are read at the same time.
-    std::future<StringTable> translationRead =
-        std::async(std::launch::async, readTable, translation, translationCodePage);
-    const StringTable sourceTexts = readTable(source, sourceCodePage);
-    const StringTable translationTexts = translationRead.get();
-    const TranslationExport result = exportTranslationFile(
-        output, sourceTexts, translationTexts,
+    const TranslationExport result = exportTranslationFiles(
+        output, {source, sourceCodePage}, {translation, translationCodePage},
         language != options.values.end() ? language->second : languageForPoPath(output));
 
     out << "entries: " << result.entries << '\n';
@@ -234,10 +224,5 @@ bool isPoPath(const std::string &path)
     return fileExtension(path) == ".po";
 }
 
-void saveTemplateAsPo(const std::string &path, const StringTable &table)
-{
-    writeWholeFile(
-        path, writePot(table, potCreationDate(QDateTime::currentDateTime(), QLocale::system())));
-}
 
 } // namespace mhs

@@ -20,7 +20,5 @@ int runPoCommand(const std::vector<std::string> &arguments, std::ostream &out, s
 
 // True when convert's OUTPUT is a catalogue named ".po": the template under that name.
 bool isPoPath(const std::string &path);
-// Writes the table's template to `path` atomically. Throws FileError.
-void saveTemplateAsPo(const std::string &path, const StringTable &table);
 
 } // namespace mhs

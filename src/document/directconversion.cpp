@@ -9,6 +9,7 @@
 #include "stringcodec.h"
 #include "stringtable.h"
 #include "textformat.h"
+#include "textgroups.h"
 #include "utf16.h"
 
 #include <algorithm>
@@ -275,16 +276,32 @@ public:
     std::size_t rows = 0;
 };
 
-// Nothing written: the strings are only counted.
+// Nothing written: the strings are counted, and handed to `strings` if it is set.
 class CountingWriter : public StringWriter
 {
 public:
-    using StringWriter::StringWriter;
-    void string(std::string_view) override { ++rows; }
+    CountingWriter(const ChunkSink &sink, std::size_t chunkSize,
+                   const std::function<void(std::string_view)> &strings)
+        : StringWriter(sink, chunkSize), m_strings(strings)
+    {
+    }
+    void string(std::string_view text) override
+    {
+        ++rows;
+        if (m_strings)
+            m_strings(text);
+    }
     void hashedStrings(const std::vector<HashedString> &strings) override
     {
         rows += strings.size();
+        if (m_strings) {
+            for (const HashedString &string : strings)
+                m_strings(string.text);
+        }
     }
+
+private:
+    const std::function<void(std::string_view)> &m_strings;
 };
 
 // writeText: every text and CR LF.
@@ -638,83 +655,6 @@ private:
     bool m_titlesWritten = false;
 };
 
-// A sequence that grows a block of 65,536 elements at a time: what it holds never moves, so
-// growing copies nothing and needs no room for the old elements beside the new.
-template <typename T> class BlockVector
-{
-public:
-    std::size_t size() const { return m_size; }
-    T &operator[](std::size_t i) { return m_blocks[i >> Shift][i & Mask]; }
-    const T &operator[](std::size_t i) const { return m_blocks[i >> Shift][i & Mask]; }
-    void push_back(T value)
-    {
-        if (m_size >> Shift == m_blocks.size())
-            m_blocks.emplace_back(new T[std::size_t(1) << Shift]);
-        (*this)[m_size++] = value;
-    }
-
-private:
-    static constexpr unsigned Shift = 16;
-    static constexpr std::size_t Mask = (std::size_t(1) << Shift) - 1;
-    std::vector<std::unique_ptr<T[]>> m_blocks;
-    std::size_t m_size = 0;
-};
-
-// Texts kept one after another in blocks of a megabyte, each behind its length, found again
-// by the number add() gives: like BlockVector, growing copies nothing. A text of a sixteenth
-// of a block or more is a string of its own.
-class TextArena
-{
-public:
-    std::uint64_t add(std::string_view text)
-    {
-        if (text.size() >= BlockSize / 16) {
-            m_large.emplace_back(text);
-            return Large | (m_large.size() - 1);
-        }
-        char length[10];
-        char *end = length;
-        for (std::size_t n = text.size();; n >>= 7) {
-            *end++ = static_cast<char>((n & 0x7F) | (n > 0x7F ? 0x80 : 0));
-            if (n <= 0x7F)
-                break;
-        }
-        const auto lengthBytes = static_cast<std::size_t>(end - length);
-        if (m_used + lengthBytes + text.size() > BlockSize) {
-            m_blocks.emplace_back(new char[BlockSize]);
-            m_used = 0;
-        }
-        const std::uint64_t at = (m_blocks.size() - 1) * BlockSize + m_used;
-        char *to = m_blocks.back().get() + m_used;
-        std::memcpy(to, length, lengthBytes);
-        if (!text.empty()) // an empty text may have no bytes at all to point at
-            std::memcpy(to + lengthBytes, text.data(), text.size());
-        m_used += lengthBytes + text.size();
-        return at;
-    }
-    std::string_view text(std::uint64_t at) const
-    {
-        if (at & Large)
-            return m_large[at & ~Large];
-        const char *from = m_blocks[at / BlockSize].get() + at % BlockSize;
-        std::size_t size = 0;
-        for (unsigned shift = 0;; shift += 7) {
-            const auto byte = static_cast<unsigned char>(*from++);
-            size |= std::size_t(byte & 0x7F) << shift;
-            if (byte < 0x80)
-                break;
-        }
-        return std::string_view(from, size);
-    }
-
-private:
-    static constexpr std::size_t BlockSize = std::size_t(1) << 20;
-    static constexpr std::uint64_t Large = std::uint64_t(1) << 63;
-    std::vector<std::unique_ptr<char[]>> m_blocks;
-    std::size_t m_used = BlockSize; // in the last block: none yet
-    std::vector<std::string> m_large;
-};
-
 // writePot: the header, then one entry per distinct text in the order of first occurrence
 // with the numbers of its strings. It keeps what it must until the end: each distinct text
 // once, with its hash, its first and last string, the link from every string to the next of
@@ -749,58 +689,23 @@ public:
         const auto first = static_cast<Link>(rows);
         rows += strings.size();
         m_next.resize(rows, NoLink);
-        // The strings of each table, in order; each thread then places those of its own
-        // tables, so that the links it sets are of strings of those tables only.
-        for (Table &table : m_tables)
-            table.batch.clear();
-        for (std::size_t i = 0; i < strings.size(); ++i)
-            m_tables[tableOf(strings[i].hash)].batch.push_back(static_cast<std::uint32_t>(i));
-        const std::size_t parts =
-            std::clamp(partsFor(strings.size(), 20000), std::size_t(1), TableCount);
-        m_threads.run(parts, [&](std::size_t part) {
-            for (std::size_t t = part; t < TableCount; t += parts) {
-                Table &table = m_tables[t];
-                table.batchNew.clear();
-                const std::vector<std::uint32_t> &mine = table.batch;
-                for (std::size_t n = 0; n < mine.size(); ++n) {
-                    // The slot of a string a little ahead is fetched while this one is placed.
-                    if (n + 8 < mine.size())
-                        table.prefetch(strings[mine[n + 8]].hash);
-                    const std::uint32_t i = mine[n];
-                    if (table.place(strings[i].text, strings[i].hash, first + i, m_next))
-                        table.batchNew.push_back(i);
-                }
-            }
-        });
-        // Back in the order of the strings.
-        std::vector<std::uint8_t> isNew(strings.size(), 0);
-        for (const Table &table : m_tables) {
-            for (const std::uint32_t i : table.batchNew)
-                isNew[i] = 1;
-        }
-        for (std::size_t i = 0; i < strings.size(); ++i) {
-            if (isNew[i])
-                m_order.push_back(static_cast<std::uint8_t>(tableOf(strings[i].hash)));
-        }
+        placeInTables(
+            m_threads, m_runs, strings.size(),
+            [&](std::size_t i) { return tableOf(strings[i].hash); },
+            [&](std::size_t t, std::size_t i) {
+                return m_tables[t].place(strings[i].text, strings[i].hash,
+                                         first + static_cast<Link>(i), m_next);
+            },
+            [&](std::size_t t, std::size_t i) { m_tables[t].prefetch(strings[i].hash); }, m_order);
     }
     void finish() override
     {
         appendPoHeader(buffer.bytes(), m_creationDate, {});
         buffer.handOn();
-        std::array<std::size_t, TableCount> taken{};
-        std::vector<std::pair<std::uint8_t, std::size_t>> batch; // table and distinct text
-        std::size_t batchStart = 0;
-        writePoEntries(
-            m_order.size(),
-            [&](std::size_t begin, std::size_t end) {
-                batch.clear();
-                batchStart = begin;
-                for (std::size_t j = begin; j < end; ++j)
-                    batch.emplace_back(m_order[j], taken[m_order[j]]++);
-            },
-            [&](std::size_t j, std::string &entries) {
-                const Table &table = m_tables[batch[j - batchStart].first];
-                const std::size_t k = batch[j - batchStart].second;
+        writeGroupEntries(
+            m_order,
+            [&](std::size_t t, std::size_t k, std::string &entries) {
+                const Table &table = m_tables[t];
                 appendPoEntry(entries, m_next, table.firsts[k], {}, table.text(k), {});
             },
             [&](std::string_view entries) { buffer.handOn(entries); });
@@ -818,7 +723,6 @@ private:
             throw std::length_error("A template holds at most 4294967294 strings");
     }
 
-    static constexpr std::size_t TableCount = 8;
     static std::size_t tableOf(std::uint32_t hash) { return hash >> 29; }
 
     // The distinct texts whose hash falls to one table. Tables side by side, each filled by
@@ -876,16 +780,13 @@ private:
         BlockVector<std::uint32_t> hashes;
         BlockVector<std::uint64_t> places;
         TextArena arena;
-        // The strings of the run being placed that fall to this table, and those of them whose
-        // text is new.
-        std::vector<std::uint32_t> batch;
-        std::vector<std::uint32_t> batchNew;
     };
 
     std::string m_creationDate;
     std::array<Table, TableCount> m_tables;
     std::vector<Link> m_next;          // by string: the next string of its group
     std::vector<std::uint8_t> m_order; // by distinct text, in order: its table
+    std::array<TableRun, TableCount> m_runs;
     PartThreads m_threads;
 };
 
@@ -1039,7 +940,7 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
             writer = std::make_unique<PotWriter>(creationDate, sink, chunkSize);
             break;
         case FileKind::Unknown:
-            writer = std::make_unique<CountingWriter>(sink, chunkSize);
+            writer = std::make_unique<CountingWriter>(sink, chunkSize, strings);
             break;
         default:
             writer = std::make_unique<TextWriter>(sink, chunkSize);
@@ -1161,6 +1062,7 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
     DatPieces datPieces;
     std::size_t heldBack = 0;
     std::string decoded;
+    std::function<void(std::string_view)> strings; // where an output of no kind hands them
     std::unique_ptr<DatPartDecoder> datParts;
     std::vector<std::vector<std::uint32_t>> partHashes; // of the decoded parts, for a template
     std::vector<HashedString> batch;
@@ -1219,6 +1121,11 @@ bool PieceConversion::finish()
     d->writer->finish();
     keepListedLosses(d->writer->notes, d->listed);
     return true;
+}
+
+void PieceConversion::setStringSink(std::function<void(std::string_view)> strings)
+{
+    d->strings = std::move(strings);
 }
 
 bool PieceConversion::hadStrings() const

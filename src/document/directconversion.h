@@ -68,6 +68,9 @@ public:
     PieceConversion(const PieceConversion &) = delete;
     PieceConversion &operator=(const PieceConversion &) = delete;
 
+    // For an output of FileKind::Unknown: each string, as the table would hold it, is handed
+    // to `strings` as well as counted. A text lasts only the call.
+    void setStringSink(std::function<void(std::string_view)> strings);
     // How many strings of each kind of loss the notes list: ListedLosses unless set.
     void setListedLosses(std::size_t count);
 

@@ -123,20 +123,46 @@ std::string readWholeFile(const std::string &path)
     return bytes;
 }
 
+struct FilePieces::Impl
+{
+    Impl(const std::string &path, std::size_t pieceSize)
+        : path(path), fd(openInput(path, size)), pieceSize(pieceSize)
+    {
+        left = static_cast<std::size_t>(size);
+        buffer.resize(std::min(pieceSize, left));
+    }
+
+    std::string path;
+    off_t size = 0;
+    Descriptor fd;
+    std::size_t pieceSize;
+    std::size_t left = 0; // of the size the file had when opened
+    std::string buffer;
+};
+
+FilePieces::FilePieces(const std::string &path, std::size_t pieceSize)
+    : d(std::make_unique<Impl>(path, pieceSize))
+{
+}
+
+FilePieces::~FilePieces() = default;
+
+std::string_view FilePieces::next()
+{
+    if (d->left == 0)
+        return {};
+    const std::size_t got = readSome(d->fd, d->buffer.data(), std::min(d->pieceSize, d->left), d->path);
+    // A file that shrank meanwhile ends where its bytes do.
+    d->left = got == 0 ? 0 : d->left - got;
+    return std::string_view(d->buffer.data(), got);
+}
+
 void readFileInPieces(const std::string &path, const std::function<void(std::string_view)> &piece,
                       std::size_t pieceSize)
 {
-    off_t size = 0;
-    const Descriptor fd = openInput(path, size);
-    auto left = static_cast<std::size_t>(size);
-    std::string buffer(std::min(pieceSize, left), '\0');
-    while (left > 0) {
-        const std::size_t got = readSome(fd, buffer.data(), std::min(pieceSize, left), path);
-        if (got == 0)
-            return; // the file shrank meanwhile
-        piece(std::string_view(buffer.data(), got));
-        left -= got;
-    }
+    FilePieces pieces(path, pieceSize);
+    for (std::string_view bytes = pieces.next(); !bytes.empty(); bytes = pieces.next())
+        piece(bytes);
 }
 
 struct AtomicFile::Impl

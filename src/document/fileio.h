@@ -32,6 +32,22 @@ std::string readWholeFile(const std::string &path);
 inline constexpr std::size_t DefaultPieceSize = std::size_t(1) << 18;
 void readFileInPieces(const std::string &path, const std::function<void(std::string_view)> &piece,
                       std::size_t pieceSize = DefaultPieceSize);
+// The same, a piece whenever the reader asks: for a reader of two files at once.
+class FilePieces
+{
+public:
+    // Opens the file; throws FileError as readWholeFile.
+    FilePieces(const std::string &path, std::size_t pieceSize = DefaultPieceSize);
+    ~FilePieces();
+    FilePieces(const FilePieces &) = delete;
+    FilePieces &operator=(const FilePieces &) = delete;
+    // The next piece, valid until the next call; empty at the end of the file.
+    std::string_view next();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
 
 // A file written in pieces that replaces its target only on commit(): a failure, or a writer
 // destroyed without commit, leaves an existing file as it was. The replacement is a new file

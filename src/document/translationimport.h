@@ -83,6 +83,18 @@ TranslationExport writeTranslation(const StringTable &source, const StringTable 
 TranslationExport exportTranslationFile(const std::string &path, const StringTable &source,
                                         const StringTable &translation, std::string_view language);
 
+// A table file to read a piece at a time: .dat (read with `codePage`), .txt or .csv.
+struct TableFile
+{
+    std::string path;
+    int codePage = 0;
+};
+// exportTranslationFile for two table files, read a piece at a time side by side: only the
+// distinct pairs of texts are kept, never a table. Throws FileError, also for a strings data
+// file without strings ("\"<path>\" holds no strings"); nothing is written then.
+TranslationExport exportTranslationFiles(const std::string &path, const TableFile &source,
+                                         const TableFile &translation, std::string_view language);
+
 // The language code that a catalogue's file name gives: "fr.po", "pt_BR.po" and
 // "mhstrings.fr.po" name one; otherwise an empty text.
 std::string languageForPoPath(std::string_view path);

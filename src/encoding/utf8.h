@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,25 @@ inline UChar32 codePointAt(std::string_view text, std::size_t pos, std::size_t &
     U8_NEXT(text.data() + pos, i, available, c);
     length = c < 0 ? 1 : static_cast<std::size_t>(i);
     return c < 0 ? -1 : c;
+}
+
+// Whether every byte belongs to a valid character.
+inline bool isValidUtf8(std::string_view text)
+{
+    // Plain ASCII, most of most texts, eight bytes at a time.
+    std::size_t pos = 0;
+    for (; pos + 8 <= text.size(); pos += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, text.data() + pos, 8);
+        if (bytes & 0x8080808080808080u)
+            break;
+    }
+    std::size_t length = 0;
+    for (; pos < text.size(); pos += length) {
+        if (codePointAt(text, pos, length) < 0)
+            return false;
+    }
+    return true;
 }
 
 // Appends the UTF-8 form of a Unicode scalar value.

@@ -68,6 +68,25 @@ TEST(Utf8, StepsOverValidSequencesAndTakesEveryOtherByteAlone)
     }
 }
 
+TEST(Utf8, ValidityFindsEveryBadByteWhereverItIs)
+{
+    // A bad byte (or sequence) at each place of texts longer than the eight bytes checked at a
+    // time: in the first eight, at the boundary, in the tail.
+    const std::string ascii = "Plain ASCII text of the game";
+    for (const std::string bad : {"\xFF", "\xC3", "\xED\xA0\x80", "\xC0\xAF", "\x80"}) {
+        for (std::size_t at = 0; at <= ascii.size(); ++at) {
+            const std::string text = ascii.substr(0, at) + bad + ascii.substr(at);
+            EXPECT_FALSE(isValidUtf8(text)) << "at " << at;
+        }
+    }
+    for (const std::string good : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+        for (std::size_t at = 0; at <= ascii.size(); ++at)
+            EXPECT_TRUE(isValidUtf8(ascii.substr(0, at) + good + ascii.substr(at))) << "at " << at;
+    }
+    EXPECT_TRUE(isValidUtf8(""));
+    EXPECT_TRUE(isValidUtf8(ascii));
+}
+
 TEST(Utf8, AppendedCodePointsReadBack)
 {
     std::string text;

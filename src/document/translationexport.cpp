@@ -1,0 +1,457 @@
+#include "translationimport.h"
+
+#include "directconversion.h"
+#include "fileio.h"
+#include "parallel.h"
+#include "potformat.h"
+#include "stringcodec.h"
+#include "textgroups.h"
+#include "utf8.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <stdexcept>
+
+namespace mhs {
+
+namespace {
+
+// A string of the source with what the catalogue gives it: its translation, or nothing where
+// the translation is empty or holds the source's text.
+struct TextPair
+{
+    std::string_view source;
+    std::string_view translation;
+};
+
+// The translation export, a run of strings at a time: each distinct pair of texts is kept
+// once with its first and last string, and every string links to the next of its pair (4
+// bytes each). The pairs are kept in eight tables by the hash of their source text, so that
+// all pairs of one source text share a table: the thread that places a new pair also tells
+// whether its source text came in an earlier one, which gives it a context of its own.
+class TranslationWriter
+{
+public:
+    void pairs(const std::vector<TextPair> &run)
+    {
+        if (run.size() >= NoLink - m_next.size())
+            throw std::length_error("A catalogue holds at most 4294967294 strings");
+        const auto first = static_cast<Link>(m_next.size());
+        m_next.resize(m_next.size() + run.size(), NoLink);
+        // Hashes on several threads first: they are most of the work of a run.
+        m_hashes.resize(run.size());
+        const std::size_t parts = std::max(std::size_t(1), partsFor(run.size(), 20000));
+        const std::size_t partSize = (run.size() + parts - 1) / parts;
+        m_threads.run(parts, [&](std::size_t part) {
+            const std::hash<std::string_view> hashOf;
+            const std::size_t last = std::min(run.size(), (part + 1) * partSize);
+            for (std::size_t i = part * partSize; i < last; ++i) {
+                const std::size_t h = hashOf(run[i].source);
+                const std::size_t pair =
+                    h ^ (hashOf(run[i].translation) + 0x9e3779b97f4a7c15u + (h << 6) + (h >> 2));
+                m_hashes[i] = {static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(pair)};
+            }
+        });
+        placeInTables(
+            m_threads, m_runs, run.size(), [&](std::size_t i) { return m_hashes[i].source >> 29; },
+            [&](std::size_t t, std::size_t i) {
+                return m_tables[t].place(run[i], m_hashes[i], first + static_cast<Link>(i),
+                                         m_next);
+            },
+            [&](std::size_t t, std::size_t i) { m_tables[t].prefetch(m_hashes[i]); },
+            m_order);
+    }
+
+    // The header and the entries, handed to `sink` a batch at a time.
+    TranslationExport finish(std::string_view creationDate, std::string_view language,
+                             const std::function<void(std::string_view)> &sink)
+    {
+        std::string header;
+        appendPoHeader(header, creationDate, language);
+        sink(header);
+        writeGroupEntries(
+            m_order,
+            [&](std::size_t t, std::size_t k, std::string &out) {
+                const Table &table = m_tables[t];
+                const Link first = table.firsts[k];
+                const std::string context =
+                    table.flags[k] & OwnContext ? "guitext:" + std::to_string(first) : std::string();
+                appendPoEntry(out, m_next, first, context, table.arena.text(table.sources[k]),
+                              table.arena.text(table.translations[k]));
+            },
+            sink);
+
+        TranslationExport result;
+        result.entries = m_order.size();
+        for (const Table &table : m_tables) {
+            for (std::size_t k = 0; k < table.firsts.size(); ++k) {
+                const std::uint8_t flags = table.flags[k];
+                if (!(flags & (LineBreakMismatch | InvalidUtf8)))
+                    continue;
+                for (Link i = table.firsts[k]; i != NoLink; i = m_next[i]) {
+                    if (flags & LineBreakMismatch)
+                        result.lineBreakMismatches.push_back(i);
+                    if (flags & InvalidUtf8)
+                        result.invalidUtf8.push_back(i);
+                }
+            }
+        }
+        std::sort(result.lineBreakMismatches.begin(), result.lineBreakMismatches.end());
+        std::sort(result.invalidUtf8.begin(), result.invalidUtf8.end());
+        return result;
+    }
+
+private:
+    using Link = std::uint32_t;
+    static constexpr Link NoLink = 0xFFFFFFFF;
+    struct Hashes
+    {
+        std::uint32_t source;
+        std::uint32_t pair;
+    };
+    // What a pair is, decided once when it first comes.
+    enum : std::uint8_t {
+        OwnContext = 1,        // its source text came in an earlier pair
+        LineBreakMismatch = 2, // msgfmt --check-format refuses it
+        InvalidUtf8 = 4,       // gettext's tools (and the import) refuse it
+    };
+    static std::uint8_t checks(const TextPair &pair)
+    {
+        const auto breakAt = [](std::string_view text, bool front) {
+            return !text.empty() && (front ? text.front() : text.back()) == '\n';
+        };
+        std::uint8_t flags = 0;
+        if (!pair.translation.empty() &&
+            (breakAt(pair.source, true) != breakAt(pair.translation, true) ||
+             breakAt(pair.source, false) != breakAt(pair.translation, false)))
+            flags |= LineBreakMismatch;
+        if (!isValidUtf8(pair.source) || !isValidUtf8(pair.translation))
+            flags |= InvalidUtf8;
+        return flags;
+    }
+
+    // The pairs whose source text's hash falls to one table, and those source texts. Tables
+    // side by side, each filled by its own thread, would share cache lines.
+    struct alignas(64) Table
+    {
+        static constexpr std::uint32_t Empty = 0xFFFFFFFF;
+        // Adds string `row` to the group of its pair; true when the pair is new.
+        bool place(const TextPair &pair, Hashes hash, Link row, std::vector<Link> &next)
+        {
+            if (2 * (firsts.size() + 1) > slots.size())
+                grow(slots, pairHashes);
+            std::size_t mask = slots.size() - 1;
+            std::size_t at = hash.pair & mask;
+            for (; slots[at] != Empty; at = (at + 1) & mask) {
+                const std::uint32_t k = slots[at];
+                if (pairHashes[k] == hash.pair && arena.text(sources[k]) == pair.source &&
+                    arena.text(translations[k]) == pair.translation) {
+                    next[lasts[k]] = row;
+                    lasts[k] = row;
+                    return false;
+                }
+            }
+            const auto k = static_cast<std::uint32_t>(firsts.size());
+            slots[at] = k;
+            firsts.push_back(row);
+            lasts.push_back(row);
+            pairHashes.push_back(hash.pair);
+            sourceHashes.push_back(hash.source);
+            sources.push_back(arena.add(pair.source));
+            translations.push_back(arena.add(pair.translation));
+            std::uint8_t flags = checks(pair);
+            // The source texts, each found by its first pair.
+            if (2 * (sourceCount + 1) > sourceSlots.size())
+                grow(sourceSlots, sourceHashes);
+            mask = sourceSlots.size() - 1;
+            at = hash.source & mask;
+            for (; sourceSlots[at] != Empty; at = (at + 1) & mask) {
+                const std::uint32_t earlier = sourceSlots[at];
+                if (sourceHashes[earlier] == hash.source &&
+                    arena.text(sources[earlier]) == pair.source) {
+                    flags |= OwnContext;
+                    break;
+                }
+            }
+            if (sourceSlots[at] == Empty) {
+                sourceSlots[at] = k;
+                ++sourceCount;
+            }
+            this->flags.push_back(flags);
+            return true;
+        }
+        void prefetch(Hashes hash) const
+        {
+            if (!slots.empty())
+                __builtin_prefetch(&slots[hash.pair & (slots.size() - 1)]);
+            if (!sourceSlots.empty())
+                __builtin_prefetch(&sourceSlots[hash.source & (sourceSlots.size() - 1)]);
+        }
+        // Twice the slots, each pair number placed again by its hash.
+        static void grow(std::vector<std::uint32_t> &table, const BlockVector<std::uint32_t> &hashes)
+        {
+            std::vector<std::uint32_t> more(std::max(std::size_t(256), table.size() * 2), Empty);
+            const std::size_t mask = more.size() - 1;
+            for (const std::uint32_t k : table) {
+                if (k == Empty)
+                    continue;
+                std::size_t at = hashes[k] & mask;
+                while (more[at] != Empty)
+                    at = (at + 1) & mask;
+                more[at] = k;
+            }
+            table = std::move(more);
+        }
+
+        // Pair numbers, at most half of the slots full: a slot is 4 bytes, where the pair's
+        // hash beside its number would double them for a few percent of the time.
+        std::vector<std::uint32_t> slots;       // by the hash of both texts
+        std::vector<std::uint32_t> sourceSlots; // the first pair of each source text
+        std::size_t sourceCount = 0;
+        // By pair: its first and last string, its hashes, where its texts are and its flags.
+        BlockVector<Link> firsts;
+        BlockVector<Link> lasts;
+        BlockVector<std::uint32_t> pairHashes;
+        BlockVector<std::uint32_t> sourceHashes;
+        BlockVector<std::uint64_t> sources;
+        BlockVector<std::uint64_t> translations;
+        BlockVector<std::uint8_t> flags;
+        TextArena arena;
+    };
+
+    std::array<Table, TableCount> m_tables;
+    std::vector<Link> m_next;          // by string: the next string of its pair
+    std::vector<std::uint8_t> m_order; // by pair, in order: its table
+    std::vector<Hashes> m_hashes;      // of the run being placed
+    std::array<TableRun, TableCount> m_runs;
+    PartThreads m_threads;
+};
+
+// The strings of a table file as its conversion hands them on, kept until the other file's
+// strings of the same numbers have come.
+class TableStream
+{
+public:
+    explicit TableStream(const TableFile &file)
+        : m_file(file), m_kind(fileKindForPath(file.path))
+    {
+        if (m_kind == FileKind::StringsData)
+            m_codec.emplace(file.codePage);
+        restart(false);
+    }
+    // The conversion hands its strings to this object.
+    TableStream(const TableStream &) = delete;
+    TableStream &operator=(const TableStream &) = delete;
+
+    // Back to the start of the file. A conversion that asked to be read again keeps what it
+    // learned (the CSV separator); any other starts anew.
+    void restart(bool keepConversion)
+    {
+        if (!keepConversion) {
+            m_conversion = std::make_unique<PieceConversion>(
+                m_kind, FileKind::Unknown, m_codec ? &*m_codec : nullptr, nullptr,
+                [](std::string_view) {});
+            m_conversion->setStringSink([this](std::string_view text) {
+                m_texts += text;
+                m_ends.push_back(m_texts.size());
+            });
+        }
+        // Strings data is decoded on several threads, a megabyte or more each.
+        m_pieces = std::make_unique<FilePieces>(
+            m_file.path, m_kind == FileKind::StringsData ? std::size_t(8) << 20 : DefaultPieceSize);
+        m_ended = false;
+        m_readAgain = false;
+        drop();
+    }
+
+    bool ended() const { return m_ended; }
+    // Whether the conversion asked, at the end, to be read again.
+    bool readAgain() const { return m_readAgain; }
+    // Reads a piece, or at the end of the file finishes the conversion.
+    void read()
+    {
+        const std::string_view piece = m_pieces->next();
+        if (!piece.empty()) {
+            m_conversion->feed(piece);
+            return;
+        }
+        m_ended = true;
+        m_readAgain = !m_conversion->finish();
+        if (!m_readAgain && !m_conversion->hadStrings())
+            throw FileError("\"" + m_file.path + "\" holds no strings");
+    }
+
+    std::size_t pending() const { return m_ends.size() - m_taken; }
+    std::size_t pendingBytes() const { return m_texts.size(); }
+    std::string_view text(std::size_t n) const
+    {
+        const std::size_t begin = m_taken + n == 0 ? 0 : m_ends[m_taken + n - 1];
+        return std::string_view(m_texts).substr(begin, m_ends[m_taken + n] - begin);
+    }
+    // The first `count` pending strings are done with.
+    void take(std::size_t count)
+    {
+        m_taken += count;
+        if (m_taken == m_ends.size()) {
+            drop();
+            return;
+        }
+        // What is left moves to the front once it is less than what is done with.
+        if (m_taken > m_ends.size() / 2) {
+            const std::size_t done = m_ends[m_taken - 1];
+            m_texts.erase(0, done);
+            m_ends.erase(m_ends.begin(), m_ends.begin() + static_cast<std::ptrdiff_t>(m_taken));
+            for (std::size_t &end : m_ends)
+                end -= done;
+            m_taken = 0;
+        }
+    }
+    void drop()
+    {
+        m_texts.clear();
+        m_ends.clear();
+        m_taken = 0;
+    }
+
+private:
+    TableFile m_file;
+    FileKind m_kind;
+    std::optional<StringCodec> m_codec;
+    std::unique_ptr<PieceConversion> m_conversion;
+    std::unique_ptr<FilePieces> m_pieces;
+    bool m_ended = false;
+    bool m_readAgain = false;
+    // The pending strings, one after another, and where each ends.
+    std::string m_texts;
+    std::vector<std::size_t> m_ends;
+    std::size_t m_taken = 0;
+};
+
+} // namespace
+
+TranslationExport writeTranslation(const StringTable &source, const StringTable &translation,
+                                   std::string_view creationDate, std::string_view language,
+                                   const std::function<void(std::string_view)> &sink)
+{
+    // A string that the translation holds as the source does is written untranslated: an
+    // import keeps the source's text where the catalogue has none, so after a round trip the
+    // untranslated strings hold the source's texts, and the translator's tool must show them
+    // as untranslated again. The import gives such a string back unchanged.
+    TranslationWriter writer;
+    constexpr std::size_t RunSize = 1 << 18;
+    std::vector<TextPair> run;
+    for (std::size_t begin = 0; begin < source.size(); begin += RunSize) {
+        run.clear();
+        for (std::size_t i = begin; i < std::min(source.size(), begin + RunSize); ++i) {
+            const bool translated = i < translation.size() && translation[i] != source[i];
+            run.push_back({source[i], translated ? translation[i] : std::string_view()});
+        }
+        writer.pairs(run);
+    }
+    TranslationExport result = writer.finish(creationDate, language, sink);
+    result.translationOnly =
+        translation.size() > source.size() ? translation.size() - source.size() : 0;
+    return result;
+}
+
+TranslationExport writeTranslation(const StringTable &source, const StringTable &translation,
+                                   std::string_view creationDate, std::string_view language)
+{
+    std::string bytes;
+    bytes.reserve(poSizeEstimate(source) + poSizeEstimate(translation) + creationDate.size());
+    TranslationExport result =
+        writeTranslation(source, translation, creationDate, language,
+                         [&bytes](std::string_view piece) { bytes += piece; });
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+TranslationExport exportTranslationFile(const std::string &path, const StringTable &source,
+                                        const StringTable &translation, std::string_view language)
+{
+    AtomicFile file(path);
+    TranslationExport result = writeTranslation(
+        source, translation, potCreationDate(QDateTime::currentDateTime(), QLocale::system()),
+        language, [&file](std::string_view piece) { file.write(piece); });
+    file.commit();
+    return result;
+}
+
+TranslationExport exportTranslationFiles(const std::string &path, const TableFile &source,
+                                         const TableFile &translation, std::string_view language)
+{
+    TableStream sources(source);
+    TableStream translations(translation);
+    PartThreads reading;
+    constexpr std::size_t BesideLimit = std::size_t(2) << 20;
+    for (;;) {
+        TranslationWriter writer;
+        std::size_t translationOnly = 0;
+        std::vector<TextPair> run;
+        // The strings both files have so far are paired; past the end of one, the other's
+        // pair with nothing (the source's) or are counted (the translation's).
+        const auto pairUp = [&] {
+            std::size_t count = std::min(sources.pending(), translations.pending());
+            if (translations.ended() && translations.pending() == 0)
+                count = sources.pending();
+            if (sources.ended() && sources.pending() == 0) {
+                translationOnly += translations.pending();
+                translations.take(translations.pending());
+                return;
+            }
+            if (count == 0)
+                return;
+            run.clear();
+            for (std::size_t n = 0; n < count; ++n) {
+                const std::string_view text = sources.text(n);
+                const std::string_view translated =
+                    n < translations.pending() ? translations.text(n) : std::string_view();
+                run.push_back({text, translated != text ? translated : std::string_view()});
+            }
+            writer.pairs(run);
+            sources.take(count);
+            translations.take(std::min(count, translations.pending()));
+        };
+        // A file whose conversion asks to be read again is read to its end all the same, and
+        // so is the other, so that both know how to read themselves the next time.
+        bool again = false;
+        while (!sources.ended() || !translations.ended()) {
+            // The file with fewer strings waiting is read on, and the other beside it on a
+            // thread of its own if it has little waiting too: each piece is decoded on
+            // several threads, but both at once keep more of them busy.
+            TableStream &next =
+                translations.ended() ||
+                        (!sources.ended() && sources.pending() <= translations.pending())
+                    ? sources
+                    : translations;
+            TableStream &other = &next == &sources ? translations : sources;
+            const bool both = !other.ended() && other.pendingBytes() < BesideLimit;
+            reading.run(both ? 2 : 1, [&](std::size_t part) { (part == 0 ? next : other).read(); });
+            again = again || sources.readAgain() || translations.readAgain();
+            if (again) {
+                sources.drop();
+                translations.drop();
+            } else {
+                pairUp();
+            }
+        }
+        if (!again) {
+            pairUp();
+            AtomicFile file(path);
+            TranslationExport result = writer.finish(
+                potCreationDate(QDateTime::currentDateTime(), QLocale::system()), language,
+                [&file](std::string_view piece) { file.write(piece); });
+            file.commit();
+            result.translationOnly = translationOnly;
+            return result;
+        }
+        sources.restart(sources.readAgain());
+        translations.restart(translations.readAgain());
+    }
+}
+
+} // namespace mhs
