@@ -231,6 +231,10 @@ private:
     PartThreads m_threads;
 };
 
+// Strings data is decoded on several threads, a megabyte or more each: pieces of 4 MB, two
+// files at a time.
+constexpr std::size_t PieceSize = std::size_t(4) << 20;
+
 // The strings of a table file as its conversion hands them on, kept until the other file's
 // strings of the same numbers have come.
 class TableStream
@@ -260,9 +264,8 @@ public:
                 m_ends.push_back(m_texts.size());
             });
         }
-        // Strings data is decoded on several threads, a megabyte or more each.
         m_pieces = std::make_unique<FilePieces>(
-            m_file.path, m_kind == FileKind::StringsData ? std::size_t(8) << 20 : DefaultPieceSize);
+            m_file.path, m_kind == FileKind::StringsData ? PieceSize : DefaultPieceSize);
         m_ended = false;
         m_readAgain = false;
         drop();
@@ -286,7 +289,10 @@ public:
     }
 
     std::size_t pending() const { return m_ends.size() - m_taken; }
-    std::size_t pendingBytes() const { return m_texts.size(); }
+    std::size_t pendingBytes() const
+    {
+        return m_texts.size() - (m_taken == 0 ? 0 : m_ends[m_taken - 1]);
+    }
     std::string_view text(std::size_t n) const
     {
         const std::size_t begin = m_taken + n == 0 ? 0 : m_ends[m_taken + n - 1];
@@ -387,7 +393,7 @@ TranslationExport exportTranslationFiles(const std::string &path, const TableFil
     TableStream sources(source);
     TableStream translations(translation);
     PartThreads reading;
-    constexpr std::size_t BesideLimit = std::size_t(2) << 20;
+    constexpr std::size_t BesideLimit = PieceSize;
     for (;;) {
         TranslationWriter writer;
         std::size_t translationOnly = 0;
@@ -421,8 +427,8 @@ TranslationExport exportTranslationFiles(const std::string &path, const TableFil
         bool again = false;
         while (!sources.ended() || !translations.ended()) {
             // The file with fewer strings waiting is read on, and the other beside it on a
-            // thread of its own if it has little waiting too: each piece is decoded on
-            // several threads, but both at once keep more of them busy.
+            // thread of its own unless it is a piece ahead: each piece is decoded on several
+            // threads, but both at once keep more of them busy.
             TableStream &next =
                 translations.ended() ||
                         (!sources.ended() && sources.pending() <= translations.pending())
