@@ -224,5 +224,4 @@ bool isPoPath(const std::string &path)
     return fileExtension(path) == ".po";
 }
 
-
 } // namespace mhs

@@ -151,7 +151,8 @@ std::string_view FilePieces::next()
 {
     if (d->left == 0)
         return {};
-    const std::size_t got = readSome(d->fd, d->buffer.data(), std::min(d->pieceSize, d->left), d->path);
+    const std::size_t got =
+        readSome(d->fd, d->buffer.data(), std::min(d->pieceSize, d->left), d->path);
     // A file that shrank meanwhile ends where its bytes do.
     d->left = got == 0 ? 0 : d->left - got;
     return std::string_view(d->buffer.data(), got);

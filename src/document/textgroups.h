@@ -110,7 +110,8 @@ struct TableRun
 };
 template <typename TableOf, typename Place, typename Prefetch>
 void placeInTables(PartThreads &threads, std::array<TableRun, TableCount> &runs, std::size_t count,
-                   TableOf tableOf, Place place, Prefetch prefetch, std::vector<std::uint8_t> &order)
+                   TableOf tableOf, Place place, Prefetch prefetch,
+                   std::vector<std::uint8_t> &order)
 {
     for (TableRun &run : runs)
         run.strings.clear();

@@ -59,11 +59,9 @@ public:
         placeInTables(
             m_threads, m_runs, run.size(), [&](std::size_t i) { return m_hashes[i].source >> 29; },
             [&](std::size_t t, std::size_t i) {
-                return m_tables[t].place(run[i], m_hashes[i], first + static_cast<Link>(i),
-                                         m_next);
+                return m_tables[t].place(run[i], m_hashes[i], first + static_cast<Link>(i), m_next);
             },
-            [&](std::size_t t, std::size_t i) { m_tables[t].prefetch(m_hashes[i]); },
-            m_order);
+            [&](std::size_t t, std::size_t i) { m_tables[t].prefetch(m_hashes[i]); }, m_order);
     }
 
     // The header and the entries, handed to `sink` a batch at a time.
@@ -78,8 +76,9 @@ public:
             [&](std::size_t t, std::size_t k, std::string &out) {
                 const Table &table = m_tables[t];
                 const Link first = table.firsts[k];
-                const std::string context =
-                    table.flags[k] & OwnContext ? "guitext:" + std::to_string(first) : std::string();
+                const std::string context = table.flags[k] & OwnContext
+                                                ? "guitext:" + std::to_string(first)
+                                                : std::string();
                 appendPoEntry(out, m_next, first, context, table.arena.text(table.sources[k]),
                               table.arena.text(table.translations[k]));
             },
@@ -192,7 +191,8 @@ private:
                 __builtin_prefetch(&sourceSlots[hash.source & (sourceSlots.size() - 1)]);
         }
         // Twice the slots, each pair number placed again by its hash.
-        static void grow(std::vector<std::uint32_t> &table, const BlockVector<std::uint32_t> &hashes)
+        static void grow(std::vector<std::uint32_t> &table,
+                         const BlockVector<std::uint32_t> &hashes)
         {
             std::vector<std::uint32_t> more(std::max(std::size_t(256), table.size() * 2), Empty);
             const std::size_t mask = more.size() - 1;
@@ -240,8 +240,7 @@ constexpr std::size_t PieceSize = std::size_t(4) << 20;
 class TableStream
 {
 public:
-    explicit TableStream(const TableFile &file)
-        : m_file(file), m_kind(fileKindForPath(file.path))
+    explicit TableStream(const TableFile &file) : m_file(file), m_kind(fileKindForPath(file.path))
     {
         if (m_kind == FileKind::StringsData)
             m_codec.emplace(file.codePage);
@@ -256,9 +255,9 @@ public:
     void restart(bool keepConversion)
     {
         if (!keepConversion) {
-            m_conversion = std::make_unique<PieceConversion>(
-                m_kind, FileKind::Unknown, m_codec ? &*m_codec : nullptr, nullptr,
-                [](std::string_view) {});
+            m_conversion = std::make_unique<PieceConversion>(m_kind, FileKind::Unknown,
+                                                             m_codec ? &*m_codec : nullptr, nullptr,
+                                                             [](std::string_view) {});
             m_conversion->setStringSink([this](std::string_view text) {
                 m_texts += text;
                 m_ends.push_back(m_texts.size());
@@ -448,9 +447,9 @@ TranslationExport exportTranslationFiles(const std::string &path, const TableFil
         if (!again) {
             pairUp();
             AtomicFile file(path);
-            TranslationExport result = writer.finish(
-                potCreationDate(QDateTime::currentDateTime(), QLocale::system()), language,
-                [&file](std::string_view piece) { file.write(piece); });
+            TranslationExport result =
+                writer.finish(potCreationDate(QDateTime::currentDateTime(), QLocale::system()),
+                              language, [&file](std::string_view piece) { file.write(piece); });
             file.commit();
             result.translationOnly = translationOnly;
             return result;

@@ -16,7 +16,8 @@ std::string undated(const std::string &catalogue)
 {
     const std::size_t date = catalogue.find("\"POT-Creation-Date: ");
     const std::size_t end = catalogue.find('\n', date);
-    return date == std::string::npos ? catalogue : catalogue.substr(0, date) + catalogue.substr(end);
+    return date == std::string::npos ? catalogue
+                                     : catalogue.substr(0, date) + catalogue.substr(end);
 }
 
 StringTable load(const std::string &path, int codePage)
