@@ -103,7 +103,8 @@ private:
 // are appended to `order` in the order of their strings. `runs` holds each table's share of
 // the run, kept from one run to the next.
 inline constexpr std::size_t TableCount = 8;
-struct TableRun
+// Each filled by its own thread: side by side they would share cache lines.
+struct alignas(64) TableRun
 {
     std::vector<std::uint32_t> strings; // the run's strings that fall to the table, in order
     std::vector<std::uint32_t> fresh;   // those of them that start a new group
