@@ -236,8 +236,9 @@ private:
 constexpr std::size_t PieceSize = std::size_t(4) << 20;
 
 // The strings of a table file as its conversion hands them on, kept until the other file's
-// strings of the same numbers have come.
-class TableStream
+// strings of the same numbers have come. The two files' streams are filled on two threads at
+// once: each on cache lines of its own.
+class alignas(64) TableStream
 {
 public:
     explicit TableStream(const TableFile &file) : m_file(file), m_kind(fileKindForPath(file.path))
