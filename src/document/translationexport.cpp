@@ -42,7 +42,7 @@ public:
             throw std::length_error("A catalogue holds at most 4294967294 strings");
         const auto first = static_cast<Link>(m_next.size());
         m_next.resize(m_next.size() + run.size(), NoLink);
-        // Hashes on several threads first: they are most of the work of a run.
+        // The hashes first, on several threads: each string's are its own.
         m_hashes.resize(run.size());
         const std::size_t parts = std::max(std::size_t(1), partsFor(run.size(), 20000));
         const std::size_t partSize = (run.size() + parts - 1) / parts;
