@@ -27,6 +27,14 @@ struct TextPair
     std::string_view source;
     std::string_view translation;
 };
+// A string that the translation holds as the source does is written untranslated: an import
+// keeps the source's text where the catalogue has none, so after a round trip the
+// untranslated strings hold the source's texts, and the translator's tool must show them as
+// untranslated again. The import gives such a string back unchanged.
+TextPair pairOf(std::string_view source, std::string_view translation)
+{
+    return {source, translation != source ? translation : std::string_view()};
+}
 
 // The translation export, a run of strings at a time: each distinct pair of texts is kept
 // once with its first and last string, and every string links to the next of its pair (4
@@ -343,19 +351,13 @@ TranslationExport writeTranslation(const StringTable &source, const StringTable 
                                    std::string_view creationDate, std::string_view language,
                                    const std::function<void(std::string_view)> &sink)
 {
-    // A string that the translation holds as the source does is written untranslated: an
-    // import keeps the source's text where the catalogue has none, so after a round trip the
-    // untranslated strings hold the source's texts, and the translator's tool must show them
-    // as untranslated again. The import gives such a string back unchanged.
     TranslationWriter writer;
     constexpr std::size_t RunSize = 1 << 18;
     std::vector<TextPair> run;
     for (std::size_t begin = 0; begin < source.size(); begin += RunSize) {
         run.clear();
-        for (std::size_t i = begin; i < std::min(source.size(), begin + RunSize); ++i) {
-            const bool translated = i < translation.size() && translation[i] != source[i];
-            run.push_back({source[i], translated ? translation[i] : std::string_view()});
-        }
+        for (std::size_t i = begin; i < std::min(source.size(), begin + RunSize); ++i)
+            run.push_back(pairOf(source[i], i < translation.size() ? translation[i] : ""));
         writer.pairs(run);
     }
     TranslationExport result = writer.finish(creationDate, language, sink);
@@ -412,12 +414,10 @@ TranslationExport exportTranslationFiles(const std::string &path, const TableFil
             if (count == 0)
                 return;
             run.clear();
-            for (std::size_t n = 0; n < count; ++n) {
-                const std::string_view text = sources.text(n);
-                const std::string_view translated =
-                    n < translations.pending() ? translations.text(n) : std::string_view();
-                run.push_back({text, translated != text ? translated : std::string_view()});
-            }
+            for (std::size_t n = 0; n < count; ++n)
+                run.push_back(pairOf(sources.text(n), n < translations.pending()
+                                                          ? translations.text(n)
+                                                          : std::string_view()));
             writer.pairs(run);
             sources.take(count);
             translations.take(std::min(count, translations.pending()));
