@@ -729,15 +729,14 @@ private:
     // its own thread, would share cache lines.
     struct alignas(64) Table
     {
-        static constexpr std::uint32_t Empty = 0xFFFFFFFF;
         // Adds string `row` to the group of its text; true when the text is new.
         bool place(std::string_view text, std::uint32_t hash, Link row, std::vector<Link> &next)
         {
             if (2 * (lasts.size() + 1) > slots.size())
-                grow();
+                growSlots(slots, hashes);
             const std::size_t mask = slots.size() - 1;
             std::size_t at = hash & mask;
-            for (; slots[at] != Empty; at = (at + 1) & mask) {
+            for (; slots[at] != EmptySlot; at = (at + 1) & mask) {
                 const std::uint32_t k = slots[at];
                 if (hashes[k] == hash && this->text(k) == text) {
                     next[lasts[k]] = row;
@@ -758,20 +757,6 @@ private:
             if (!slots.empty())
                 __builtin_prefetch(&slots[hash & (slots.size() - 1)]);
         }
-        // Twice the slots, each distinct text placed again by its hash.
-        void grow()
-        {
-            std::vector<std::uint32_t> more(std::max(std::size_t(256), slots.size() * 2), Empty);
-            const std::size_t mask = more.size() - 1;
-            for (std::size_t k = 0; k < hashes.size(); ++k) {
-                std::size_t at = hashes[k] & mask;
-                while (more[at] != Empty)
-                    at = (at + 1) & mask;
-                more[at] = static_cast<std::uint32_t>(k);
-            }
-            slots = std::move(more);
-        }
-
         std::vector<std::uint32_t> slots;
         // By distinct text: its group's first and last string, its hash and where it is in
         // the arena.

@@ -97,6 +97,23 @@ private:
     std::vector<std::string> m_large;
 };
 
+// An open-addressing table of group numbers (EmptySlot where none), at most half full, that
+// holds every number of `hashes`, made twice as large: each placed again by its hash, taken
+// in order of the numbers so that the hashes are read one after another.
+inline constexpr std::uint32_t EmptySlot = 0xFFFFFFFF;
+inline void growSlots(std::vector<std::uint32_t> &slots, const BlockVector<std::uint32_t> &hashes)
+{
+    std::vector<std::uint32_t> more(std::max(std::size_t(256), slots.size() * 2), EmptySlot);
+    const std::size_t mask = more.size() - 1;
+    for (std::size_t k = 0; k < hashes.size(); ++k) {
+        std::size_t at = hashes[k] & mask;
+        while (more[at] != EmptySlot)
+            at = (at + 1) & mask;
+        more[at] = static_cast<std::uint32_t>(k);
+    }
+    slots = std::move(more);
+}
+
 // A run of strings placed in `TableCount` tables, each table on one thread: `tableOf(i)` is
 // the table of string i, `place(t, i)` adds it to table t and is true when it starts a new
 // group, `prefetch(t, i)` fetches its slot a few strings ahead. The tables of the new groups

@@ -145,15 +145,14 @@ private:
     // side by side, each filled by its own thread, would share cache lines.
     struct alignas(64) Table
     {
-        static constexpr std::uint32_t Empty = 0xFFFFFFFF;
         // Adds string `row` to the group of its pair; true when the pair is new.
         bool place(const TextPair &pair, Hashes hash, Link row, std::vector<Link> &next)
         {
             if (2 * (firsts.size() + 1) > slots.size())
-                grow(slots, pairHashes);
+                growSlots(slots, pairHashes);
             std::size_t mask = slots.size() - 1;
             std::size_t at = hash.pair & mask;
-            for (; slots[at] != Empty; at = (at + 1) & mask) {
+            for (; slots[at] != EmptySlot; at = (at + 1) & mask) {
                 const std::uint32_t k = slots[at];
                 if (pairHashes[k] == hash.pair && arena.text(sources[k]) == pair.source &&
                     arena.text(translations[k]) == pair.translation) {
@@ -173,10 +172,10 @@ private:
             std::uint8_t flags = checks(pair);
             // The source texts, each found by its first pair.
             if (2 * (sourceCount + 1) > sourceSlots.size())
-                grow(sourceSlots, sourceHashes);
+                growSources();
             mask = sourceSlots.size() - 1;
             at = hash.source & mask;
-            for (; sourceSlots[at] != Empty; at = (at + 1) & mask) {
+            for (; sourceSlots[at] != EmptySlot; at = (at + 1) & mask) {
                 const std::uint32_t earlier = sourceSlots[at];
                 if (sourceHashes[earlier] == hash.source &&
                     arena.text(sources[earlier]) == pair.source) {
@@ -184,7 +183,7 @@ private:
                     break;
                 }
             }
-            if (sourceSlots[at] == Empty) {
+            if (sourceSlots[at] == EmptySlot) {
                 sourceSlots[at] = k;
                 ++sourceCount;
             }
@@ -198,21 +197,22 @@ private:
             if (!sourceSlots.empty())
                 __builtin_prefetch(&sourceSlots[hash.source & (sourceSlots.size() - 1)]);
         }
-        // Twice the slots, each pair number placed again by its hash.
-        static void grow(std::vector<std::uint32_t> &table,
-                         const BlockVector<std::uint32_t> &hashes)
+        // Twice the source slots. They hold the first pair of each source text only, so they
+        // are placed again slot by slot.
+        void growSources()
         {
-            std::vector<std::uint32_t> more(std::max(std::size_t(256), table.size() * 2), Empty);
+            std::vector<std::uint32_t> more(std::max(std::size_t(256), sourceSlots.size() * 2),
+                                            EmptySlot);
             const std::size_t mask = more.size() - 1;
-            for (const std::uint32_t k : table) {
-                if (k == Empty)
+            for (const std::uint32_t k : sourceSlots) {
+                if (k == EmptySlot)
                     continue;
-                std::size_t at = hashes[k] & mask;
-                while (more[at] != Empty)
+                std::size_t at = sourceHashes[k] & mask;
+                while (more[at] != EmptySlot)
                     at = (at + 1) & mask;
                 more[at] = k;
             }
-            table = std::move(more);
+            sourceSlots = std::move(more);
         }
 
         // Pair numbers, at most half of the slots full: a slot is 4 bytes, where the pair's
