@@ -6,9 +6,13 @@
 //   comment    := "#:" reference* | "#," flag ("," flag)* | "#" text
 //   reference  := file [":" line]       ; "guitext:N" names string N
 //
-// The header is the entry with an empty msgid and no msgctxt.
+// The header is the entry with an empty msgid and no msgctxt. A "domain" line, which would
+// put the entries after it out of the catalogue's reach, is refused as msgfmt --check
+// refuses it.
 
 #include "poformat.h"
+
+#include "utf8.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +20,7 @@
 
 #include <gettext-po.h>
 
+#include <algorithm>
 #include <charconv>
 #include <csetjmp>
 #include <cstdlib>
@@ -117,8 +122,37 @@ std::string headerCharset(const char *header)
     return charset;
 }
 
-std::vector<PoEntry> parse(const std::string &path, const std::string &name)
+// The line (from 1) that holds the byte at `at`.
+std::size_t lineOf(std::string_view bytes, std::size_t at)
 {
+    return 1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + at, '\n'));
+}
+
+// Refuses a "domain" directive: every other line of a catalogue starts with a keyword, a
+// quote or "#", so a line whose first word is "domain" is one.
+void refuseDomains(std::string_view bytes, const std::string &name)
+{
+    for (std::size_t start = 0; start < bytes.size();) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        std::string_view line = trimmed(bytes.substr(start, end - start));
+        constexpr std::string_view keyword = "domain";
+        if (line.substr(0, keyword.size()) == keyword &&
+            (line.size() == keyword.size() || line[keyword.size()] == ' ' ||
+             line[keyword.size()] == '\t' || line[keyword.size()] == '"')) {
+            throw PoSyntaxError(name + ":" + std::to_string(lineOf(bytes, start)) + ": '" +
+                                std::string(line) +
+                                "' directive: the catalogue must hold one domain only");
+        }
+        start = end + 1;
+    }
+}
+
+// `bytes` are the file's at `path`, for the checks the library does not make.
+std::vector<PoEntry> parse(const std::string &path, std::string_view bytes, const std::string &name)
+{
+    refuseDomains(bytes, name);
     std::vector<PoEntry> entries;
     readPoMessages(
         path, name,
@@ -128,6 +162,17 @@ std::vector<PoEntry> parse(const std::string &path, const std::string &name)
                 charset != "US-ASCII" && charset != "CHARSET") {
                 throw PoSyntaxError(name + ": the catalogue is in " + charset +
                                     "; only UTF-8 catalogues can be read");
+            }
+            // Without a charset the library checks nothing: the bytes are read as UTF-8, so
+            // they must be UTF-8, as a catalogue that names it.
+            if ((charset.empty() || charset == "CHARSET") && !isValidUtf8(bytes)) {
+                std::size_t at = 0;
+                std::size_t length = 0;
+                while (codePointAt(bytes, at, length) >= 0)
+                    at += length;
+                throw PoSyntaxError(name + ":" + std::to_string(lineOf(bytes, at)) +
+                                    ": invalid multibyte sequence (a catalogue without a charset "
+                                    "in its header is read as UTF-8)");
             }
         },
         [&](const PoMessage &message) {
@@ -217,15 +262,10 @@ void readPoMessages(const std::string &path, const std::string &name,
 
 std::vector<PoEntry> readPoFile(const std::string &path)
 {
-    // Opened here first, so that a file that cannot be read gets the same message as every
-    // other file, with the system's reason.
-    {
-        QFile file(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
-        if (!file.open(QIODevice::ReadOnly))
-            throw FileError("Unable to open file \"" + path +
-                            "\": " + file.errorString().toStdString());
-    }
-    return parse(path, path);
+    // Read by the file layer, as every other input: a regular file only (a FIFO or a device
+    // would hang the library or never end), its name the bytes given, the system's reason
+    // in the message. The library then reads the copy.
+    return readPo(readWholeFile(path), path);
 }
 
 std::vector<PoEntry> readPo(std::string_view bytes, const std::string &name)
@@ -239,7 +279,7 @@ std::vector<PoEntry> readPo(std::string_view bytes, const std::string &name)
         throw FileError("Unable to create file \"" + file.fileName().toStdString() +
                         "\": " + file.errorString().toStdString());
     }
-    return parse(QFile::encodeName(file.fileName()).toStdString(), name);
+    return parse(QFile::encodeName(file.fileName()).toStdString(), bytes, name);
 }
 
 } // namespace mhs

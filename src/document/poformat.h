@@ -67,8 +67,11 @@ void readPoMessages(const std::string &path, const std::string &name,
                     const std::function<void(const std::string &charset)> &charset,
                     const std::function<void(const PoMessage &)> &message);
 
-// The entries of a catalogue, header and obsolete entries included, in the file's order.
-// Throws FileError when the file cannot be read and PoSyntaxError when it does not parse.
+// The entries of a catalogue, header and obsolete entries included (an obsolete entry keeps
+// its msgctxt), in the file's order. The file is read as readWholeFile reads it: a regular
+// file only, its name the bytes given. Throws FileError when the file cannot be read and
+// PoSyntaxError when it does not parse, holds a "domain" directive, or names no charset and
+// is not UTF-8.
 std::vector<PoEntry> readPoFile(const std::string &path);
 // The same for the bytes of a catalogue; `name` stands for the file in messages.
 std::vector<PoEntry> readPo(std::string_view bytes, const std::string &name);

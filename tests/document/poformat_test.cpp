@@ -7,6 +7,9 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace mhs {
 
 bool operator==(const PoEntry &a, const PoEntry &b)
@@ -67,6 +70,12 @@ TEST(PoFormat, ReadsEntriesAsGettextDoesWithEitherLineEnd)
          {{"", "Load", "Charger", true, false, false, {4}},
           {"", "Gone", "Parti", false, true, false, {}},
           {std::nullopt, "file", "fichier", false, false, true, {5}}}},
+        // What msgmerge makes of an entry whose context no template has.
+        {"obsolete entries keep their context",
+         "#, fuzzy\n#~ msgctxt \"guitext:2\"\n#~ msgid \"OK\"\n#~ msgstr \"Oui\"\n\n"
+         "#~ msgid \"Old\"\n#~ msgstr \"Vieux\"\n",
+         {{"guitext:2", "OK", "Oui", true, true, false, {}},
+          {std::nullopt, "Old", "Vieux", false, true, false, {}}}},
         {"bytes kept, escapes undone",
          "msgctxt \"\"\nmsgid \"tab\\there \\\\ \xC3\xA9\"\nmsgstr \"\xE6\x97\xA5\\r\"\n",
          {{"", "tab\there \\ \xC3\xA9", "\xE6\x97\xA5\r", false, false, false, {}}}},
@@ -96,6 +105,20 @@ TEST(PoFormat, RefusesWhatGettextRefusesWithFileAndLine)
         {Header + "msgid \"a\"\nmsgstr \"\xC3(\"\n", "fr.po:7: invalid multibyte sequence"},
         {"msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n",
          "fr.po: the catalogue is in ISO-8859-1; only UTF-8 catalogues can be read"},
+        // msgfmt --check: "'domain other' directive ignored", a fatal error.
+        {Header + "msgid \"a\"\nmsgstr \"b\"\n\n  domain \"other\"\nmsgid \"c\"\nmsgstr \"d\"\n",
+         "fr.po:9: 'domain \"other\"' directive: the catalogue must hold one domain only"},
+        {Header + "domain\"messages\"\n",
+         "fr.po:6: 'domain\"messages\"' directive: the catalogue must hold one domain only"},
+        // No header, so no charset: read as UTF-8, which these bytes are not (msgfmt --check:
+        // "PO file header missing", a fatal error).
+        {"msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"\xE9t\xE9\"\nmsgstr \"summer\"\n",
+         "fr.po:4: invalid multibyte sequence (a catalogue without a charset in its header is "
+         "read as UTF-8)"},
+        {"msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=CHARSET\\n\"\n\n"
+         "msgid \"a\"\nmsgstr \"\xFF\"\n",
+         "fr.po:5: invalid multibyte sequence (a catalogue without a charset in its header is "
+         "read as UTF-8)"},
     };
     for (const auto &[text, message] : cases) {
         try {
@@ -124,6 +147,34 @@ TEST(PoFormat, ReadsAFileAndNamesAMissingOne)
     } catch (const FileError &error) {
         EXPECT_EQ(std::string(error.what()),
                   "Unable to open file \"" + missing + "\": No such file or directory");
+    }
+}
+
+// The file is read as every other input: a regular file only, its name the bytes given.
+TEST(PoFormat, ReadsOnlyRegularFilesWhateverTheirName)
+{
+    QTemporaryDir dir;
+    const std::string base = dir.path().toStdString();
+    const std::string latin1 = base + "/\xE9t\xE9.po"; // not UTF-8
+    std::ofstream(latin1, std::ios::binary) << "msgid \"a\"\nmsgstr \"b\"\n";
+    const Entries expected{{std::nullopt, "a", "b", false, false, false, {}}};
+    EXPECT_EQ(readPoFile(latin1), expected);
+
+    const std::string fifo = base + "/fifo.po";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string null = base + "/null.po";
+    ASSERT_EQ(symlink("/dev/null", null.c_str()), 0);
+    for (const std::string &path :
+         {fifo, null, std::string("/dev/zero"), std::string("/dev/urandom")}) {
+        try {
+            readPoFile(path);
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const PoSyntaxError &) {
+            ADD_FAILURE() << path << " is no syntax error";
+        } catch (const FileError &error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Unable to open file \"" + path + "\": Not a regular file");
+        }
     }
 }
 
