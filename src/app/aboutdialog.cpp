@@ -53,6 +53,14 @@ AboutDialog::AboutDialog(QWidget *parent) : QDialog(parent)
     // The line wraps left of the picture instead of running under it.
     AuthorLabel->setWordWrap(true);
     AuthorLabel->setFixedWidth(172);
+    // The program's terms, in the SPDX name that packagers and tools read.
+    LicenseLabel = newLabel(AboutSheet, "LicenseLabel", 0, 136);
+    LicenseLabel->setText(QStringLiteral("Licence: GPL-3.0-or-later"));
+    QFont licenseFont = LicenseLabel->font();
+    licenseFont.setPixelSize(12);
+    LicenseLabel->setFont(licenseFont);
+    LicenseLabel->setWordWrap(true);
+    LicenseLabel->setFixedWidth(172);
     AppImage = new QLabel(AboutSheet);
     AppImage->setObjectName(QStringLiteral("AppImage"));
     AppImage->setGeometry(176, 40, 128, 128);
@@ -95,6 +103,8 @@ void AboutDialog::FormActivate()
     VersionLabel->setText(m_versionWord + QLatin1Char(' ') + QStringLiteral(MHSTRINGS_VERSION));
     VersionLabel->adjustSize();
     AuthorLabel->adjustSize();
+    LicenseLabel->adjustSize();
+    LicenseLabel->move(0, AuthorLabel->geometry().bottom() + 4);
     const QIcon icon = QGuiApplication::windowIcon();
     if (!icon.isNull())
         AppImage->setPixmap(icon.pixmap(128, 128));

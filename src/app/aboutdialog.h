@@ -9,8 +9,8 @@ class QTabWidget;
 
 namespace mhs {
 
-// The About dialog: the application's title, version, author line and icon on one page,
-// the credits for the artwork on another. Modal; it keeps its page between openings.
+// The About dialog: the application's title, version, author line, licence and icon on one
+// page, the credits for the artwork on another. Modal; it keeps its page between openings.
 class AboutDialog : public QDialog
 {
     Q_OBJECT
@@ -39,6 +39,7 @@ private:
     QLabel *TitleLabel = nullptr;
     QLabel *VersionLabel = nullptr;
     QLabel *AuthorLabel = nullptr;
+    QLabel *LicenseLabel = nullptr;
     QLabel *AppImage = nullptr;
     QWidget *CreditsSheet = nullptr;
     QPlainTextEdit *CreditsMemo = nullptr;

@@ -59,6 +59,13 @@ TEST_F(AboutDialogTest, OpeningShowsTitleVersionAndIcon)
     EXPECT_EQ(child<QLabel>("VersionLabel")->text(), QStringLiteral("Version 1.0.2.1"));
     EXPECT_EQ(QStringLiteral(MHSTRINGS_VERSION), QStringLiteral("1.0.2.1"));
     EXPECT_EQ(child<QLabel>("AuthorLabel")->text(), QStringLiteral("By the MHStrings developers"));
+    // The terms stand below the author line, whole, inside the page.
+    auto *license = child<QLabel>("LicenseLabel");
+    EXPECT_EQ(license->text(), QStringLiteral("Licence: GPL-3.0-or-later"));
+    EXPECT_GT(license->y(), child<QLabel>("AuthorLabel")->geometry().bottom());
+    EXPECT_GE(license->height(), license->heightForWidth(license->width()));
+    EXPECT_TRUE(license->parentWidget()->rect().contains(license->geometry()))
+        << license->geometry().bottom() << " in " << license->parentWidget()->height();
     const QPixmap picture = child<QLabel>("AppImage")->pixmap();
     EXPECT_EQ(picture.size(), QSize(128, 128));
     EXPECT_TRUE(picture.hasAlphaChannel());
@@ -110,6 +117,9 @@ TEST_F(AboutDialogTest, VersionWordFollowsTheLanguage)
     open();
     EXPECT_EQ(child<QLabel>("VersionLabel")->text(), QStringLiteral("バージョン 1.0.2.1"));
     EXPECT_EQ(child<QPushButton>("BitBtn1")->text(), QStringLiteral("閉じる"));
+    auto *license = child<QLabel>("LicenseLabel");
+    EXPECT_EQ(license->text(), QStringLiteral("ライセンス: GPL-3.0-or-later"));
+    EXPECT_TRUE(license->parentWidget()->rect().contains(license->geometry()));
     close();
 }
 
