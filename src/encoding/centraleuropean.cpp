@@ -21,8 +21,8 @@ constexpr char32_t PolishLetters[16] = {
 CodePageConverter centralEuropeanConverter()
 {
     // The letters folded into the byte table: each game byte reads as its letter, and the
-    // letter writes as that byte (the character code page 852 keeps there still writes as
-    // it too).
+    // letter writes as that byte. The character code page 852 keeps there would read back
+    // as the letter (° as ś): it is written as "?", as what the code page lacks.
     CodePageConverter converter(CentralEuropeanCodePage);
     for (unsigned i = 0; i < 16; ++i) {
         const char byte = static_cast<char>(FirstGameByte + i);

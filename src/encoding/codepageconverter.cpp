@@ -230,6 +230,9 @@ struct CodePageConverter::Impl
     std::array<std::int16_t, 256> leadRow{};
     std::vector<DecodedRow> rows;
 
+    // Characters whose byte storeAs gave to another: they have no equivalent.
+    std::vector<UChar32> displaced;
+
     // The characters that the last conversion to the code page wrote as "?".
     mutable Unencodable substituted;
 
@@ -612,8 +615,10 @@ void CodePageConverter::Impl::encodeSingleByte(std::string_view text, std::strin
             return true;
         }
         // A single-byte code page gives one byte for any character: a close equivalent, or
-        // "?" for none.
-        const std::string fallback = encodeCodePoint(c);
+        // "?" for none. A character displaced by a game's letter has none.
+        const bool isDisplaced =
+            std::find(displaced.begin(), displaced.end(), c) != displaced.end();
+        const std::string fallback = isDisplaced ? std::string("?") : encodeCodePoint(c);
         const auto equivalent = static_cast<unsigned char>(fallback.empty() ? '?' : fallback[0]);
         if (equivalent == '?' || isControlByte(equivalent)) {
             *next++ = '?';
@@ -773,6 +778,23 @@ void CodePageConverter::storeAs(char32_t c, std::string_view bytes)
     const auto first = static_cast<unsigned char>(bytes.empty() ? 0 : bytes[0]);
     if (d->singleByte && bytes.size() == 1 && c < 0x10000) {
         Utf8Char &entry = d->byteTable[first];
+        // The character the code page keeps at that byte would read back as `c`: it is no
+        // longer held there.
+        const UChar32 displaced = singleCodePoint(std::string_view(entry.bytes, entry.length));
+        if (displaced >= 0 && displaced < 0x10000 && displaced != static_cast<UChar32>(c) &&
+            d->encodeTable[static_cast<std::size_t>(displaced)] == first) {
+            d->encodeTable[static_cast<std::size_t>(displaced)] = NoBytes;
+            d->displaced.push_back(displaced);
+            std::string old;
+            appendCodePoint(displaced, old);
+            if (displaced < 0x80) {
+                for (unsigned before = 0; before < 256; ++before)
+                    d->setPairs(static_cast<unsigned char>(before),
+                                static_cast<unsigned char>(displaced));
+            } else if (displaced < 0x800) {
+                d->setPairs(static_cast<unsigned char>(old[0]), static_cast<unsigned char>(old[1]));
+            }
+        }
         entry = Utf8Char{};
         entry.length = static_cast<unsigned char>(text.size());
         text.copy(entry.bytes, text.size());

@@ -46,8 +46,9 @@ public:
 
     // For the game encodings, which store some characters under other bytes: reads `bytes`
     // (one byte, or a lead and a trail byte of a double-byte code page) as `c`, and writes
-    // `c` as `bytes`, in the tables. Throws std::logic_error where the code page has no
-    // table for them.
+    // `c` as `bytes`, in the tables. The character that a single byte stood for before has
+    // no equivalent then: it would read back as `c`. Throws std::logic_error where the code
+    // page has no table for them.
     void storeAs(char32_t c, std::string_view bytes);
     // Through the tables alone: false, with `out` unchanged, where a string needs ICU. A
     // single-byte code page always decodes through its table; encoding through the tables

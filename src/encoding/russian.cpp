@@ -1,5 +1,7 @@
 #include "russian.h"
 
+#include "utf8.h"
+
 #include <array>
 
 namespace mhs {
@@ -94,7 +96,7 @@ void appendRussianAsUtf8(std::string_view game, std::string &out)
     out.resize(start + length);
 }
 
-void appendUtf8AsRussian(std::string_view text, std::string &out)
+void appendUtf8AsRussian(std::string_view text, std::string &out, Unencodable *unencodable)
 {
     // The game bytes are never more than the UTF-8 bytes.
     const std::size_t start = out.size();
@@ -103,16 +105,31 @@ void appendUtf8AsRussian(std::string_view text, std::string &out)
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
+        const auto first = static_cast<unsigned char>(text[i]);
+        if (first < 0x80) {
+            *next++ = text[i++];
+            continue;
+        }
         if (i + 1 < n) {
-            const auto key = static_cast<std::uint16_t>(static_cast<unsigned char>(text[i]) << 8 |
-                                                        static_cast<unsigned char>(text[i + 1]));
+            const auto key =
+                static_cast<std::uint16_t>(first << 8 | static_cast<unsigned char>(text[i + 1]));
             if (const unsigned char byte = UTF8ToMHRuss(key)) {
                 *next++ = static_cast<char>(byte);
                 i += 2;
                 continue;
             }
         }
-        *next++ = text[i++];
+        std::size_t length = 0;
+        const UChar32 c = codePointAt(text, i, length);
+        // A byte outside the table reads back as itself; one in it would read as a letter.
+        if (c < 0 && RussianTables.utf8ForByte[first].length == 1) {
+            *next++ = text[i++];
+            continue;
+        }
+        *next++ = '?';
+        if (unencodable)
+            unencodable->push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
+        i += length;
     }
     out.resize(static_cast<std::size_t>(next - out.data()));
 }
@@ -120,29 +137,26 @@ void appendUtf8AsRussian(std::string_view text, std::string &out)
 const PairTable &russianPairTable()
 {
     // appendUtf8AsRussian by pairs of bytes: 0xD0 and 0xD1 wait for the next byte, which
-    // makes a letter with them or leaves them as they are.
+    // makes a letter with them; anything else above ASCII goes the general way, which
+    // decides what it loses.
     static const PairTable pairs = [] {
         PairTable table(0x10000);
         for (unsigned before = 0; before < 256; ++before) {
             for (unsigned byte = 0; byte < 256; ++byte) {
-                const bool stop = byte == 0 || byte == '\r' || byte == '\n';
-                const bool lead = byte == 0xD0 || byte == 0xD1;
-                const char bytes[2] = {static_cast<char>(before), static_cast<char>(byte)};
-                const std::string_view both(bytes, 2);
+                const bool lead = before == 0xD0 || before == 0xD1;
                 const char letter =
                     static_cast<char>(UTF8ToMHRuss(static_cast<std::uint16_t>(before << 8 | byte)));
-                std::string_view write = stop || lead ? std::string_view() : both.substr(1);
-                if (before == 0xD0 || before == 0xD1) {
-                    if (stop || lead)
-                        write = both.substr(0, 1);
-                    else if (letter)
-                        write = std::string_view(&letter, 1);
-                    else
-                        write = both;
-                }
+                const char one = static_cast<char>(byte);
+                PairEntry entry = makePairEntry({}, PairStop);
+                if (lead)
+                    entry = letter ? makePairEntry(std::string_view(&letter, 1))
+                                   : makePairEntry({}, PairStopBefore);
+                else if (byte == 0xD0 || byte == 0xD1)
+                    entry = makePairEntry({});
+                else if (byte != 0 && byte != '\r' && byte != '\n' && byte < 0x80)
+                    entry = makePairEntry(std::string_view(&one, 1));
                 table[pairIndex(static_cast<unsigned char>(before),
-                                static_cast<unsigned char>(byte))] =
-                    makePairEntry(write, stop ? PairStop : 0);
+                                static_cast<unsigned char>(byte))] = entry;
             }
         }
         return table;
@@ -157,11 +171,54 @@ std::string RussianToUTF8(std::string_view game)
     return text;
 }
 
-std::string UTF8ToRussian(std::string_view text)
+std::string UTF8ToRussian(std::string_view text, Unencodable *unencodable)
 {
     std::string game;
-    appendUtf8AsRussian(text, game);
+    appendUtf8AsRussian(text, game, unencodable);
     return game;
+}
+
+namespace {
+
+// The game byte of `c` when it is a letter of the table, else 0.
+unsigned char letterByte(char32_t c)
+{
+    if (c < 0x80 || c >= 0x800)
+        return 0;
+    return UTF8ToMHRuss(static_cast<std::uint16_t>((0xC0 | c >> 6) << 8 | (0x80 | (c & 0x3F))));
+}
+
+} // namespace
+
+bool russianHolds(char32_t c)
+{
+    return c < 0x80 || letterByte(c) != 0;
+}
+
+char russianLookAlikeByte(char32_t c)
+{
+    const unsigned char byte = letterByte(c);
+    return byte < 0x80 ? static_cast<char>(byte) : 0;
+}
+
+std::string russianLookAlikesAsAscii(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i + 1 < text.size()) {
+            const auto key = static_cast<std::uint16_t>(static_cast<unsigned char>(text[i]) << 8 |
+                                                        static_cast<unsigned char>(text[i + 1]));
+            const unsigned char byte = UTF8ToMHRuss(key);
+            if (byte != 0 && byte < 0x80) {
+                out += static_cast<char>(byte);
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
 }
 
 } // namespace mhs

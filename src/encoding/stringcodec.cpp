@@ -64,7 +64,7 @@ void StringCodec::appendEncoded(std::string_view text, std::string &out,
 {
     switch (m_codePage) {
     case RussianCodePage:
-        appendUtf8AsRussian(text, out);
+        appendUtf8AsRussian(text, out, unencodable);
         break;
     case KoreanCodePage:
         appendUtf8AsKorean(text, *m_converter, out, unencodable);

@@ -24,8 +24,9 @@ public:
     // One cell text to game bytes, without terminator. An empty text gives no bytes.
     std::string encode(std::string_view text) const;
     // The same two, appending to `out`, for writers that build one buffer. With
-    // `unencodable`, every character written as "?" is appended there (the Russian encoding
-    // and UTF-8 keep every byte: they have none).
+    // `unencodable`, every character written as "?" is appended there: for a code page what
+    // it has no equivalent for, for the Russian encoding what is neither ASCII nor one of its
+    // letters (UTF-8 keeps every byte: it has none).
     void appendDecoded(std::string_view bytes, std::string &out) const;
     void appendEncoded(std::string_view text, std::string &out,
                        Unencodable *unencodable = nullptr) const;

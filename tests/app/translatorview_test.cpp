@@ -254,9 +254,10 @@ TEST_F(TranslatorViewTest, ByteCountsInEachKindOfCodePage)
         {"852", "Жоўты", "5",
          "Characters that code page 852 cannot hold: 'Ж' (U+0416), "
          "'о' (U+043E), 'ў' (U+045E), 'т' (U+0442), 'ы' (U+044B)"},
-        // The Russian game encoding: a byte per letter of its table, UTF-8 for the rest.
+        // The Russian game encoding: a byte per letter of its table and per ASCII character;
+        // it holds nothing else.
         {"-1", "Привет", "6", nullptr},
-        {"-1", "né", "3", nullptr},
+        {"-1", "né", "2", "Characters that code page -1 cannot hold: 'é' (U+00E9)"},
         {"65001", "Жук", "6", nullptr},
     };
     startView();

@@ -382,6 +382,25 @@ TEST(CommandLine, CharactersTheCodePageCannotHoldAreRefusedUnlessReplaced)
          "written (--replace writes them as \"?\"):\n"
          "  string 0: '\xE2\x99\xAA' (U+266A), '\xE2\x97\x99' (U+25D9)\n",
          "out.dat"},
+        {"the Russian encoding holds ASCII and its letters, Latin look-alikes included",
+         {{"in.txt", "Cancel \xC2\xAB%s\xC2\xBB\r\nOk\r\n"}},
+         {"convert", "--output-codepage", "-1", "{dir}/in.txt", "{dir}/out.dat"},
+         1,
+         "",
+         "mhstrings-cli: 1 string holds characters that code page -1 cannot hold; nothing was "
+         "written (--replace writes them as \"?\"):\n"
+         "  string 0: '\xC2\xAB' (U+00AB), '\xC2\xBB' (U+00BB)\n",
+         "out.dat"},
+        {"the Russian encoding, replaced",
+         {{"in.txt", "Cancel \xC2\xAB%s\xC2\xBB\r\n\xD0\x9E\xD0\xBA\r\n"}},
+         {"convert", "--replace", "--output-codepage", "-1", "{dir}/in.txt", "{dir}/out.dat"},
+         0,
+         "",
+         "mhstrings-cli: warning: 1 string holds characters that code page -1 cannot hold, "
+         "written as \"?\":\n"
+         "  string 0: '\xC2\xAB' (U+00AB), '\xC2\xBB' (U+00BB)\n",
+         "out.dat",
+         "Cancel ?%s?\0O\x9E\0\0"s},
         {"what the code page holds goes through",
          {{"in.txt", "caf\xC3\xA9\r\n"}},
          {"convert", "{dir}/in.txt", "{dir}/out.dat"},

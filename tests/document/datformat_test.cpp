@@ -183,7 +183,8 @@ TEST(DatFormat, WriteNotesWhatEachStringLost)
          {{0, {0x0416, 0x4E2D}}, {2, {0x266A}}},
          {}},
         {850, {"a\0b"s, "c", "\0"s}, "a\0c\0\0\0"s, {}, {0, 2}},
-        {-1, {"\u0416\0\u4E2D"s}, "\xB4\0\0"s, {}, {0}},
+        {-1, {"\u0416\0\u4E2D"s}, "\xB4\0\0"s, {{0, {0x4E2D}}}, {0}},
+        {-1, {"Ok", "\u00AB%s\u00BB"}, "Ok\0?%s?\0\0"s, {{1, {0xAB, 0xBB}}}, {}},
         {65001, {"\u4E2D"}, "\xE4\xB8\xAD\0\0"s, {}, {}},
     };
     for (const auto &c : cases) {

@@ -307,8 +307,7 @@ TEST(SavedByteLength, InEachKindOfCodePage)
         {932, "ｱｲｳ", 3}, // halfwidth katakana: one byte each
         {932, "A日", 3},
         {-1, "Привет", 6},
-        {-1, "Ёж", 3}, // Ё has no byte of its own and
-                       // keeps its two UTF-8 bytes
+        {-1, "Ёж", 2}, // Ё has no byte of its own: written as "?"
         {-1, "Hello", 5},
         {852, "Zażółć", 6},
         {852, "ąĄłŁ", 4},

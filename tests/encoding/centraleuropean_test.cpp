@@ -49,8 +49,14 @@ TEST_F(CentralEuropean, EveryLetterOfTheTableBothWays)
         EXPECT_EQ(toHex(Lat2ToMH(utf8(l.letter), cp852)), toHex(game));
         // The letter at its own code page 852 byte loads as itself and saves at the game's.
         EXPECT_EQ(MHToLat2(own, cp852), utf8(l.letter));
-        // The character that plain code page 852 keeps at the game byte cannot stay.
-        EXPECT_EQ(toHex(Lat2ToMH(utf8(l.codePageChar), cp852)), toHex(game));
+        // The character that plain code page 852 keeps at the game byte would read back as
+        // the letter: it has no equivalent.
+        Unencodable lost;
+        EXPECT_EQ(toHex(Lat2ToMH(utf8(l.codePageChar), cp852, &lost)), "3F");
+        EXPECT_EQ(lost, Unencodable{l.codePageChar});
+        lost.clear();
+        Lat2ToMH(utf8(l.letter), cp852, &lost);
+        EXPECT_TRUE(lost.empty());
     }
 }
 
@@ -75,8 +81,9 @@ TEST_F(CentralEuropean, Cases)
 }
 
 // The game encoding is code page 852 with every character that 852 gives a game byte read as
-// the letter, and the letter written as that character: checked for every byte and every
-// character of the Basic Multilingual Plane (a single-byte code page converts each alone).
+// the letter, the letter written as that character, and that character lost: checked for
+// every byte and every character of the Basic Multilingual Plane (a single-byte code page
+// converts each alone).
 TEST_F(CentralEuropean, IsCodePage852WithTheLettersSubstituted)
 {
     const auto meant = [](const std::string &text) {
@@ -97,6 +104,8 @@ TEST_F(CentralEuropean, IsCodePage852WithTheLettersSubstituted)
         for (const PolishLetter &l : Letters) {
             if (c == l.letter)
                 shown = utf8(l.codePageChar);
+            if (c == l.codePageChar)
+                shown = utf8(U'\uFFFF'); // a character that code page 852 lacks
         }
         Unencodable game;
         Unencodable codePage;
@@ -105,7 +114,10 @@ TEST_F(CentralEuropean, IsCodePage852WithTheLettersSubstituted)
         cp852.appendEncoded(utf8(c), bytes, &game);
         plain.appendEncoded(shown, plainBytes, &codePage);
         ASSERT_EQ(toHex(bytes), toHex(plainBytes)) << static_cast<unsigned>(c);
-        ASSERT_EQ(game, codePage);
+        if (shown == utf8(U'\uFFFF'))
+            ASSERT_EQ(game, Unencodable{c});
+        else
+            ASSERT_EQ(game, codePage);
     }
 }
 

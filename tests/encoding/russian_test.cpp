@@ -1,5 +1,7 @@
 #include "russian.h"
 
+#include "codepageconverter.h"
+
 #include "testbytes.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +71,15 @@ TEST(Russian, KeysOutsideTheTableGiveNoByte)
     }
 }
 
+// The 85 upper-half bytes that stand for themselves.
+bool outsideTheTable(unsigned char b)
+{
+    const auto in = [b](int low, int high) { return b >= low && b <= high; };
+    return in(0x80, 0x91) || in(0x93, 0x9A) || in(0xA0, 0xA5) || b == 0xA8 || b == 0xAD ||
+           in(0xB5, 0xC1) || in(0xC6, 0xC7) || in(0xD2, 0xD4) || in(0xD6, 0xD8) || b == 0xDE ||
+           in(0xE0, 0xE5) || in(0xE9, 0xFF);
+}
+
 TEST(Russian, LoadingThenSavingGivesBackEveryByte)
 {
     std::string allBytes;
@@ -76,15 +87,28 @@ TEST(Russian, LoadingThenSavingGivesBackEveryByte)
         allBytes += static_cast<char>(byte);
     EXPECT_EQ(toHex(UTF8ToRussian(RussianToUTF8(allBytes))), toHex(allBytes));
 
-    // Every pair of bytes, so that any neighbour of a letter's UTF-8 form is met.
+    // Every pair of bytes, so that any neighbour of a letter's UTF-8 form is met. Only bytes
+    // outside the table that happen to form a character (C6 80 is ƀ) load as something the
+    // game cannot hold, which saving reports.
+    int lostPairs = 0;
     for (int first = 1; first < 256; ++first) {
-        std::string pairs;
         for (int second = 1; second < 256; ++second) {
-            pairs += static_cast<char>(first);
-            pairs += static_cast<char>(second);
+            const std::string pair{static_cast<char>(first), static_cast<char>(second)};
+            Unencodable lost;
+            const std::string saved = UTF8ToRussian(RussianToUTF8(pair), &lost);
+            if (lost.empty()) {
+                ASSERT_EQ(toHex(saved), toHex(pair));
+                continue;
+            }
+            ++lostPairs;
+            ASSERT_TRUE(outsideTheTable(static_cast<unsigned char>(first)) &&
+                        outsideTheTable(static_cast<unsigned char>(second)))
+                << toHex(pair);
+            ASSERT_EQ(saved, "?");
         }
-        ASSERT_EQ(UTF8ToRussian(RussianToUTF8(pairs)), pairs) << first;
     }
+    // Nine lead bytes outside the table by their 45 trail bytes outside it.
+    EXPECT_EQ(lostPairs, 9 * 45);
 
     std::mt19937 random(20240613);
     std::uniform_int_distribution<int> byteValue(1, 255);
@@ -93,7 +117,11 @@ TEST(Russian, LoadingThenSavingGivesBackEveryByte)
         std::string game(static_cast<std::size_t>(length(random)), '\0');
         for (char &c : game)
             c = static_cast<char>(byteValue(random));
-        ASSERT_EQ(UTF8ToRussian(RussianToUTF8(game)), game) << toHex(game);
+        Unencodable lost;
+        const std::string saved = UTF8ToRussian(RussianToUTF8(game), &lost);
+        if (lost.empty()) {
+            ASSERT_EQ(saved, game) << toHex(game);
+        }
     }
 }
 
@@ -104,23 +132,67 @@ TEST(Russian, TextsOutsideTheTable)
         const char *gameBytes; // as saved
         const char *text;      // as typed
         const char *loaded;    // the saved bytes loaded again
+        Unencodable lost;
     } cases[] = {
-        {"25 64 20 2D 20 31 2E 30 21", "%d - 1.0!", "%d - 1.0!"},
-        {"48 45 4C 4C 4F", "\u041D\u0415LL\u041E", "\u041D\u0415LL\u041E"},
-        {"48 45 4C 4C 4F", "HELLO", "\u041D\u0415LL\u041E"},
-        {"D0 AC", "Ь", "дь"},
-        {"D0 81", "Ё", "д\x81"},
-        {"C3 A9", "é", "Ип"},
-        {"80", "\x80", "\x80"},
-        {"7F", "Л", "Л"},
-        {"62 AC", "Ъь", "Ъь"},
-        // The last byte never forms a key with what follows the string.
-        {"D0", "\xD0", "д"},
+        {"25 64 20 2D 20 31 2E 30 21", "%d - 1.0!", "%d - 1.0!", {}},
+        {"48 45 4C 4C 4F", "\u041D\u0415LL\u041E", "\u041D\u0415LL\u041E", {}},
+        {"48 45 4C 4C 4F", "HELLO", "\u041D\u0415LL\u041E", {}},
+        {"7F", "Л", "Л", {}},
+        {"62 AC", "Ъь", "Ъь", {}},
+        // A byte outside the table, as a file held it, reads back as itself.
+        {"80", "\x80", "\x80", {}},
+        // Characters the game cannot draw: their UTF-8 bytes would read back as letters
+        // (« as Зы, Ь as дь), so they are written as "?".
+        {"3F 25 73 3F", "«%s»", "?%s?", {U'«', U'»'}},
+        {"3F", "Ь", "?", {U'Ь'}},
+        {"3F 3F", "Ёё", "??", {U'Ё', U'ё'}},
+        {"3F", "é", "?", {U'é'}},
+        {"3F", "—", "?", {U'—'}},
+        // A byte of the table alone, not part of UTF-8, would read back as its letter.
+        {"3F", "\xD0", "?", {U'\uFFFD'}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(toHex(UTF8ToRussian(c.text)), c.gameBytes);
+        Unencodable lost;
+        EXPECT_EQ(toHex(UTF8ToRussian(c.text, &lost)), c.gameBytes);
+        EXPECT_EQ(lost, c.lost);
         EXPECT_EQ(RussianToUTF8(fromHex(c.gameBytes)), c.loaded);
+    }
+}
+
+// The game draws ASCII and its letters. Twenty letters are ASCII bytes: the Latin letter and
+// its Cyrillic look-alike save as the same byte and are the same to the game.
+TEST(Russian, HeldCharactersAndTheLookAlikes)
+{
+    std::string latin;
+    std::string cyrillic;
+    int lookAlikes = 0;
+    for (const Letter &l : Letters) {
+        SCOPED_TRACE(toHex(std::string(1, static_cast<char>(l.game))));
+        EXPECT_TRUE(russianHolds(l.letter));
+        const char ascii = l.game < 0x80 ? static_cast<char>(l.game) : 0;
+        EXPECT_EQ(russianLookAlikeByte(l.letter), ascii);
+        if (!ascii)
+            continue;
+        ++lookAlikes;
+        Unencodable lost;
+        EXPECT_EQ(UTF8ToRussian(std::string(1, ascii), &lost), std::string(1, ascii));
+        EXPECT_EQ(UTF8ToRussian(utf8(l.letter), &lost), std::string(1, ascii));
+        EXPECT_TRUE(lost.empty());
+        latin += ascii;
+        cyrillic += utf8(l.letter);
+    }
+    EXPECT_EQ(lookAlikes, 20);
+    EXPECT_EQ(latin, "ABCEHKMOPTXabceopxy\x7F");
+    EXPECT_EQ(russianLookAlikesAsAscii(cyrillic), latin);
+    EXPECT_EQ(russianLookAlikesAsAscii("Мurkhоld «дым» \xD0"), "Murkhold «дым» \xD0");
+    for (char32_t c = 0; c < 0x80; ++c) {
+        EXPECT_TRUE(russianHolds(c));
+        EXPECT_EQ(russianLookAlikeByte(c), 0);
+    }
+    for (char32_t c : {U'Ь', U'Ё', U'ё', U'«', U'é', U'ƀ', U'—', U'€', U'中'}) {
+        EXPECT_FALSE(russianHolds(c)) << static_cast<unsigned>(c);
+        EXPECT_EQ(russianLookAlikeByte(c), 0);
     }
 }
 

@@ -44,8 +44,8 @@ TEST(StringCodec, EachNumberSelectsItsRoutine)
     }
 }
 
-// The game encodings list what they cannot hold as the code page beneath them does; the
-// Russian encoding and UTF-8 keep every byte, so they lose nothing.
+// The game encodings list what they cannot hold as the code page beneath them does, the
+// Russian encoding what is neither ASCII nor its letters; UTF-8 keeps every byte.
 TEST(StringCodec, ListsTheCharactersWithoutAnEquivalent)
 {
     const struct
@@ -58,7 +58,9 @@ TEST(StringCodec, ListsTheCharactersWithoutAnEquivalent)
         {852, "ą中♪", "EE 3F 3F", {0x4E2D, 0x266A}},
         {949, "ㄳก", "A4 A3 3F", {0x0E01}},
         {850, "•", "3F", {0x2022}},
-        {-1, "Ж中", "B4 E4 B8 AD", {}},
+        {-1, "Ж中", "B4 3F", {0x4E2D}},
+        {-1, "Cancel «%s»", "43 61 6E 63 65 6C 20 3F 25 73 3F", {0xAB, 0xBB}},
+        {852, "10°", "31 30 3F", {0xB0}},
         {65001, "中", "E4 B8 AD", {}},
     };
     for (const auto &c : cases) {

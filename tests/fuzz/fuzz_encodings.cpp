@@ -94,7 +94,13 @@ std::string textFrom(std::string_view input, const std::vector<std::string> &alp
 
 void checkRussian(std::string_view input)
 {
-    FUZZ_CHECK(mhs::UTF8ToRussian(mhs::RussianToUTF8(input)) == input);
+    // Loading then saving gives back every byte, unless bytes outside the table formed a
+    // character that the game cannot hold: saving says so.
+    mhs::Unencodable lost;
+    const std::string saved = mhs::UTF8ToRussian(mhs::RussianToUTF8(input), &lost);
+    FUZZ_CHECK(!lost.empty() || saved == input);
+    for (const char32_t c : lost)
+        FUZZ_CHECK(!mhs::russianHolds(c) && c != U'\uFFFD');
 
     static const std::vector<std::string> alphabet = [] {
         std::vector<std::string> kept;
