@@ -11,6 +11,7 @@
 #include "textformat.h"
 #include "textgroups.h"
 #include "utf16.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -664,8 +665,10 @@ private:
 class PotWriter : public StringWriter
 {
 public:
-    PotWriter(std::string_view creationDate, const ChunkSink &sink, std::size_t chunkSize)
-        : StringWriter(sink, chunkSize), m_creationDate(creationDate)
+    // `decoded`: the input is strings data, whose decoding puts U+FFFD for bytes it cannot read.
+    PotWriter(std::string_view creationDate, bool decoded, const ChunkSink &sink,
+              std::size_t chunkSize)
+        : StringWriter(sink, chunkSize), m_creationDate(creationDate), m_decoded(decoded)
     {
     }
     static std::uint32_t hashOf(std::string_view text)
@@ -677,6 +680,7 @@ public:
     void hashedString(std::string_view text, std::uint32_t hash) override
     {
         makeRoom(1);
+        check(text, rows);
         const auto row = static_cast<Link>(rows++);
         m_next.push_back(NoLink);
         const std::size_t table = tableOf(hash);
@@ -686,6 +690,8 @@ public:
     void hashedStrings(const std::vector<HashedString> &strings) override
     {
         makeRoom(strings.size());
+        for (std::size_t i = 0; i < strings.size(); ++i)
+            check(strings[i].text, rows + i);
         const auto first = static_cast<Link>(rows);
         rows += strings.size();
         m_next.resize(rows, NoLink);
@@ -706,7 +712,10 @@ public:
             m_order,
             [&](std::size_t t, std::size_t k, std::string &entries) {
                 const Table &table = m_tables[t];
-                appendPoEntry(entries, m_next, table.firsts[k], {}, table.text(k), {});
+                // The empty text has nothing to translate, and msgmerge would take its entry
+                // for the header.
+                if (!table.text(k).empty())
+                    appendPoEntry(entries, m_next, table.firsts[k], {}, table.text(k), {});
             },
             [&](std::string_view entries) { buffer.handOn(entries); });
         StringWriter::finish();
@@ -724,6 +733,24 @@ private:
     }
 
     static std::size_t tableOf(std::uint32_t hash) { return hash >> 29; }
+
+    // Notes what gettext's tools will refuse or what the decoding lost, as po-export does.
+    void check(std::string_view text, std::size_t row)
+    {
+        if (!isValidUtf8(text)) {
+            notes.invalidUtf8.push_back(row);
+        } else if (m_decoded) {
+            constexpr std::string_view replacement = "\xEF\xBF\xBD";
+            std::size_t count = 0;
+            for (std::size_t at = text.find(replacement); at != std::string_view::npos;
+                 at = text.find(replacement, at + replacement.size()))
+                ++count;
+            if (count) {
+                notes.replacements.push_back(row);
+                notes.undecodable += count;
+            }
+        }
+    }
 
     // The distinct texts whose hash falls to one table. Tables side by side, each filled by
     // its own thread, would share cache lines.
@@ -768,6 +795,7 @@ private:
     };
 
     std::string m_creationDate;
+    bool m_decoded;
     std::array<Table, TableCount> m_tables;
     std::vector<Link> m_next;          // by string: the next string of its group
     std::vector<std::uint8_t> m_order; // by distinct text, in order: its table
@@ -922,7 +950,8 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
             writer = std::make_unique<CsvWriter>(sink, chunkSize);
             break;
         case FileKind::Template:
-            writer = std::make_unique<PotWriter>(creationDate, sink, chunkSize);
+            writer = std::make_unique<PotWriter>(creationDate, input == FileKind::StringsData, sink,
+                                                 chunkSize);
             break;
         case FileKind::Unknown:
             writer = std::make_unique<CountingWriter>(sink, chunkSize, strings);

@@ -218,6 +218,8 @@ void keepListedLosses(FileNotes &notes, std::size_t listed)
     keepListed(notes.lineBreaks, notes.lineBreaksNotListed, listed);
     keepListed(notes.dat.unencodable, notes.dat.unencodableNotListed, listed);
     keepListed(notes.dat.cutAtZero, notes.dat.cutAtZeroNotListed, listed);
+    keepListed(notes.invalidUtf8, notes.invalidUtf8NotListed, listed);
+    keepListed(notes.replacements, notes.replacementsNotListed, listed);
 }
 
 std::vector<std::string> noteMessages(const FileNotes &notes, const std::string &path)
@@ -241,6 +243,21 @@ std::vector<std::string> noteMessages(const FileNotes &notes, const std::string 
         messages.push_back(countOfStrings(count) + " a zero byte and " +
                            (count == 1 ? "is" : "are") +
                            " cut there: " + stringNumbers(notes.dat.cutAtZero, count));
+    }
+    if (!notes.invalidUtf8.empty()) {
+        const std::size_t count = notes.invalidUtf8.size() + notes.invalidUtf8NotListed;
+        messages.push_back(countOfStrings(count) +
+                           " bytes that are not valid UTF-8, which gettext's tools refuse: " +
+                           stringNumbers(notes.invalidUtf8, count));
+    }
+    if (!notes.replacements.empty()) {
+        const std::size_t count = notes.replacements.size() + notes.replacementsNotListed;
+        messages.push_back(std::to_string(notes.undecodable) +
+                           (notes.undecodable == 1 ? " character" : " characters") +
+                           " could not be decoded and " + (notes.undecodable == 1 ? "is" : "are") +
+                           " U+FFFD in \"" + path + "\" (" + std::to_string(count) +
+                           (count == 1 ? " string" : " strings") +
+                           "): " + stringNumbers(notes.replacements, count));
     }
     if (notes.emptyStringsData) {
         messages.push_back("the table holds no strings: \"" + path +

@@ -33,6 +33,14 @@ struct FileNotes
     std::size_t lineBreaksNotListed = 0;
     // CSV read: the separator its records were read with (see CsvContent).
     char csvSeparator = ',';
+    // Template: texts that are not valid UTF-8, which gettext's tools refuse; and strings
+    // holding U+FFFD where a strings data input's decoding met bytes it could not read
+    // (`undecodable` such characters in all).
+    std::vector<std::size_t> invalidUtf8;
+    std::size_t invalidUtf8NotListed = 0;
+    std::vector<std::size_t> replacements;
+    std::size_t replacementsNotListed = 0;
+    std::size_t undecodable = 0;
 };
 
 // Reads the file in the format its extension names (.dat decoded with `codePage`, .txt,

@@ -255,8 +255,12 @@ std::string writePot(const StringTable &texts, std::string_view creationDate)
     std::string out;
     out.reserve(poSizeEstimate(texts) + creationDate.size());
     appendPoHeader(out, creationDate, {});
-    for (const std::size_t first : groups.firsts)
-        appendPoEntry(out, groups.next, first, {}, texts[first], {});
+    for (const std::size_t first : groups.firsts) {
+        // The empty text has nothing to translate, and msgmerge would take its entry for the
+        // header.
+        if (!texts[first].empty())
+            appendPoEntry(out, groups.next, first, {}, texts[first], {});
+    }
     return out;
 }
 

@@ -20,7 +20,8 @@ namespace mhs {
 std::string potCreationDate(const QDateTime &when, const QLocale &locale);
 
 // A gettext template with one entry per distinct text, in the order of first occurrence,
-// each listing the numbers of the strings that carry it.
+// each listing the numbers of the strings that carry it. The empty text has none: there is
+// nothing to translate, and msgmerge's fuzzy matching would take its entry for the header.
 std::string writePot(const StringTable &texts, std::string_view creationDate);
 
 // The strings of a table grouped by equal keys: the first string of each group, in order,

@@ -37,10 +37,13 @@ TextPair pairOf(std::string_view source, std::string_view translation)
 }
 
 // The translation export, a run of strings at a time: each distinct pair of texts is kept
-// once with its first and last string, and every string links to the next of its pair (4
-// bytes each). The pairs are kept in eight tables by the hash of their source text, so that
-// all pairs of one source text share a table: the thread that places a new pair also tells
-// whether its source text came in an earlier one, which gives it a context of its own.
+// once with its first and last string and how many strings it has, and every string links to
+// the next of its pair (4 bytes each). The pairs are kept in eight tables by the hash of their
+// source text, so that all pairs of one source text share a table: the thread that places a
+// new pair also finds the first pair of its source text. At the end the pair of each source
+// text with the most strings (the first on a tie) is the plain entry; the others get a context
+// of their own. The most frequent, not the first: the plain entry is the one that msgmerge
+// keeps and that applies to every string of the text without a context of its own.
 class TranslationWriter
 {
 public:
@@ -76,6 +79,8 @@ public:
     TranslationExport finish(std::string_view creationDate, std::string_view language,
                              const std::function<void(std::string_view)> &sink)
     {
+        for (Table &table : m_tables)
+            table.choosePlainEntries();
         std::string header;
         appendPoHeader(header, creationDate, language);
         sink(header);
@@ -83,6 +88,10 @@ public:
             m_order,
             [&](std::size_t t, std::size_t k, std::string &out) {
                 const Table &table = m_tables[t];
+                // The empty text has nothing to translate, and msgmerge would take its entry
+                // for the header.
+                if (table.flags[k] & EmptySource)
+                    return;
                 const Link first = table.firsts[k];
                 const std::string context = table.flags[k] & OwnContext
                                                 ? "guitext:" + std::to_string(first)
@@ -93,10 +102,11 @@ public:
             sink);
 
         TranslationExport result;
-        result.entries = m_order.size();
         for (const Table &table : m_tables) {
             for (std::size_t k = 0; k < table.firsts.size(); ++k) {
                 const std::uint8_t flags = table.flags[k];
+                if (!(flags & EmptySource))
+                    ++result.entries;
                 if (!(flags & (LineBreakMismatch | InvalidUtf8)))
                     continue;
                 for (Link i = table.firsts[k]; i != NoLink; i = m_next[i]) {
@@ -122,9 +132,10 @@ private:
     };
     // What a pair is, decided once when it first comes.
     enum : std::uint8_t {
-        OwnContext = 1,        // its source text came in an earlier pair
+        OwnContext = 1,        // another pair of its source text is the plain entry
         LineBreakMismatch = 2, // msgfmt --check-format refuses it
         InvalidUtf8 = 4,       // gettext's tools (and the import) refuse it
+        EmptySource = 8,       // not written
     };
     static std::uint8_t checks(const TextPair &pair)
     {
@@ -138,6 +149,8 @@ private:
             flags |= LineBreakMismatch;
         if (!isValidUtf8(pair.source) || !isValidUtf8(pair.translation))
             flags |= InvalidUtf8;
+        if (pair.source.empty())
+            flags = EmptySource;
         return flags;
     }
 
@@ -158,6 +171,7 @@ private:
                     arena.text(translations[k]) == pair.translation) {
                     next[lasts[k]] = row;
                     lasts[k] = row;
+                    ++counts[k];
                     return false;
                 }
             }
@@ -169,7 +183,7 @@ private:
             sourceHashes.push_back(hash.source);
             sources.push_back(arena.add(pair.source));
             translations.push_back(arena.add(pair.translation));
-            std::uint8_t flags = checks(pair);
+            counts.push_back(1);
             // The source texts, each found by its first pair.
             if (2 * (sourceCount + 1) > sourceSlots.size())
                 growSources();
@@ -178,17 +192,33 @@ private:
             for (; sourceSlots[at] != EmptySlot; at = (at + 1) & mask) {
                 const std::uint32_t earlier = sourceSlots[at];
                 if (sourceHashes[earlier] == hash.source &&
-                    arena.text(sources[earlier]) == pair.source) {
-                    flags |= OwnContext;
+                    arena.text(sources[earlier]) == pair.source)
                     break;
-                }
             }
             if (sourceSlots[at] == EmptySlot) {
                 sourceSlots[at] = k;
                 ++sourceCount;
             }
-            this->flags.push_back(flags);
+            sourceFirsts.push_back(sourceSlots[at]);
+            this->flags.push_back(checks(pair));
             return true;
+        }
+        // Marks every pair but the most frequent of its source text (the first on a tie:
+        // the pairs are in the order of their first strings) as one with a context.
+        void choosePlainEntries()
+        {
+            // By the first pair of each source text: its most frequent pair so far.
+            std::vector<std::uint32_t> plain(firsts.size());
+            for (std::size_t k = 0; k < firsts.size(); ++k) {
+                const std::uint32_t first = sourceFirsts[k];
+                if (first == k || counts[k] > counts[plain[first]])
+                    plain[first] = static_cast<std::uint32_t>(k);
+            }
+            for (std::size_t k = 0; k < firsts.size(); ++k) {
+                flags[k] = static_cast<std::uint8_t>(flags[k] & ~OwnContext);
+                if (plain[sourceFirsts[k]] != k)
+                    flags[k] |= OwnContext;
+            }
         }
         void prefetch(Hashes hash) const
         {
@@ -220,9 +250,12 @@ private:
         std::vector<std::uint32_t> slots;       // by the hash of both texts
         std::vector<std::uint32_t> sourceSlots; // the first pair of each source text
         std::size_t sourceCount = 0;
-        // By pair: its first and last string, its hashes, where its texts are and its flags.
+        // By pair: its first and last string, how many strings it has, the first pair of its
+        // source text, its hashes, where its texts are and its flags.
         BlockVector<Link> firsts;
         BlockVector<Link> lasts;
+        BlockVector<std::uint32_t> counts;
+        BlockVector<std::uint32_t> sourceFirsts;
         BlockVector<std::uint32_t> pairHashes;
         BlockVector<std::uint32_t> sourceHashes;
         BlockVector<std::uint64_t> sources;
@@ -270,8 +303,10 @@ public:
             m_conversion->setStringSink([this](std::string_view text) {
                 m_texts += text;
                 m_ends.push_back(m_texts.size());
+                ++m_strings;
             });
         }
+        m_strings = 0;
         m_pieces = std::make_unique<FilePieces>(
             m_file.path, m_kind == FileKind::StringsData ? PieceSize : DefaultPieceSize);
         m_ended = false;
@@ -280,6 +315,9 @@ public:
     }
 
     bool ended() const { return m_ended; }
+    // The strings read so far.
+    std::size_t strings() const { return m_strings; }
+    const std::string &path() const { return m_file.path; }
     // Whether the conversion asked, at the end, to be read again.
     bool readAgain() const { return m_readAgain; }
     // Reads a piece, or at the end of the file finishes the conversion.
@@ -343,9 +381,23 @@ private:
     std::string m_texts;
     std::vector<std::size_t> m_ends;
     std::size_t m_taken = 0;
+    std::size_t m_strings = 0;
 };
 
 } // namespace
+
+void checkSameLength(const std::string &sourcePath, std::size_t sourceStrings,
+                     const std::string &otherPath, std::size_t otherStrings)
+{
+    if (sourceStrings == otherStrings)
+        return;
+    throw TableLengthError(
+        "\"" + sourcePath + "\" holds " + std::to_string(sourceStrings) + " strings and \"" +
+        otherPath + "\" " + std::to_string(otherStrings) +
+        ": tables are paired by number, so nothing was written (after a game update, "
+        "mhstrings-cli update OLD_SOURCE TRANSLATION NEW_SOURCE OUTPUT carries a translation "
+        "over to the new source string by string)");
+}
 
 TranslationExport writeTranslation(const StringTable &source, const StringTable &translation,
                                    std::string_view creationDate, std::string_view language,
@@ -446,6 +498,8 @@ TranslationExport exportTranslationFiles(const std::string &path, const TableFil
             }
         }
         if (!again) {
+            checkSameLength(sources.path(), sources.strings(), translations.path(),
+                            translations.strings());
             pairUp();
             AtomicFile file(path);
             TranslationExport result =

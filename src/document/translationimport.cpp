@@ -5,12 +5,14 @@
 #include "parallel.h"
 #include "potformat.h"
 #include "stringcodec.h"
+#include "translationchecks.h"
 #include "utf8.h"
 
 #include <QDateTime>
 #include <QLocale>
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 
 namespace mhs {
@@ -62,6 +64,56 @@ bool holdsText(const StringTable &source, std::size_t number, const std::string 
     return number < source.size() && source[number] == text;
 }
 
+// The string that a "guitext:N" context names, or nothing for any other context.
+std::optional<std::size_t> contextString(const std::optional<std::string> &context)
+{
+    constexpr std::string_view prefix = "guitext:";
+    if (!context || context->size() <= prefix.size() ||
+        std::string_view(*context).substr(0, prefix.size()) != prefix)
+        return std::nullopt;
+    std::size_t number = 0;
+    const char *begin = context->data() + prefix.size();
+    const char *end = context->data() + context->size();
+    const auto [ptr, ec] = std::from_chars(begin, end, number);
+    if (ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return number;
+}
+
+// What the entries give each string: a plain entry's translation, and one of an entry with
+// the string's own context, which comes first. The first entry of each kind wins.
+struct Given
+{
+    // Claimed by an entry with its context: an empty text keeps the string as it is.
+    static inline const std::string Kept;
+
+    std::vector<const std::string *> plain;
+    std::vector<const std::string *> own;
+    std::vector<bool> conflicting;
+    std::vector<std::size_t> conflicts;
+
+    explicit Given(std::size_t count)
+        : plain(count, nullptr), own(count, nullptr), conflicting(count)
+    {
+    }
+    void give(std::vector<const std::string *> &kind, std::size_t target, const std::string &text)
+    {
+        if (!kind[target]) {
+            kind[target] = &text;
+        } else if (*kind[target] != text && !conflicting[target]) {
+            conflicting[target] = true;
+            conflicts.push_back(target);
+        }
+    }
+    // The translation of string i, or nothing.
+    const std::string *of(std::size_t i) const
+    {
+        if (own[i])
+            return own[i] == &Kept ? nullptr : own[i];
+        return plain[i];
+    }
+};
+
 } // namespace
 
 TranslationImport applyTranslation(const StringTable &source, const std::vector<PoEntry> &entries,
@@ -70,31 +122,54 @@ TranslationImport applyTranslation(const StringTable &source, const std::vector<
     TranslationImport result;
     TranslationImportCounts &counts = result.counts;
     const TextIndex index(source);
-    // The translation each string got first; later different ones are conflicts.
-    std::vector<const std::string *> given(source.size(), nullptr);
-    std::vector<bool> conflicting(source.size(), false);
+    Given given(source.size());
     std::vector<std::size_t> targets;
 
     for (const PoEntry &entry : entries) {
-        if (entry.isHeader() || entry.obsolete)
+        if (entry.isHeader())
+            continue;
+        // A context "guitext:N" names its string wherever the entry is: msgmerge makes such
+        // entries obsolete (no template has their context), and a tool may drop references.
+        const std::optional<std::size_t> named = contextString(entry.context);
+        if (entry.obsolete && !named)
             continue;
         if (entry.plural) {
             ++counts.plural;
             continue;
         }
-        if (entry.msgstr.empty())
+        // The empty text has nothing to translate: whatever an entry says of it (msgmerge
+        // may have matched the header to it) is passed over.
+        if (entry.msgid.empty()) {
+            if (!entry.msgstr.empty())
+                ++counts.emptySource;
             continue;
-        if (entry.fuzzy) {
-            ++counts.fuzzy;
-            if (!options.applyFuzzy)
-                continue;
         }
+        const bool translated = !entry.msgstr.empty();
+        if (translated && entry.fuzzy)
+            ++counts.fuzzy;
+        const bool applies = translated && (!entry.fuzzy || options.applyFuzzy);
+        // An entry without a translation changes nothing, except that one with a string's
+        // own context keeps that string from the plain entry, as gettext would.
+        if (!applies && !named)
+            continue;
+
         targets.clear();
         const bool referencesHold =
             !entry.references.empty() &&
             std::all_of(entry.references.begin(), entry.references.end(),
                         [&](std::size_t number) { return holdsText(source, number, entry.msgid); });
-        if (referencesHold) {
+        if (named) {
+            // Its own string and those of its references while they hold its text; never
+            // found by the text alone, which would spread a one-off translation.
+            if (holdsText(source, *named, entry.msgid))
+                targets.push_back(*named);
+            if (referencesHold)
+                targets.insert(targets.end(), entry.references.begin(), entry.references.end());
+            if (targets.empty()) {
+                ++counts.stale;
+                continue;
+            }
+        } else if (referencesHold) {
             targets = entry.references;
         } else {
             // The source changed since the template: the text, wherever it is now.
@@ -107,14 +182,13 @@ TranslationImport applyTranslation(const StringTable &source, const std::vector<
             ++counts.moved;
         }
         for (const std::size_t target : targets) {
-            if (!given[target]) {
-                given[target] = &entry.msgstr;
-            } else if (*given[target] != entry.msgstr && !conflicting[target]) {
-                conflicting[target] = true;
-                result.conflictStrings.push_back(target);
-            }
+            if (named)
+                given.give(given.own, target, applies ? entry.msgstr : Given::Kept);
+            else
+                given.give(given.plain, target, entry.msgstr);
         }
     }
+    result.conflictStrings = std::move(given.conflicts);
     std::sort(result.conflictStrings.begin(), result.conflictStrings.end());
     counts.conflicts = result.conflictStrings.size();
 
@@ -122,24 +196,30 @@ TranslationImport applyTranslation(const StringTable &source, const std::vector<
     const StringTable &base = onto ? *onto : source;
     result.texts.reserve(std::max(base.size(), source.size()), 0);
     for (std::size_t i = 0; i < std::max(base.size(), source.size()); ++i) {
-        if (i < source.size() && given[i])
-            result.texts.append(*given[i]);
+        const std::string *translation = i < source.size() ? given.of(i) : nullptr;
+        if (translation)
+            result.texts.append(*translation);
         else
             result.texts.append(i < base.size() ? base[i] : source[i]);
     }
     std::optional<StringCodec> codec;
     if (options.codePage && !isUtf8CodePage(*options.codePage))
         codec.emplace(*options.codePage);
+    const TranslationChecks checks;
     for (std::size_t i = 0; i < source.size(); ++i) {
-        if (!given[i])
+        if (!given.of(i))
             continue;
         ++counts.translated;
         // What the code page cannot hold does not come back from it unchanged.
         if (codec && codec->decode(codec->encode(result.texts[i])) != result.texts[i])
             result.unencodableStrings.push_back(i);
+        // The editor's own placeholder check: a wrong printf directive can crash the game.
+        if (checks.check(result.texts[i], source[i]).has(TranslationProblem::Placeholders))
+            result.placeholderStrings.push_back(i);
     }
     counts.untranslated = source.size() - counts.translated;
     counts.unencodable = result.unencodableStrings.size();
+    counts.placeholders = result.placeholderStrings.size();
     return result;
 }
 
@@ -163,6 +243,11 @@ std::string languageForPoPath(std::string_view path)
     // "mhstrings.fr" names its language after the last dot.
     if (const std::size_t inner = name.rfind('.'); inner != std::string_view::npos)
         name = name.substr(inner + 1);
+    return isLanguageCode(name) ? std::string(name) : std::string();
+}
+
+bool isLanguageCode(std::string_view name)
+{
     // ll, lll, ll_CC, ll@variant: the shapes of gettext's language codes.
     const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
     const auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
@@ -170,10 +255,10 @@ std::string languageForPoPath(std::string_view path)
     while (at < name.size() && lower(name[at]))
         ++at;
     if (at < 2 || at > 3)
-        return {};
+        return false;
     if (at < name.size() && name[at] == '_') {
         if (name.size() < at + 3 || !upper(name[at + 1]) || !upper(name[at + 2]))
-            return {};
+            return false;
         at += 3;
     }
     if (at < name.size() && name[at] == '@') {
@@ -182,9 +267,9 @@ std::string languageForPoPath(std::string_view path)
         while (at < name.size() && lower(name[at]))
             ++at;
         if (at == start)
-            return {};
+            return false;
     }
-    return at == name.size() ? std::string(name) : std::string();
+    return at == name.size();
 }
 
 } // namespace mhs

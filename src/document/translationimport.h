@@ -31,6 +31,10 @@ struct TranslationImportCounts
     std::size_t conflicts = 0;    // strings that two entries translate differently
     std::size_t unencodable = 0;  // translated strings the code page cannot hold
     std::size_t plural = 0;       // plural entries, skipped (entries)
+    // Entries that translate the empty text, passed over: an empty string never changes.
+    std::size_t emptySource = 0;
+    // Translated strings whose printf directives differ from their source's (applied).
+    std::size_t placeholders = 0;
 };
 
 struct TranslationImport
@@ -39,12 +43,24 @@ struct TranslationImport
     TranslationImportCounts counts;
     std::vector<std::size_t> conflictStrings;    // ascending
     std::vector<std::size_t> unencodableStrings; // ascending
+    std::vector<std::size_t> placeholderStrings; // ascending
 };
 
 // Applies catalogue entries to `source`, the table the template was made from. Without
 // `onto` untranslated strings keep the source's texts; with it the result starts from
 // `onto`'s texts (an existing translation; strings it lacks take the source's), and the
 // source serves only to check the references.
+//
+// The rules: a plain entry applies to the strings its references name while they hold its
+// msgid, else to every string whose text is its msgid (moved), else to none (stale). An
+// entry with the context "guitext:N" applies to string N while N holds its msgid (and to its
+// references while they do), whether it has references or not and even when obsolete (as
+// msgmerge leaves it); it comes before the plain entry for those strings, which is no
+// conflict, and when it has no translation (or is fuzzy and not applied) it keeps them as
+// they are. Other obsolete entries, the header and empty translations change nothing; the
+// empty text is never translated. Where two entries of one kind translate a string
+// differently, the first wins (conflicts). Translations whose printf directives differ from
+// the source's are applied and listed.
 TranslationImport applyTranslation(const StringTable &source, const std::vector<PoEntry> &entries,
                                    const TranslationImportOptions &options,
                                    const StringTable *onto = nullptr);
@@ -83,6 +99,17 @@ TranslationExport writeTranslation(const StringTable &source, const StringTable 
 TranslationExport exportTranslationFile(const std::string &path, const StringTable &source,
                                         const StringTable &translation, std::string_view language);
 
+// Two tables paired by number whose string counts differ: after a game update the same
+// number names another string, so a pairing would put translations on the wrong strings.
+class TableLengthError : public FileError
+{
+public:
+    using FileError::FileError;
+};
+// Throws TableLengthError naming both files and counts unless the counts are equal.
+void checkSameLength(const std::string &sourcePath, std::size_t sourceStrings,
+                     const std::string &otherPath, std::size_t otherStrings);
+
 // A table file to read a piece at a time: .dat (read with `codePage`), .txt or .csv.
 struct TableFile
 {
@@ -91,12 +118,15 @@ struct TableFile
 };
 // exportTranslationFile for two table files, read a piece at a time side by side: only the
 // distinct pairs of texts are kept, never a table. Throws FileError, also for a strings data
-// file without strings ("\"<path>\" holds no strings"); nothing is written then.
+// file without strings ("\"<path>\" holds no strings"), and TableLengthError when the two
+// hold different numbers of strings; nothing is written then.
 TranslationExport exportTranslationFiles(const std::string &path, const TableFile &source,
                                          const TableFile &translation, std::string_view language);
 
 // The language code that a catalogue's file name gives: "fr.po", "pt_BR.po" and
 // "mhstrings.fr.po" name one; otherwise an empty text.
 std::string languageForPoPath(std::string_view path);
+// Whether `name` has the shape of a gettext language code: "fr", "pt_BR", "sr@latin".
+bool isLanguageCode(std::string_view name);
 
 } // namespace mhs

@@ -192,10 +192,11 @@ TEST_F(TranslationTest, ImportWarnsOfWhatTheCataloguePassesOver)
     };
     importTranslation();
     // changed, translated, untranslated, fuzzy, moved, stale, conflicts, unencodable, plural
-    EXPECT_EQ(shown, numbers({3, 3, 4, 0, 1, 0, 1, 1, 1}));
-    // The first of two translations wins; the catalogue's UTF-8 bytes become the cells' as
-    // they are, and the bytes of strings it leaves survive exactly.
-    EXPECT_EQ(texts(), (Texts{"Oui", "No", "Oui", "File", "Files", "\xe9\x96\x8b\xe3\x81\x8f",
+    EXPECT_EQ(shown, numbers({3, 3, 4, 0, 1, 0, 0, 1, 1}));
+    // String 2's own context comes before the plain entry, which is no conflict; the
+    // catalogue's UTF-8 bytes become the cells' as they are, and the bytes of strings it
+    // leaves survive exactly.
+    EXPECT_EQ(texts(), (Texts{"Oui", "No", "Ouais", "File", "Files", "\xe9\x96\x8b\xe3\x81\x8f",
                               "\xff\xfe kept"}));
 }
 
@@ -399,7 +400,7 @@ TEST_F(TranslationTest, ExportNotesWhatItLeftOutAndStopsWhenAsked)
     exportTranslation();
     ASSERT_EQ(dialogs->messages.size(), 1);
     EXPECT_EQ(dialogs->messages.at(0),
-              QStringLiteral("Exported 3 entries to \"fr.po\".\n"
+              QStringLiteral("Exported 2 entries to \"fr.po\".\n"
                              "2 strings past the end of the source were left out.\n"
                              "Strings whose line breaks at either end differ from their source, "
                              "which msgfmt --check refuses: 0."));

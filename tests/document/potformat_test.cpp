@@ -42,9 +42,9 @@ TEST(PotFormat, WritesTheHeaderThenOneEntryPerDistinctText)
          entry("guitext:0 guitext:2 guitext:3", "Yes") + entry("guitext:1", "No")},
         {{"Yes", "yes", "Yes "},
          entry("guitext:0", "Yes") + entry("guitext:1", "yes") + entry("guitext:2", "Yes ")},
-        {{"a", "", "b", "", ""},
-         entry("guitext:0", "a") + entry("guitext:1 guitext:3 guitext:4", "") +
-             entry("guitext:2", "b")},
+        // No entry for the empty text: msgmerge would take it for the header.
+        {{"a", "", "b", "", ""}, entry("guitext:0", "a") + entry("guitext:2", "b")},
+        {{"", ""}, ""},
         // Texts are compared as they are, not in their escaped form.
         {{"a\"b", "back\\slash", "two\nlines\r", "tab\t\xC3\xA9", "a\"b"},
          entry("guitext:0 guitext:4", "a\\\"b") + entry("guitext:1", "back\\\\slash") +
@@ -69,7 +69,7 @@ TEST(PotFormat, ManyRepeatedTextsGiveTheEntriesOfThePlainSearch)
     std::string expected;
     std::vector<bool> written(texts.size(), false);
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (written[i])
+        if (written[i] || texts[i].empty())
             continue;
         std::string references = "guitext:" + std::to_string(i);
         for (std::size_t j = i + 1; j < texts.size(); ++j) {

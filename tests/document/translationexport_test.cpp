@@ -71,21 +71,20 @@ TEST(TranslationExportFiles, GivesWhatTheTablesGive)
         std::string translationBytes;
     };
     const Case cases[] = {
-        // Padding after the last string of each, and a translation that ends first.
-        {"strings data, translation shorter", "eng.dat",
-         std::string("Yes\0No\0Yes\0Quit\0\0Same\0Load\0\0\0", 30), "fra.dat",
-         std::string("Oui\0Non\0Si\0\0\0Same\0\0\0", 21)},
-        {"translation longer", "eng.txt", "Yes\r\nNo\r\n\r\n", "fra.dat",
-         std::string("Oui\0Non\0\0Extra\0More\0", 21)},
+        // Padding after the last string of each.
+        {"strings data", "eng.dat", std::string("Yes\0No\0Yes\0Quit\0\0Same\0Load\0\0\0", 30),
+         "fra.dat", std::string("Oui\0Non\0Si\0\0\0Same\0Charger\0\0", 28)},
+        {"text and strings data", "eng.txt", "Yes\r\nNo\r\nYes\r\n", "fra.dat",
+         std::string("Oui\0Non\0Oui\0", 12)},
         {"line breaks and bytes that are no UTF-8", "eng.csv",
-         "1,\"a\n\"\r\n2,\"\nb\"\r\n3,ok\r\n4,\"x\"\r\n", "fra.dat",
+         "Number,Text\r\n1,\"a\n\"\r\n2,\"\nb\"\r\n3,ok\r\n4,\"x\"\r\n", "fra.dat",
          std::string("A\0B\0\xFF\0x\0", 9)},
         // Records of one field each while their lines hold ";": both are read again.
         {"both files read again with another separator", "eng.csv",
          "number;text\r\n1;Yes\r\n2;No\r\n3;Yes\r\n", "fra.csv",
          "number;text\r\n1;Oui\r\n2;Non\r\n3;Si\r\n"},
         {"one file read again", "eng.txt", "Yes\r\nNo\r\nYes\r\n", "fra.csv",
-         "1;Oui\r\n2;Non\r\n3;Oui\r\n"},
+         "number;text\r\n1;Oui\r\n2;Non\r\n3;Oui\r\n"},
         // Several pieces of each file, and runs of many strings on several threads.
         {"many strings", "eng.dat", manySource, "fra.txt", manyTranslation},
     };
@@ -131,6 +130,43 @@ TEST(TranslationExportFiles, ManyStringsComeBackThroughTheImport)
         differing += back.texts[i] != translation[i];
     EXPECT_EQ(differing, 0u);
     EXPECT_EQ(back.counts.conflicts, 0u);
+}
+
+// After a game update the same number names another string: tables of different lengths
+// are refused, whichever is longer, in any format.
+TEST(TranslationExportFiles, TablesOfDifferentLengthsWriteNothing)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    writeWholeFile(folder + "/new_eng.dat", std::string("New\0OK\0Cancel\0", 14));
+    writeWholeFile(folder + "/old_fra.txt", "Bien\r\nAnnuler\r\n");
+    writeWholeFile(folder + "/old_eng.csv", "Number,Text\r\n0,OK\r\n1,Cancel\r\n");
+    writeWholeFile(folder + "/fr.po", "kept");
+    const struct
+    {
+        std::string source;
+        std::string translation;
+        std::string message;
+    } cases[] = {
+        {"new_eng.dat", "old_fra.txt", "holds 3 strings and \"" + folder + "/old_fra.txt\" 2"},
+        {"old_fra.txt", "new_eng.dat", "holds 2 strings and \"" + folder + "/new_eng.dat\" 3"},
+    };
+    for (const auto &c : cases) {
+        try {
+            exportTranslationFiles(folder + "/fr.po", {folder + "/" + c.source, 850},
+                                   {folder + "/" + c.translation, 850}, "fr");
+            ADD_FAILURE() << "no error";
+        } catch (const TableLengthError &error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "\"" + folder + "/" + c.source + "\" " + c.message +
+                          ": tables are paired by number, so nothing was written (after a game "
+                          "update, mhstrings-cli update OLD_SOURCE TRANSLATION NEW_SOURCE OUTPUT "
+                          "carries a translation over to the new source string by string)");
+        }
+        EXPECT_EQ(readWholeFile(folder + "/fr.po"), "kept");
+    }
+    EXPECT_NO_THROW(exportTranslationFiles(folder + "/fr.po", {folder + "/old_eng.csv", 850},
+                                           {folder + "/old_fra.txt", 850}, "fr"));
 }
 
 TEST(TranslationExportFiles, AFileWithoutStringsWritesNothing)

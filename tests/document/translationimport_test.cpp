@@ -19,12 +19,13 @@ using Texts = std::vector<std::string>;
 const std::string Header = "msgid \"\"\nmsgstr \"\"\n"
                            "\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
 
-// translated, untranslated, fuzzy, moved, stale, conflicts, unencodable, plural
-using Counts = std::array<std::size_t, 8>;
+// translated, untranslated, fuzzy, moved, stale, conflicts, unencodable, plural, placeholders,
+// empty source
+using Counts = std::array<std::size_t, 10>;
 Counts countsOf(const TranslationImportCounts &c)
 {
-    return {c.translated, c.untranslated, c.fuzzy,       c.moved,
-            c.stale,      c.conflicts,    c.unencodable, c.plural};
+    return {c.translated, c.untranslated, c.fuzzy,  c.moved,        c.stale,
+            c.conflicts,  c.unencodable,  c.plural, c.placeholders, c.emptySource};
 }
 
 const Texts Source = {"Yes", "No", "Yes", "Quit", "", "Load", "Save"};
@@ -74,10 +75,19 @@ TEST(TranslationImport, AppliesEntriesByTheirRules)
          "msgstr[1] \"Sauvers\"\n",
          Source,
          {0, 7, 0, 0, 0, 0, 0, 1}},
-        {"the empty text is an entry like any other",
-         "#: guitext:4\nmsgctxt \"\"\nmsgid \"\"\nmsgstr \"(vide)\"\n",
-         {"Yes", "No", "Yes", "Quit", "(vide)", "Load", "Save"},
-         {1, 6, 0, 0, 0, 0, 0, 0}},
+        // An empty string has nothing to translate, whatever the catalogue says of it.
+        {"the empty text is never translated",
+         "#: guitext:4\nmsgctxt \"\"\nmsgid \"\"\nmsgstr \"(vide)\"\n\n"
+         "msgctxt \"guitext:4\"\nmsgid \"\"\nmsgstr \"(rien)\"\n",
+         Source,
+         {0, 7, 0, 0, 0, 0, 0, 0, 0, 2}},
+        // What msgmerge's fuzzy matching makes of a template's entry for the empty text.
+        {"the header matched to the empty text, even with --fuzzy",
+         "#, fuzzy\n#: guitext:4\nmsgctxt \"\"\nmsgid \"\"\n"
+         "msgstr \"Project-Id-Version: \\nLanguage: fr\\n\"\n",
+         Source,
+         {0, 7, 0, 0, 0, 0, 0, 0, 0, 1},
+         true},
         {"stale reference, text found elsewhere: moved",
          "#: guitext:1\nmsgid \"Quit\"\nmsgstr \"Quitter\"\n",
          {"Yes", "No", "Yes", "Quitter", "", "Load", "Save"},
@@ -97,13 +107,46 @@ TEST(TranslationImport, AppliesEntriesByTheirRules)
          {1, 6, 0, 1, 1, 0, 0, 0}},
         {"conflicts: the first entry wins",
          "#: guitext:0 guitext:2\nmsgctxt \"\"\nmsgid \"Yes\"\nmsgstr \"Oui\"\n\n"
-         "#: guitext:2\nmsgctxt \"guitext:2\"\nmsgid \"Yes\"\nmsgstr \"Si\"\n\n"
+         "#: guitext:2\nmsgctxt \"other\"\nmsgid \"Yes\"\nmsgstr \"Si\"\n\n"
          "#: guitext:1\nmsgctxt \"\"\nmsgid \"No\"\nmsgstr \"Non\"\n\n"
          "#: guitext:1\nmsgctxt \"again\"\nmsgid \"No\"\nmsgstr \"Non\"\n",
          {"Oui", "Non", "Oui", "Quit", "", "Load", "Save"},
          {3, 4, 0, 0, 0, 1, 0, 0},
          false,
          {2}},
+        // A context "guitext:N" names string N: it comes before the plain entry there, which
+        // is no conflict, with references, without, or obsolete as msgmerge leaves it.
+        {"a string's own context with references",
+         "#: guitext:0 guitext:2\nmsgctxt \"\"\nmsgid \"Yes\"\nmsgstr \"Oui\"\n\n"
+         "#: guitext:2\nmsgctxt \"guitext:2\"\nmsgid \"Yes\"\nmsgstr \"Si\"\n",
+         {"Oui", "No", "Si", "Quit", "", "Load", "Save"},
+         {2, 5, 0, 0, 0, 0, 0, 0}},
+        {"a string's own context before the plain entry, references lost",
+         "msgctxt \"guitext:0\"\nmsgid \"Yes\"\nmsgstr \"Si\"\n\n"
+         "msgctxt \"\"\nmsgid \"Yes\"\nmsgstr \"Oui\"\n",
+         {"Si", "No", "Oui", "Quit", "", "Load", "Save"},
+         {2, 5, 0, 1, 0, 0, 0, 0}},
+        {"a string's own context made obsolete by msgmerge",
+         "#: guitext:0 guitext:2\nmsgctxt \"\"\nmsgid \"Yes\"\nmsgstr \"Oui\"\n\n"
+         "#~ msgctxt \"guitext:2\"\n#~ msgid \"Yes\"\n#~ msgstr \"Si\"\n",
+         {"Oui", "No", "Si", "Quit", "", "Load", "Save"},
+         {2, 5, 0, 0, 0, 0, 0, 0}},
+        {"a string's own context, fuzzy and obsolete, applied when asked",
+         "#, fuzzy\n#~ msgctxt \"guitext:5\"\n#~ msgid \"Load\"\n#~ msgstr \"Charger\"\n",
+         {"Yes", "No", "Yes", "Quit", "", "Charger", "Save"},
+         {1, 6, 1, 0, 0, 0, 0, 0},
+         true},
+        {"a string's own context untranslated keeps it from the plain entry",
+         "#: guitext:0 guitext:2\nmsgctxt \"\"\nmsgid \"Yes\"\nmsgstr \"Oui\"\n\n"
+         "#: guitext:2\nmsgctxt \"guitext:2\"\nmsgid \"Yes\"\nmsgstr \"\"\n",
+         {"Oui", "No", "Yes", "Quit", "", "Load", "Save"},
+         {1, 6, 0, 0, 0, 0, 0, 0}},
+        // A one-off translation is never spread by its text.
+        {"a string's own context whose string changed: stale",
+         "#: guitext:1\nmsgctxt \"guitext:1\"\nmsgid \"Yes\"\nmsgstr \"Si\"\n\n"
+         "#~ msgctxt \"guitext:70\"\n#~ msgid \"Yes\"\n#~ msgstr \"Si\"\n",
+         Source,
+         {0, 7, 0, 0, 2, 0, 0, 0}},
         {"a moved entry conflicts with one that holds",
          "#: guitext:3\nmsgid \"Quit\"\nmsgstr \"Quitter\"\n\n"
          "#: guitext:0\nmsgid \"Quit\"\nmsgctxt \"x\"\nmsgid \"Quit\"\nmsgstr \"Sortir\"\n",
@@ -127,6 +170,21 @@ TEST(TranslationImport, AppliesEntriesByTheirRules)
             EXPECT_EQ(result.conflictStrings, c.conflicts);
         }
     }
+}
+
+// The editor's placeholder check on every translated string: applied, and listed.
+TEST(TranslationImport, ListsTranslationsWhosePlaceholdersDiffer)
+{
+    const StringTable source = {"Hello, %s!", "%d of %d", "%1$s by %2$s", "50%", "Bye %s"};
+    const std::string po = Header + "msgid \"Hello, %s!\"\nmsgstr \"Bonjour %d\"\n\n" +
+                           "msgid \"%d of %d\"\nmsgstr \"%d sur %d\"\n\n" +
+                           "msgid \"%1$s by %2$s\"\nmsgstr \"%2$s : %1$s\"\n\n" +
+                           "msgid \"50%\"\nmsgstr \"50 %\"\n\n" +
+                           "msgid \"Bye %s\"\nmsgstr \"Au revoir\"\n";
+    const TranslationImport result = applyTranslation(source, readPo(po, "fr.po"), {});
+    EXPECT_EQ(result.texts[0], "Bonjour %d");
+    EXPECT_EQ(result.placeholderStrings, (std::vector<std::size_t>{0, 4}));
+    EXPECT_EQ(result.counts.placeholders, 2u);
 }
 
 TEST(TranslationImport, OntoAnExistingTranslation)
@@ -178,15 +236,44 @@ TEST(TranslationExport, GroupsLikeTheTemplateAndSplitsByTranslation)
     const TranslationExport result = writeTranslation(source, translation, date, "fr");
     std::string expected;
     appendPoHeader(expected, date, "fr");
+    // No entry for the empty text (string 4): msgmerge would take it for the header.
     expected += entry("guitext:0 guitext:3", "", "Yes", "Oui") +
                 entry("guitext:1 guitext:6", "", "No", "Non") +
-                entry("guitext:2", "guitext:2", "Yes", "Si") + entry("guitext:4", "", "", "") +
-                entry("guitext:5", "", "Quit", "") + entry("guitext:7", "", "Same", "");
+                entry("guitext:2", "guitext:2", "Yes", "Si") + entry("guitext:5", "", "Quit", "") +
+                entry("guitext:7", "", "Same", "");
     EXPECT_EQ(result.bytes, expected);
-    EXPECT_EQ(result.entries, 6u);
+    EXPECT_EQ(result.entries, 5u);
     EXPECT_EQ(result.translationOnly, 1u);
     EXPECT_NE(expected.find("\"Language-Team: \\n\"\r\n\"Language: fr\\n\"\r\n\"MIME"),
               std::string::npos);
+
+    // The plain entry has the most frequent translation of its text, the first on a tie;
+    // the others get their first string's context.
+    const struct
+    {
+        Texts source;
+        Texts translation;
+        std::string entries;
+    } frequent[] = {
+        {{"OK", "OK", "OK"},
+         {"Bien", "Oui", "Oui"},
+         entry("guitext:0", "guitext:0", "OK", "Bien") +
+             entry("guitext:1 guitext:2", "", "OK", "Oui")},
+        {{"OK", "Cancel", "OK", "OK", "OK"},
+         {"Bien", "Annuler", "Oui", "Bien", "Oui"},
+         entry("guitext:0 guitext:3", "", "OK", "Bien") +
+             entry("guitext:1", "", "Cancel", "Annuler") +
+             entry("guitext:2 guitext:4", "guitext:2", "OK", "Oui")},
+        {{"OK", "OK", "OK"},
+         {"", "OK", "Oui"}, // untranslated twice: the plain entry stays untranslated
+         entry("guitext:0 guitext:1", "", "OK", "") + entry("guitext:2", "guitext:2", "OK", "Oui")},
+    };
+    for (const auto &c : frequent) {
+        std::string withHeader;
+        appendPoHeader(withHeader, date, "");
+        EXPECT_EQ(writeTranslation(c.source, c.translation, date, "").bytes, withHeader + c.entries)
+            << testing::PrintToString(c.translation);
+    }
 
     // Without translations it is the template.
     EXPECT_EQ(writeTranslation(source, {}, date, "").bytes, writePot(source, date));
@@ -317,7 +404,8 @@ void expectRoundTrip(const Texts &source, const Texts &translation)
     Texts expected = source;
     std::size_t translated = 0;
     for (std::size_t i = 0; i < translation.size(); ++i) {
-        if (!translation[i].empty() && translation[i] != source[i]) {
+        // An empty source string has nothing to translate.
+        if (!source[i].empty() && !translation[i].empty() && translation[i] != source[i]) {
             expected[i] = translation[i];
             ++translated;
         }
