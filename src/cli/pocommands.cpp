@@ -20,13 +20,21 @@ const char *const PoCommandsUsage =
     "made from, and writes the translated table to OUTPUT (.dat, .txt or .csv). An entry\n"
     "applies to the strings its \"#: guitext:N\" references name while they still hold its\n"
     "msgid; otherwise to every string whose text is its msgid (moved), else to none\n"
-    "(stale). The header, obsolete entries and empty translations change nothing; fuzzy\n"
-    "entries apply only with --fuzzy; plural entries are skipped with a warning; where two\n"
-    "entries translate one string differently the first wins (conflicts). Untranslated\n"
-    "strings keep SOURCE's text, or with --onto TABLE the text of an existing translation.\n"
-    "It prints the counts translated, untranslated (strings), fuzzy (entries with a\n"
-    "translation, applied only with --fuzzy), moved, stale (entries), conflicts and\n"
-    "unencodable (strings that OUTPUT's code page cannot hold; written as it can).\n"
+    "(stale). An entry with the context \"guitext:N\" applies to string N while N holds its\n"
+    "msgid, with references or without, even obsolete (#~, as msgmerge leaves it); for N\n"
+    "it overrides the plain entry of the same msgid, which is no conflict, and without a\n"
+    "translation it keeps N untranslated. The header, other obsolete entries and empty\n"
+    "translations change nothing; an empty string of SOURCE never changes; fuzzy entries\n"
+    "apply only with --fuzzy; plural entries are skipped with a warning; where two entries\n"
+    "translate one string differently the first wins (conflicts). Untranslated strings\n"
+    "keep SOURCE's text, or with --onto TABLE (as many strings as SOURCE) the text of an\n"
+    "existing translation. It prints the counts translated, untranslated (strings), fuzzy\n"
+    "(entries with a translation, applied only with --fuzzy), moved, stale (entries),\n"
+    "conflicts, unencodable (strings that OUTPUT's code page cannot hold; written as it\n"
+    "can), placeholders (translations whose printf directives, such as %s or %2$d, differ\n"
+    "from the source's: applied, and listed as a warning, as a wrong one can crash the\n"
+    "game) and empty (entries that translate the empty text, passed over). Losses of\n"
+    "OUTPUT's format are warned as by convert (a line break in .txt, a zero byte in .dat).\n"
     "\n"
     "  --codepage N              read SOURCE with code page N (as for convert)\n"
     "  --output-codepage M       write OUTPUT and read TABLE with code page M (default: a\n"
@@ -37,18 +45,26 @@ const char *const PoCommandsUsage =
     "po-export writes OUTPUT.po from SOURCE and TRANSLATION, two tables with the same\n"
     "numbering: the template of SOURCE with TRANSLATION's texts as msgstr (empty where the\n"
     "translation is empty or holds SOURCE's text, as po-import leaves untranslated\n"
-    "strings), strings grouped when they share both texts. Strings past the end of SOURCE\n"
-    "are reported and left out. Strings that gettext's tools refuse (line breaks that\n"
-    "differ at either end, texts that are not valid UTF-8) are written and reported.\n"
+    "strings), strings grouped when they share both texts. Of the strings that share a\n"
+    "source text, those with its most frequent translation (the first on a tie) form the\n"
+    "plain entry; the others get entries with the context \"guitext:N\". Like the template,\n"
+    "it has no entry for the empty text. Tables with different numbers of strings (after\n"
+    "a game update) are refused: see mhstrings-cli update. Strings that gettext's tools\n"
+    "refuse (line breaks that differ at either end, texts that are not valid UTF-8) are\n"
+    "written and reported.\n"
     "\n"
     "  --codepage N              read SOURCE with code page N (as for convert)\n"
     "  --translation-codepage M  read TRANSLATION with code page M (default: a language\n"
     "                            code in its name, else 850)\n"
-    "  --language CODE           the header's Language: field (default: a language code in\n"
-    "                            OUTPUT's name, such as fr.po or mhstrings.pt_BR.po)\n"
+    "  --language CODE           the header's Language: field, a language code such as fr,\n"
+    "                            pt_BR or sr@latin (default: a language code in OUTPUT's\n"
+    "                            name, such as fr.po or mhstrings.pt_BR.po)\n"
     "\n"
-    "Exit status as for convert; 1 also for a catalogue that gettext's parser refuses,\n"
-    "with its file and line. A failure never creates or changes OUTPUT.\n"
+    "Exit status as for convert; 1 also for a catalogue that gettext's parser or msgfmt\n"
+    "--check refuses (a domain directive, no header and bytes that are not UTF-8), with its\n"
+    "file and line, for a PO that is not a regular file, and for tables paired by number\n"
+    "(po-export's two, po-import's SOURCE and TABLE) that hold different numbers of\n"
+    "strings. A failure never creates or changes OUTPUT.\n"
     "\n"
     "A round trip: convert gtext_eng.dat eng.pot, then msginit -i eng.pot -l fr -o fr.po,\n"
     "translate fr.po, then po-import gtext_eng.dat fr.po gtext_fra.dat; later po-export\n"
@@ -129,9 +145,12 @@ int poImport(const std::vector<std::string> &arguments, std::ostream &out, std::
     // Everything is read and applied before OUTPUT is touched.
     const StringTable sourceTexts = readTable(source, sourceCodePage);
     std::optional<StringTable> ontoTexts;
-    if (onto != options.values.end())
+    if (onto != options.values.end()) {
         ontoTexts =
             readTable(onto->second, codePageFor(outputOption, onto->second, outputCodePage));
+        // Paired by number, the strings of another version would take the wrong texts.
+        checkSameLength(source, sourceTexts.size(), onto->second, ontoTexts->size());
+    }
     TranslationImportOptions importOptions;
     importOptions.applyFuzzy = options.has("--fuzzy");
     if (fileKindForPath(output) == FileKind::StringsData)
@@ -139,7 +158,8 @@ int poImport(const std::vector<std::string> &arguments, std::ostream &out, std::
     const TranslationImport result =
         importTranslationFile(sourceTexts, po, importOptions, ontoTexts ? &*ontoTexts : nullptr);
 
-    saveFile(output, result.texts, outputCodePage);
+    SaveResult saved = saveFile(output, result.texts, outputCodePage);
+    keepListedLosses(saved.notes);
 
     const TranslationImportCounts &counts = result.counts;
     out << "translated: " << counts.translated << '\n'
@@ -148,7 +168,9 @@ int poImport(const std::vector<std::string> &arguments, std::ostream &out, std::
         << "moved: " << counts.moved << '\n'
         << "stale: " << counts.stale << '\n'
         << "conflicts: " << counts.conflicts << '\n'
-        << "unencodable: " << counts.unencodable << '\n';
+        << "unencodable: " << counts.unencodable << '\n'
+        << "placeholders: " << counts.placeholders << '\n'
+        << "empty: " << counts.emptySource << '\n';
     if (counts.plural)
         err << "mhstrings-cli: warning: " << counts.plural
             << " plural entries skipped: the table has no plural forms\n";
@@ -160,6 +182,16 @@ int poImport(const std::vector<std::string> &arguments, std::ostream &out, std::
         err << "mhstrings-cli: warning: code page " << outputCodePage
             << " cannot hold every character of strings " << numberList(result.unencodableStrings)
             << '\n';
+    if (!result.placeholderStrings.empty())
+        err << "mhstrings-cli: warning: translations whose printf directives differ from the "
+               "source's, applied (a wrong directive can crash the game): strings "
+            << numberList(result.placeholderStrings) << '\n';
+    if (counts.emptySource)
+        err << "mhstrings-cli: warning: " << counts.emptySource
+            << (counts.emptySource == 1 ? " entry translates" : " entries translate")
+            << " the empty text, passed over: an empty string has nothing to translate\n";
+    for (const std::string &message : noteMessages(saved.notes, output))
+        err << "mhstrings-cli: warning: " << message << '\n';
     return ExitSuccess;
 }
 
@@ -185,15 +217,16 @@ int poExport(const std::vector<std::string> &arguments, std::ostream &out, std::
     if (!isCodePageSupported(translationCodePage))
         throw UsageError{UnsupportedCodePageError(translationCodePage).what()};
     const auto language = options.values.find("--language");
+    // Written into the header as it is: anything else could add lines to it.
+    if (language != options.values.end() && !isLanguageCode(language->second))
+        throw UsageError{"--language takes a language code such as fr, pt_BR or sr@latin, not \"" +
+                         language->second + "\""};
 
     const TranslationExport result = exportTranslationFiles(
         output, {source, sourceCodePage}, {translation, translationCodePage},
         language != options.values.end() ? language->second : languageForPoPath(output));
 
     out << "entries: " << result.entries << '\n';
-    if (result.translationOnly)
-        err << "mhstrings-cli: warning: " << result.translationOnly << " strings of \""
-            << translation << "\" past the end of \"" << source << "\" were not written\n";
     if (!result.lineBreakMismatches.empty())
         err << "mhstrings-cli: warning: translations that differ from their source in a "
                "leading or trailing line break, which msgfmt --check refuses: strings "

@@ -20,6 +20,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 extern char **environ;
@@ -112,10 +113,12 @@ inline void check(const Case &c)
     QTemporaryDir temporary;
     ASSERT_TRUE(temporary.isValid());
     const std::string dir = temporary.path().toStdString();
-    // A name ending in "/" is a directory.
+    // A name ending in "/" is a directory, one ending in "|" a FIFO (without the "|").
     for (const auto &[name, bytes] : c.inputs) {
         if (name.back() == '/')
             ASSERT_TRUE(QDir(temporary.path()).mkdir(QString::fromStdString(name)));
+        else if (name.back() == '|')
+            ASSERT_EQ(mkfifo((dir + "/" + name.substr(0, name.size() - 1)).c_str(), 0600), 0);
         else
             writeFile(dir + "/" + name, bytes);
     }

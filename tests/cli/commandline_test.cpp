@@ -143,6 +143,57 @@ TEST(CommandLine, ExportsATemplate)
     EXPECT_EQ(pot.substr(pot.size() - entries.size()), entries);
 }
 
+// What gettext's tools will refuse is warned as po-export warns it, and what the decoding
+// could not read is counted: the template is written all the same.
+TEST(CommandLine, ATemplateWarnsOfTextsGettextRefuses)
+{
+    const struct
+    {
+        const char *name;
+        std::string input;
+        std::string bytes;
+        std::vector<std::string> options;
+        std::string warning;
+    } cases[] = {
+        {"Russian bytes outside the letter table",
+         "in.dat",
+         "A\xF0"
+         "B\0"s,
+         {"--codepage", "-1"},
+         "1 string holds bytes that are not valid UTF-8, which gettext's tools refuse: "
+         "string 0"},
+        // Pairs that are no characters of the Korean encoding read as U+FFFD.
+        {"Korean invalid pairs",
+         "in.dat",
+         "A\x81\x41"
+         "B\0\xFF\xFE"
+         "C\0ok\0\xFF\xFE\xFF\xFE\0"s,
+         {"--codepage", "949"},
+         "3 characters could not be decoded and are U+FFFD in \"{dir}/out.pot\" (2 strings): "
+         "string 1, string 3"},
+        {"text that is not UTF-8",
+         "in.txt",
+         "ok\r\nCaf\xE9\r\n",
+         {},
+         "1 string holds bytes that are not valid UTF-8, which gettext's tools refuse: "
+         "string 1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir temporary;
+        const std::string dir = temporary.path().toStdString();
+        writeFile(dir + "/" + c.input, c.bytes);
+        std::vector<std::string> arguments{"convert"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back(dir + "/" + c.input);
+        arguments.push_back(dir + "/out.pot");
+        const CliRun run = runCli(arguments, dir);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, "mhstrings-cli: warning: " + expand(c.warning, dir) + "\n");
+        EXPECT_TRUE(exists(dir + "/out.pot"));
+    }
+}
+
 TEST(CommandLine, InfoPrintsTheCodePageInForceAndTheCount)
 {
     const Case cases[] = {

@@ -22,13 +22,15 @@ const std::string Catalogue = Header +
                               "#: guitext:9\nmsgid \"Gone\"\nmsgstr \"Parti\"\n";
 
 std::string counts(int translated, int untranslated, int fuzzy, int moved, int stale, int conflicts,
-                   int unencodable)
+                   int unencodable, int placeholders = 0, int empty = 0)
 {
     return "translated: " + std::to_string(translated) +
            "\nuntranslated: " + std::to_string(untranslated) + "\nfuzzy: " + std::to_string(fuzzy) +
            "\nmoved: " + std::to_string(moved) + "\nstale: " + std::to_string(stale) +
            "\nconflicts: " + std::to_string(conflicts) +
-           "\nunencodable: " + std::to_string(unencodable) + "\n";
+           "\nunencodable: " + std::to_string(unencodable) +
+           "\nplaceholders: " + std::to_string(placeholders) + "\nempty: " + std::to_string(empty) +
+           "\n";
 }
 
 TEST(PoCommands, ImportWritesTheTranslatedTable)
@@ -52,7 +54,7 @@ TEST(PoCommands, ImportWritesTheTranslatedTable)
          "Oui\r\nNo\r\nOui\r\nQuitter\r\nCharger\r\n"},
         {"--onto an existing translation, CR LF catalogue",
          {{"eng.txt", Source},
-          {"old.txt", "Oui\r\nNon\r\nOui\r\nSortir\r\n"},
+          {"old.txt", "Oui\r\nNon\r\nOui\r\nSortir\r\nLoad\r\n"},
           {"fr.po", mhs::crlf(Catalogue)}},
          {"po-import", "--onto", "{dir}/old.txt", "{dir}/eng.txt", "{dir}/fr.po", "{dir}/fra.txt"},
          0,
@@ -72,11 +74,10 @@ TEST(PoCommands, ImportWritesTheTranslatedTable)
          "Yes\0Non \x82?\0Yes\0Quit\0Load\0\0"s},
         {"plural entries and conflicts are reported",
          {{"eng.txt", Source},
-          {"fr.po", Header +
-                        "#: guitext:3\nmsgid \"Quit\"\nmsgid_plural \"Quits\"\n"
-                        "msgstr[0] \"Q\"\nmsgstr[1] \"Qs\"\n\n"
-                        "#: guitext:0\nmsgid \"Yes\"\nmsgstr \"Oui\"\n\n"
-                        "#: guitext:0\nmsgctxt \"guitext:0\"\nmsgid \"Yes\"\nmsgstr \"Si\"\n"}},
+          {"fr.po", Header + "#: guitext:3\nmsgid \"Quit\"\nmsgid_plural \"Quits\"\n"
+                             "msgstr[0] \"Q\"\nmsgstr[1] \"Qs\"\n\n"
+                             "#: guitext:0\nmsgid \"Yes\"\nmsgstr \"Oui\"\n\n"
+                             "#: guitext:0\nmsgctxt \"other\"\nmsgid \"Yes\"\nmsgstr \"Si\"\n"}},
          {"po-import", "{dir}/eng.txt", "{dir}/fr.po", "{dir}/fra.csv"},
          0,
          counts(1, 4, 0, 0, 0, 1, 0),
@@ -85,6 +86,45 @@ TEST(PoCommands, ImportWritesTheTranslatedTable)
          "kept: 0\n",
          "fra.csv",
          ",Text\r\n0,Oui\r\n1,No\r\n2,Yes\r\n3,Quit\r\n4,Load\r\n"},
+        // The first failing command of the round trip issue, after msgmerge: the one-off
+        // translation of string 0 is obsolete, and still names its string.
+        {"a string's own context, obsolete, overrides the plain entry",
+         {{"s.dat", "OK\0OK\0OK\0"s},
+          {"s.fr.po", Header + "#: guitext:0 guitext:1 guitext:2\nmsgctxt \"\"\nmsgid \"OK\"\n"
+                               "msgstr \"Oui\"\n\n"
+                               "#~ msgctxt \"guitext:0\"\n#~ msgid \"OK\"\n#~ msgstr \"Bien\"\n"}},
+         {"po-import", "{dir}/s.dat", "{dir}/s.fr.po", "{dir}/o.dat"},
+         0,
+         counts(3, 0, 0, 0, 0, 0, 0),
+         "",
+         "o.dat",
+         "Bien\0Oui\0Oui\0\0"s},
+        {"placeholders, the empty text and a line break into .txt are warned",
+         {{"eng.txt", "Hello, %s!\r\n\r\nBye\r\n"},
+          {"fr.po", Header + "#: guitext:0\nmsgid \"Hello, %s!\"\nmsgstr \"Bonjour %d\"\n\n"
+                             "#, fuzzy\n#: guitext:1\nmsgctxt \"\"\nmsgid \"\"\n"
+                             "msgstr \"Project-Id-Version: \\n\"\n\n"
+                             "#: guitext:2\nmsgid \"Bye\"\nmsgstr \"Au\\nrevoir\"\n"}},
+         {"po-import", "--fuzzy", "{dir}/eng.txt", "{dir}/fr.po", "{dir}/fra.txt"},
+         0,
+         counts(2, 1, 0, 0, 0, 0, 0, 1, 1),
+         "mhstrings-cli: warning: translations whose printf directives differ from the "
+         "source's, applied (a wrong directive can crash the game): strings 0\n"
+         "mhstrings-cli: warning: 1 entry translates the empty text, passed over: an empty "
+         "string has nothing to translate\n"
+         "mhstrings-cli: warning: 1 string holds a line break and will be read back as "
+         "several: string 2\n",
+         "fra.txt",
+         "Bonjour %d\r\n\r\nAu\nrevoir\r\n"},
+        // File names are the bytes given.
+        {"a catalogue whose name is not UTF-8",
+         {{"eng.txt", Source}, {"\xE9t\xE9.po", Catalogue}},
+         {"po-import", "{dir}/eng.txt", "{dir}/\xE9t\xE9.po", "{dir}/fra.txt"},
+         0,
+         counts(3, 2, 1, 1, 1, 0, 0),
+         "",
+         "fra.txt",
+         "Oui\r\nNo\r\nOui\r\nQuitter\r\nLoad\r\n"},
     };
     for (const Case &c : cases)
         check(c);
@@ -100,6 +140,73 @@ TEST(PoCommands, FailuresLeaveOutputAlone)
          "",
          "mhstrings-cli: {dir}/fr.po:7: missing 'msgstr' section\n",
          "fra.txt",
+         std::nullopt,
+         true},
+        // Catalogues that msgfmt --check refuses.
+        {"a domain directive",
+         {{"eng.txt", Source},
+          {"fr.po", Header + "msgid \"Yes\"\nmsgstr \"Oui\"\n\ndomain \"other\"\n"
+                             "msgid \"No\"\nmsgstr \"Non\"\n"}},
+         {"po-import", "{dir}/eng.txt", "{dir}/fr.po", "{dir}/fra.txt"},
+         1,
+         "",
+         "mhstrings-cli: {dir}/fr.po:8: 'domain \"other\"' directive: the catalogue must hold "
+         "one domain only\n",
+         "fra.txt"},
+        {"no header, bytes that are not UTF-8",
+         {{"eng.txt", Source}, {"fr.po", "msgid \"Yes\"\nmsgstr \"\xC9t\xE9\"\n"}},
+         {"po-import", "{dir}/eng.txt", "{dir}/fr.po", "{dir}/fra.txt"},
+         1,
+         "",
+         "mhstrings-cli: {dir}/fr.po:2: invalid multibyte sequence (a catalogue without a "
+         "charset in its header is read as UTF-8)\n",
+         "fra.txt"},
+        // A catalogue is read as any INPUT: a FIFO would hang, /dev/zero never end.
+        {"a FIFO catalogue",
+         {{"eng.txt", Source}, {"fr.po|", ""}},
+         {"po-import", "{dir}/eng.txt", "{dir}/fr.po", "{dir}/fra.txt"},
+         1,
+         "",
+         "mhstrings-cli: Unable to open file \"{dir}/fr.po\": Not a regular file\n",
+         "fra.txt"},
+        {"/dev/null as the catalogue",
+         {{"eng.txt", Source}},
+         {"po-import", "{dir}/eng.txt", "/dev/null", "{dir}/fra.txt"},
+         1,
+         "",
+         "mhstrings-cli: Unable to open file \"/dev/null\": Not a regular file\n",
+         "fra.txt"},
+        {"/dev/zero as the catalogue",
+         {{"eng.txt", Source}},
+         {"po-import", "{dir}/eng.txt", "/dev/zero", "{dir}/fra.txt"},
+         1,
+         "",
+         "mhstrings-cli: Unable to open file \"/dev/zero\": Not a regular file\n",
+         "fra.txt"},
+        // Tables paired by number must hold as many strings: after a game update they do not.
+        {"--onto a table of another length",
+         {{"new_eng.txt", Source}, {"old_fra.txt", "Oui\r\nNon\r\n"}, {"fr.po", Catalogue}},
+         {"po-import", "--onto", "{dir}/old_fra.txt", "{dir}/new_eng.txt", "{dir}/fr.po",
+          "{dir}/fra.txt"},
+         1,
+         "",
+         "mhstrings-cli: \"{dir}/new_eng.txt\" holds 5 strings and \"{dir}/old_fra.txt\" 2: "
+         "tables are paired by number, so nothing was written (after a game update, "
+         "mhstrings-cli update OLD_SOURCE TRANSLATION NEW_SOURCE OUTPUT carries a translation "
+         "over to the new source string by string)\n",
+         "fra.txt",
+         std::nullopt,
+         true},
+        {"export: tables of different lengths",
+         {{"new_eng.dat", "New\0Yes\0No\0"s}, {"old_fra.dat", "Oui\0Non\0"s}},
+         {"po-export", "{dir}/new_eng.dat", "{dir}/old_fra.dat", "{dir}/fr.po"},
+         1,
+         "",
+         "mhstrings-cli: \"{dir}/new_eng.dat\" holds 3 strings and \"{dir}/old_fra.dat\" 2: "
+         "tables are paired by number, so nothing was written (after a game update, "
+         "mhstrings-cli update OLD_SOURCE TRANSLATION NEW_SOURCE OUTPUT carries a translation "
+         "over to the new source string by string)\n",
+         "fr.po",
          std::nullopt,
          true},
         {"missing catalogue",
@@ -185,6 +292,12 @@ TEST(PoCommands, UsageErrorsExitWithTwo)
         {{"po-export", "a.txt", "b", "fr.po"}, "\"b\": TRANSLATION must end in .dat, .txt or .csv"},
         {{"po-export", "--codepage=x", "a.txt", "b.txt", "fr.po"},
          "--codepage needs a number from -1 to 65535, not \"x\""},
+        // Written into the header as it stands, anything else could add a field.
+        {{"po-export", "--language", "fr\r\nX-Evil: 1", "a.txt", "b.txt", "fr.po"},
+         "--language takes a language code such as fr, pt_BR or sr@latin, not \"fr\r\nX-Evil: "
+         "1\""},
+        {{"po-export", "--language=French", "a.txt", "b.txt", "fr.po"},
+         "--language takes a language code such as fr, pt_BR or sr@latin, not \"French\""},
     };
     QTemporaryDir temporary;
     for (const auto &[arguments, message] : cases) {
@@ -207,17 +320,15 @@ TEST(PoCommands, ExportThenImportIsTheRoundTrip)
     QTemporaryDir temporary;
     const std::string dir = temporary.path().toStdString();
     writeFile(dir + "/gtext_eng.dat", "Yes\0No\0Yes\0Quit\0Load\0"s);
-    // The translation in its own code page (1251 by option), with one string too many.
-    writeFile(dir + "/gtext_rus.dat", "\xC4\xE0\0\xCD\xE5\xF2\0\xC4\xE0\0Quit\0\0Extra\0"s);
+    // The translation in its own code page (1251 by option).
+    writeFile(dir + "/gtext_rus.dat", "\xC4\xE0\0\xCD\xE5\xF2\0\xC4\xE0\0Quit\0Load\0"s);
 
     CliRun run = runCli({"po-export", "--codepage", "850", "--translation-codepage", "1251",
                          dir + "/gtext_eng.dat", dir + "/gtext_rus.dat", dir + "/ru.po"},
                         dir);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, "entries: 4\n");
-    EXPECT_EQ(run.err, "mhstrings-cli: warning: 1 strings of \"" + dir +
-                           "/gtext_rus.dat\" past the end of \"" + dir +
-                           "/gtext_eng.dat\" were not written\n");
+    EXPECT_EQ(run.err, "");
     const std::string catalogue = readFile(dir + "/ru.po");
     EXPECT_EQ(
         afterDate(catalogue),
