@@ -201,24 +201,44 @@ char russianLookAlikeByte(char32_t c)
     return byte < 0x80 ? static_cast<char>(byte) : 0;
 }
 
+namespace {
+
+// The byte of `text` at `pos` with a look-alike letter there taken as its ASCII byte; moves
+// `pos` past what it took.
+char nextGameByte(std::string_view text, std::size_t &pos)
+{
+    if (pos + 1 < text.size()) {
+        const auto key = static_cast<std::uint16_t>(static_cast<unsigned char>(text[pos]) << 8 |
+                                                    static_cast<unsigned char>(text[pos + 1]));
+        const unsigned char byte = UTF8ToMHRuss(key);
+        if (byte != 0 && byte < 0x80) {
+            pos += 2;
+            return static_cast<char>(byte);
+        }
+    }
+    return text[pos++];
+}
+
+} // namespace
+
 std::string russianLookAlikesAsAscii(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i + 1 < text.size()) {
-            const auto key = static_cast<std::uint16_t>(static_cast<unsigned char>(text[i]) << 8 |
-                                                        static_cast<unsigned char>(text[i + 1]));
-            const unsigned char byte = UTF8ToMHRuss(key);
-            if (byte != 0 && byte < 0x80) {
-                out += static_cast<char>(byte);
-                ++i;
-                continue;
-            }
-        }
-        out += text[i];
-    }
+    for (std::size_t pos = 0; pos < text.size();)
+        out += nextGameByte(text, pos);
     return out;
+}
+
+bool russianSameToGame(std::string_view a, std::string_view b)
+{
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (nextGameByte(a, i) != nextGameByte(b, j))
+            return false;
+    }
+    return i == a.size() && j == b.size();
 }
 
 } // namespace mhs

@@ -46,5 +46,8 @@ char russianLookAlikeByte(char32_t c);
 // `text` with every look-alike letter written as its byte: the form that compares texts as
 // the game draws them.
 std::string russianLookAlikesAsAscii(std::string_view text);
+// Whether two texts are the same to the game: equal with every look-alike letter taken as
+// its byte (so those that the game holds save to the same bytes). Allocates nothing.
+bool russianSameToGame(std::string_view a, std::string_view b);
 
 } // namespace mhs

@@ -50,6 +50,11 @@ void StringCodec::appendDecoded(std::string_view bytes, std::string &out) const
     }
 }
 
+bool StringCodec::sameToGame(std::string_view a, std::string_view b) const
+{
+    return lookAlikes() ? russianSameToGame(a, b) : a == b;
+}
+
 const ByteTable *StringCodec::byteTable() const
 {
     if (m_codePage == RussianCodePage)

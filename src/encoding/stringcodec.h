@@ -31,6 +31,12 @@ public:
     void appendEncoded(std::string_view text, std::string &out,
                        Unencodable *unencodable = nullptr) const;
 
+    // Whether two texts are the same to the game: for the Russian encoding equal with its
+    // twenty look-alike letters taken as the ASCII bytes they save as ("Мurkhоld" is
+    // "Murkhold"); no other encoding has such pairs, so for them equal.
+    bool lookAlikes() const { return m_codePage == RussianCodePage; }
+    bool sameToGame(std::string_view a, std::string_view b) const;
+
     // For encodings that decode byte by byte (single-byte code pages, the Russian and the
     // Central European encodings, UTF-8): what appendDecoded gives each byte; else nullptr.
     const ByteTable *byteTable() const;

@@ -8,6 +8,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace mhs {
 namespace {
@@ -193,6 +194,57 @@ TEST(Russian, HeldCharactersAndTheLookAlikes)
     for (char32_t c : {U'Ь', U'Ё', U'ё', U'«', U'é', U'ƀ', U'—', U'€', U'中'}) {
         EXPECT_FALSE(russianHolds(c)) << static_cast<unsigned>(c);
         EXPECT_EQ(russianLookAlikeByte(c), 0);
+    }
+}
+
+// Two texts are the same to the game when they save to the same bytes: checked for every pair
+// of the characters it holds, alone and inside a word, and for pairs that only look alike.
+TEST(Russian, SameToTheGameIsSavingToTheSameBytes)
+{
+    std::vector<std::string> held;
+    for (int c = 1; c < 0x80; ++c)
+        held.emplace_back(1, static_cast<char>(c));
+    for (const Letter &l : Letters)
+        held.push_back(utf8(l.letter));
+    int same = 0;
+    for (const std::string &x : held) {
+        for (const std::string &y : held) {
+            const bool saved = UTF8ToRussian(x) == UTF8ToRussian(y);
+            ASSERT_EQ(russianSameToGame(x, y), saved) << x << " " << y;
+            ASSERT_EQ(russianSameToGame("Mur" + x + "hold", "Mur" + y + "hold"), saved);
+            ASSERT_EQ(russianLookAlikesAsAscii(x) == russianLookAlikesAsAscii(y), saved);
+            same += saved && x != y;
+        }
+    }
+    // Each look-alike pair, both ways round.
+    EXPECT_EQ(same, 2 * 20);
+
+    const struct
+    {
+        const char *a;
+        const char *b;
+        bool same;
+    } cases[] = {
+        {"Мurkhоld", "Murkhold", true},
+        {"Invеntоrу", "Inventory", true},
+        {"%с", "%c", true},
+        {"", "", true},
+        {"Murkhold", "Murkhol", false},
+        {"Murkhol", "Murkhold", false},
+        // Letters that look alike without saving alike: the soft sign and b, л and the byte of
+        // Л, capital У (0xC5) and y.
+        {"ь", "b", false},
+        {"л", "\x7F", false},
+        {"У", "y", false},
+        // Characters the game cannot hold compare as they are.
+        {"«д»", "«д»", true},
+        {"«", "»", false},
+        {"\x80", "\x81", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " " + c.b);
+        EXPECT_EQ(russianSameToGame(c.a, c.b), c.same);
+        EXPECT_EQ(russianSameToGame(c.b, c.a), c.same);
     }
 }
 

@@ -73,6 +73,18 @@ TEST(StringCodec, ListsTheCharactersWithoutAnEquivalent)
     }
 }
 
+TEST(StringCodec, OnlyTheRussianEncodingHasLookAlikes)
+{
+    for (const int codePage : {-1, 852, 949, 1251, 65001}) {
+        SCOPED_TRACE(codePage);
+        const StringCodec codec(codePage);
+        EXPECT_EQ(codec.lookAlikes(), codePage == -1);
+        EXPECT_EQ(codec.sameToGame("\u041Curkh\u043Eld", "Murkhold"), codePage == -1);
+        EXPECT_TRUE(codec.sameToGame("Murkhold", "Murkhold"));
+        EXPECT_FALSE(codec.sameToGame("Murkhold", "murkhold"));
+    }
+}
+
 TEST(StringCodec, RefusesAnUnsupportedNumberBeforeConverting)
 {
     for (int number : {1, 2, 3, 65535}) {
