@@ -1,5 +1,7 @@
 #include "casefolding.h"
 
+#include "russian.h"
+
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
@@ -34,6 +36,21 @@ CaseFolding::CaseFolding() : m_simpleUpper(0x10000)
         }
     }
     std::sort(m_byContainedUpper.begin(), m_byContainedUpper.end());
+
+    for (auto &forms : m_lookAlikes) {
+        for (std::size_t i = 0; i < forms.size(); ++i)
+            forms[i] = FirstCyrillic + static_cast<UChar32>(i);
+    }
+    for (UChar32 c = FirstCyrillic; c < FirstCyrillic + 256; ++c) {
+        const auto byte =
+            static_cast<unsigned char>(russianLookAlikeByte(static_cast<char32_t>(c)));
+        if (!byte)
+            continue;
+        m_lookAlikes[0][static_cast<std::size_t>(c - FirstCyrillic)] = byte;
+        const UChar32 upper = m_simpleUpper[static_cast<std::size_t>(c)];
+        m_lookAlikes[1][static_cast<std::size_t>(upper - FirstCyrillic)] =
+            byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte;
+    }
 }
 
 int CaseFolding::fullMapping(UChar32 c, std::array<UChar32, 3> &out)
@@ -73,6 +90,25 @@ std::vector<UChar32> CaseFolding::charactersUpperCasingTo(UChar32 u) const
     for (auto it = range.first; it != range.second; ++it) {
         if (it->second != u)
             characters.push_back(it->second);
+    }
+    return characters;
+}
+
+std::vector<UChar32> CaseFolding::charactersWithLookAlikeForm(UChar32 u, bool upper) const
+{
+    const auto charactersWithForm = [&](UChar32 v) {
+        return upper ? charactersUpperCasingTo(v) : std::vector<UChar32>{v};
+    };
+    std::vector<UChar32> characters;
+    if (lookAlikeForm(u, upper) == u)
+        characters = charactersWithForm(u);
+    for (UChar32 v = FirstCyrillic; v < FirstCyrillic + 256; ++v) {
+        if (v != u && lookAlikeForm(v, upper) == u) {
+            for (const UChar32 c : charactersWithForm(v)) {
+                if (std::find(characters.begin(), characters.end(), c) == characters.end())
+                    characters.push_back(c);
+            }
+        }
     }
     return characters;
 }

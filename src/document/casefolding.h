@@ -60,6 +60,20 @@ public:
     // form holds it.
     std::vector<UChar32> charactersUpperCasingTo(UChar32 u) const;
 
+    // Under the Russian encoding, whose twenty look-alike letters are the same to the game as
+    // the ASCII bytes they save as: a code point with a look-alike taken as its byte. With
+    // `upper`, `u` is an upper-case form and so is the result: Ъ, the upper case of ъ, is B,
+    // since Ъ saves as b; У, the upper case of у (y), is Y.
+    UChar32 lookAlikeForm(UChar32 u, bool upper) const
+    {
+        return u >= FirstCyrillic && u < FirstCyrillic + 256
+                   ? m_lookAlikes[upper][static_cast<std::size_t>(u - FirstCyrillic)]
+                   : u;
+    }
+    // The code points (below U+10000) whose form, look-alikes taken as their bytes, holds `u`;
+    // with `upper`, of the upper-case form.
+    std::vector<UChar32> charactersWithLookAlikeForm(UChar32 u, bool upper) const;
+
 private:
     CaseFolding();
     // The form of a code point: codePoints and count of `out`.
@@ -86,6 +100,9 @@ private:
     // form is not just itself: with a code point's own form, the characters whose form holds
     // a given code point.
     std::vector<std::pair<UChar32, UChar32>> m_byContainedUpper;
+    // lookAlikeForm by code point of the Cyrillic block, without and with `upper`.
+    static constexpr UChar32 FirstCyrillic = 0x400;
+    std::array<std::array<UChar32, 256>, 2> m_lookAlikes{};
 };
 
 } // namespace mhs

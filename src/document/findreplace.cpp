@@ -10,22 +10,22 @@
 
 namespace mhs {
 
-bool textMatches(std::string_view text, std::string_view findText, bool matchCase)
+bool textMatches(std::string_view text, std::string_view findText, Matching matching)
 {
-    return Pattern(findText, matchCase).matches(text);
+    return Pattern(findText, matching).matches(text);
 }
 
 std::string replaceOccurrences(std::string_view text, std::string_view findText,
-                               std::string_view replacement, bool matchCase)
+                               std::string_view replacement, Matching matching)
 {
-    if (auto replaced = Pattern(findText, matchCase).replace(text, replacement))
+    if (auto replaced = Pattern(findText, matching).replace(text, replacement))
         return std::move(*replaced);
     return std::string(text);
 }
 
-std::size_t countOccurrences(std::string_view text, std::string_view findText, bool matchCase)
+std::size_t countOccurrences(std::string_view text, std::string_view findText, Matching matching)
 {
-    const Pattern pattern(findText, matchCase);
+    const Pattern pattern(findText, matching);
     std::size_t count = 0;
     if (pattern.empty())
         return count;
@@ -90,9 +90,9 @@ std::optional<std::size_t> findAmong(const StringTable &table, const Pattern &pa
 } // namespace
 
 std::optional<std::size_t> findString(const StringTable &table, std::optional<std::size_t> from,
-                                      bool forward, std::string_view findText, bool matchCase)
+                                      bool forward, std::string_view findText, Matching matching)
 {
-    const Pattern pattern(findText, matchCase);
+    const Pattern pattern(findText, matching);
     if (pattern.empty())
         return std::nullopt;
     if (forward) {
@@ -109,10 +109,10 @@ std::optional<std::size_t> findString(const StringTable &table, std::optional<st
 }
 
 std::vector<StringChange> replaceInTable(const StringTable &table, std::string_view findText,
-                                         std::string_view replacement, bool matchCase,
+                                         std::string_view replacement, Matching matching,
                                          std::size_t *occurrences)
 {
-    const Pattern pattern(findText, matchCase);
+    const Pattern pattern(findText, matching);
     // The changes of the parts are joined in table order before returning.
     const std::size_t parts = std::max(std::size_t(1), partsFor(table.size(), StringsPerThread));
     std::vector<std::vector<StringChange>> partChanges(parts);

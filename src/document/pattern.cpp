@@ -1,5 +1,5 @@
 // The scan for a find text: a byte search with matchCase, otherwise a scan for the anchor
-// code point followed by a comparison of upper-case forms, character by character.
+// code point followed by a comparison of the characters' forms, character by character.
 
 #include "pattern.h"
 
@@ -31,12 +31,14 @@ int commonness(UChar32 u)
 
 } // namespace
 
-Pattern::Pattern(std::string_view findText, bool matchCase)
-    : m_bytes(findText), m_matchCase(matchCase)
+Pattern::Pattern(std::string_view findText, Matching matching)
+    : m_bytes(findText),
+      m_form(matching.lookAlikes ? (matching.matchCase ? Form::LookAlikes : Form::UpperLookAlikes)
+                                 : (matching.matchCase ? Form::Bytes : Form::Upper))
 {
     if (findText.empty())
         return;
-    if (matchCase) {
+    if (m_form == Form::Bytes) {
         // Skipping ahead pays off once the text is a few bytes long; for shorter ones the
         // library's search for the first byte is quicker.
         if (findText.size() >= 4)
@@ -46,11 +48,43 @@ Pattern::Pattern(std::string_view findText, bool matchCase)
     m_case = &CaseFolding::instance();
     for (std::size_t pos = 0; pos < findText.size();) {
         UpperChar u;
-        m_case->upperCharAt(findText, pos, u);
+        formAt(findText, pos, u);
         m_upper.insert(m_upper.end(), u.codePoints.begin(), u.codePoints.begin() + u.count);
         pos += u.length;
     }
     prepareAnchorFilter();
+}
+
+inline void Pattern::formAt(std::string_view text, std::size_t pos, UpperChar &out) const
+{
+    if (m_form == Form::Upper) {
+        m_case->upperCharAt(text, pos, out);
+        return;
+    }
+    if (m_form == Form::UpperLookAlikes) {
+        m_case->upperCharAt(text, pos, out);
+        for (int i = 0; i < out.count; ++i)
+            out.codePoints[static_cast<std::size_t>(i)] =
+                m_case->lookAlikeForm(out.codePoints[static_cast<std::size_t>(i)], true);
+        return;
+    }
+    // With case: each character is itself, a look-alike its byte.
+    const auto b = static_cast<unsigned char>(text[pos]);
+    out.count = 1;
+    if (b < 0x80) {
+        out.codePoints[0] = b;
+        out.length = 1;
+        return;
+    }
+    const UChar32 c = codePointAt(text, pos, out.length);
+    out.codePoints[0] = c < 0 ? InvalidByteBase + b : m_case->lookAlikeForm(c, false);
+}
+
+std::vector<UChar32> Pattern::charactersWithForm(UChar32 u) const
+{
+    if (m_form == Form::Upper)
+        return m_case->charactersUpperCasingTo(u);
+    return m_case->charactersWithLookAlikeForm(u, m_form == Form::UpperLookAlikes);
 }
 
 // The first occurrence that starts at or after `from` (a character boundary).
@@ -76,7 +110,7 @@ void Pattern::prepareAnchorFilter()
         const UChar32 u = m_upper[k];
         if (u >= 0x10000)
             continue;
-        const std::size_t characters = m_case->charactersUpperCasingTo(u).size();
+        const std::size_t characters = charactersWithForm(u).size();
         const int cost = (characters > FewCharacters ? 1000 : 0) + 16 * commonness(u) +
                          static_cast<int>(std::min<std::size_t>(characters, 15));
         if (!m_filtered || cost < bestCost) {
@@ -119,7 +153,7 @@ void Pattern::prepareAnchorFilter()
 #endif
         ++m_lastTwoCount;
     };
-    for (const UChar32 c : m_case->charactersUpperCasingTo(m_upper[m_anchor]))
+    for (const UChar32 c : charactersWithForm(m_upper[m_anchor]))
         mark(c);
     // One or two ASCII bytes, such as a letter in both cases: the library's byte search
     // is quicker than the general scan.
@@ -133,7 +167,7 @@ inline std::optional<Occurrence> Pattern::matchAtAnchor(std::string_view text, s
                                                         std::size_t anchorStart) const
 {
     UpperChar c;
-    m_case->upperCharAt(text, anchorStart, c);
+    formAt(text, anchorStart, c);
     std::optional<Occurrence> best;
     for (std::size_t j = 0; j < static_cast<std::size_t>(c.count) && j <= m_anchor; ++j) {
         if (c.codePoints[j] != m_upper[m_anchor])
@@ -163,7 +197,7 @@ inline std::optional<Occurrence> Pattern::matchThrough(std::string_view text, st
             return std::nullopt;
         start = characterBefore(text, from, start);
         UpperChar before;
-        m_case->upperCharAt(text, start, before);
+        formAt(text, start, before);
         const auto count = static_cast<std::size_t>(before.count);
         if (count > need)
             return std::nullopt; // the match would start inside this character's form
@@ -187,7 +221,7 @@ inline std::optional<Occurrence> Pattern::matchThrough(std::string_view text, st
     while (matched < n) {
         if (pos >= text.size())
             return std::nullopt;
-        m_case->upperCharAt(text, pos, next);
+        formAt(text, pos, next);
         const auto nextCount = static_cast<std::size_t>(next.count);
         if (matched + nextCount > n)
             return std::nullopt;
@@ -279,7 +313,7 @@ inline std::optional<std::size_t> Pattern::matchFrom(std::string_view text, std:
                                                      std::size_t &firstLength) const
 {
     UpperChar c;
-    m_case->upperCharAt(text, pos, c);
+    formAt(text, pos, c);
     firstLength = c.length;
     const std::size_t n = m_upper.size();
     std::size_t matched = 0;
@@ -297,7 +331,7 @@ inline std::optional<std::size_t> Pattern::matchFrom(std::string_view text, std:
             return pos;
         if (pos >= text.size())
             return std::nullopt;
-        m_case->upperCharAt(text, pos, c);
+        formAt(text, pos, c);
     }
 }
 

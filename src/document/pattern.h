@@ -24,21 +24,34 @@ struct Occurrence
     std::size_t end;
 };
 
+// How a find text matches: with or without case, and whether the Russian encoding's
+// look-alike letters are the ASCII bytes they save as (with -1 in force, "Murkhold" finds
+// "Мurkhоld"). Made from matchCase alone where no look-alikes count.
+struct Matching
+{
+    Matching(bool matchCase, bool lookAlikes = false) : matchCase(matchCase), lookAlikes(lookAlikes)
+    {
+    }
+    bool matchCase;
+    bool lookAlikes;
+};
+
 // A find text prepared once for a search over many texts: no allocation per text examined.
-// With matchCase the bytes are searched as they are. Without it, the scan looks for a rare
-// code point of the find text's upper-case form (the anchor), found through the last two
-// UTF-8 bytes of the characters that upper-case to it, and matches whole characters around
-// it. The find text must outlive the pattern.
+// With matchCase and no look-alikes the bytes are searched as they are. Otherwise the scan
+// looks for a rare code point of the find text's form (upper-case without matchCase, the
+// look-alikes taken as their bytes), the anchor, found through the last two UTF-8 bytes of
+// the characters whose form holds it, and matches whole characters around it. The find text
+// must outlive the pattern.
 class Pattern
 {
 public:
-    Pattern(std::string_view findText, bool matchCase);
+    Pattern(std::string_view findText, Matching matching);
 
     bool empty() const { return m_bytes.empty(); }
     // The first occurrence that starts at or after `from` (a character boundary).
     std::optional<Occurrence> find(std::string_view text, std::size_t from) const
     {
-        return m_matchCase ? findBytes(text, from) : findIgnoringCase(text, from);
+        return m_form == Form::Bytes ? findBytes(text, from) : findIgnoringCase(text, from);
     }
     // The text with every occurrence replaced; nothing when there is none. With `count`, adds
     // the number of occurrences replaced to it.
@@ -97,11 +110,18 @@ private:
     std::optional<std::size_t> matchFrom(std::string_view text, std::size_t pos,
                                          std::size_t &firstLength) const;
 
+    // What a search compares: the bytes, or each character's upper-case form, its form with
+    // the look-alikes taken as their bytes, or both.
+    enum class Form : unsigned char { Bytes, Upper, LookAlikes, UpperLookAlikes };
+    // The form of the character at `pos`, as CaseFolding::upperCharAt gives it.
+    void formAt(std::string_view text, std::size_t pos, UpperChar &out) const;
+    std::vector<UChar32> charactersWithForm(UChar32 u) const;
+
     std::string_view m_bytes;
-    bool m_matchCase;
+    Form m_form;
     std::optional<std::boyer_moore_horspool_searcher<std::string_view::const_iterator>> m_searcher;
-    const CaseFolding *m_case = nullptr; // without matchCase
-    std::vector<UChar32> m_upper;        // upper-case form of the find text, without matchCase
+    const CaseFolding *m_case = nullptr; // for every form but the bytes
+    std::vector<UChar32> m_upper;        // the find text's form, for every form but the bytes
     std::array<bool, 256> m_firstLastBytes{};
     // For each of those bytes that is a continuation byte (0x80 to 0xBF): the bytes that
     // precede it in those characters.

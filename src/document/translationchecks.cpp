@@ -1,5 +1,7 @@
 #include "translationchecks.h"
 
+#include "russian.h"
+
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -23,7 +25,7 @@ bool isFlag(char c)
 
 bool isConversion(char c)
 {
-    return c != '\0' && std::strchr("diucsxXf", c) != nullptr;
+    return c != '\0' && std::strchr("diouxXeEfFgGaAcspn", c) != nullptr;
 }
 
 enum class DirectiveKind { None, Percent, Plain, Positional };
@@ -305,7 +307,8 @@ std::size_t savedByteLength(const StringCodec &codec, std::string_view text, std
 }
 
 TranslationChecks::TranslationChecks(const TranslationCheckOptions &options)
-    : m_options(options), m_textCodec(options.byteBudget ? options.textCodePage : 0),
+    : m_options(options), m_lookAlikes(options.textCodePage == RussianCodePage),
+      m_textCodec(options.byteBudget ? options.textCodePage : 0),
       m_referenceCodec(options.byteBudget ? options.referenceCodePage : 0)
 {
 }
@@ -316,11 +319,17 @@ TranslationProblems TranslationChecks::check(std::string_view text,
     if (text.empty())
         return reference.empty() ? TranslationProblems() : TranslationProblem::Empty;
     TranslationProblems problems;
-    if (text == reference) {
+    if (m_lookAlikes ? russianSameToGame(text, reference) : text == reference) {
         if (hasWords(reference))
             problems |= TranslationProblem::Untranslated;
     } else {
-        if (placeholdersDiffer(text, reference))
+        // A conversion letter may be a look-alike ("%с" is "%c"); line breaks and blanks
+        // hold no letter.
+        const bool differ = m_lookAlikes && (contains(text, '%') || contains(reference, '%'))
+                                ? placeholdersDiffer(russianLookAlikesAsAscii(text),
+                                                     russianLookAlikesAsAscii(reference))
+                                : placeholdersDiffer(text, reference);
+        if (differ)
             problems |= TranslationProblem::Placeholders;
         if (lineBreaksDiffer(text, reference))
             problems |= TranslationProblem::LineBreaks;
@@ -335,9 +344,8 @@ TranslationProblems TranslationChecks::check(std::string_view text,
     return problems;
 }
 
-std::vector<TranslationProblems>
-TranslationChecks::checkTable(const StringTable &texts,
-                              const StringTable &reference) const
+std::vector<TranslationProblems> TranslationChecks::checkTable(const StringTable &texts,
+                                                               const StringTable &reference) const
 {
     std::vector<TranslationProblems> problems(std::max(texts.size(), reference.size()));
     for (std::size_t i = 0; i < reference.size(); ++i)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stringtable.h"
 #include "stringcodec.h"
+#include "stringtable.h"
 
 #include <array>
 #include <cstddef>
@@ -21,7 +21,8 @@ enum class TranslationProblem : std::uint8_t {
     //   position := [1-9][0-9]*        flag := '-' | '+' | '#' | '0'
     //   width := [1-9][0-9]* | '*'     precision := [0-9]* | '*'
     //   length := 'hh' | 'h' | 'l' | 'll'
-    //   conversion := 'd' | 'i' | 'u' | 'c' | 's' | 'x' | 'X' | 'f'
+    //   conversion := 'd' | 'i' | 'o' | 'u' | 'x' | 'X' | 'e' | 'E' | 'f' | 'F' | 'g' | 'G'
+    //                 | 'a' | 'A' | 'c' | 's' | 'p' | 'n'
     // A blank is no flag, so the "50 % de" of French prose is no directive; a '%' that
     // starts none is plain text. Directives compare by their exact bytes ("%5.2f" is not
     // "%f"), in three groups: the plain ones in the same order, since they take the
@@ -39,7 +40,8 @@ enum class TranslationProblem : std::uint8_t {
     Empty = 1 << 3,
     // The text is byte for byte the reference, and the reference has at least two letters
     // outside its directives: a single letter, a number or a lone placeholder stays the
-    // same in every language.
+    // same in every language. Under the Russian encoding, "byte for byte" is as saved: the
+    // look-alike letters are the ASCII bytes they save as.
     Untranslated = 1 << 4,
     // The text saves to more than twice the bytes of its reference (off unless asked for;
     // never for an empty reference, which gives no budget).
@@ -120,7 +122,10 @@ struct TranslationCheckOptions
     // some games keep strings in buffers of fixed size.
     bool byteBudget = false;
     // The code pages that the byte budget measures the text and the reference in; the
-    // default, UTF-8, measures the cell's own bytes.
+    // default, UTF-8, measures the cell's own bytes. With the text's code page -1, the
+    // Russian encoding, every check compares the texts as the game draws them: its twenty
+    // Cyrillic look-alikes are the Latin letters that they save as ("Invеntоrу" is the
+    // reference "Inventory", "%с" the directive "%c").
     int textCodePage = 0;
     int referenceCodePage = 0;
 };
@@ -147,12 +152,12 @@ public:
     std::vector<TranslationProblems> checkTable(const StringTable &texts,
                                                 const StringTable &reference) const;
     // The same for one string number, after an edit.
-    TranslationProblems checkRow(const StringTable &texts,
-                                 const StringTable &reference,
+    TranslationProblems checkRow(const StringTable &texts, const StringTable &reference,
                                  std::size_t number) const;
 
 private:
     TranslationCheckOptions m_options;
+    bool m_lookAlikes;
     StringCodec m_textCodec;
     StringCodec m_referenceCodec;
     mutable std::string m_scratch;

@@ -202,6 +202,74 @@ TEST_F(FindStringTest, ExaminesStringsAfterOrBeforeTheStartWithoutWrapping)
     }
 }
 
+// Under the Russian encoding (-1) a Latin letter and its Cyrillic look-alike are one letter,
+// with and without case; under any other code page (1251 here) they differ.
+TEST(FindReplace, LookAlikesMatchUnderTheRussianEncodingOnly)
+{
+    const std::string filler(40, 'z'); // long texts take the sixteen-byte scan
+    const struct
+    {
+        std::string text;
+        const char *find;
+        bool matchCase;
+        bool russian; // matches with -1 in force
+        bool cp1251;
+    } cases[] = {
+        // "Мurkhоld" as the game's Latin word loads: М and о are Cyrillic.
+        {"Мurkhоld", "Murkhold", true, true, false},
+        {"Мurkhоld", "Murkhold", false, true, false},
+        {"Мurkhоld", "murkhold", false, true, false},
+        {"Мurkhоld", "murkhold", true, false, false},
+        {"Murkhold", "Мurkhоld", true, true, false},
+        {"Invеntоrу " + filler, "INVENTORY", false, true, false},
+        {filler + "Invеntоrу", "Inventory", true, true, false},
+        // Case first, then the look-alikes: ъ is the lower case of Ъ, which saves as b; у
+        // that of У, and у saves as y.
+        {"ъ", "B", false, true, false},
+        {"Ъ", "b", true, true, false},
+        {"ъ", "b", true, false, false},
+        {"У", "y", false, true, false},
+        {"У", "y", true, false, false},
+        {"Л", "\x7F", true, true, false},
+        // Letters that only look alike are not the same: ь and b, и and u, п and n.
+        {"ь", "b", false, false, false},
+        {"и", "u", false, false, false},
+        {"п", "n", false, false, false},
+        // Without look-alikes in the find text, as ever.
+        {"ПРИВЕТ", "привет", false, true, true},
+        {"ПРИВЕТ", "привет", true, false, false},
+        {"%с", "%c", true, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text + " / " + c.find + (c.matchCase ? " with case" : ""));
+        EXPECT_EQ(textMatches(c.text, c.find, Matching(c.matchCase, true)), c.russian);
+        EXPECT_EQ(textMatches(c.text, c.find, Matching(c.matchCase, false)), c.cp1251);
+    }
+
+    // Replace writes the replacement as typed and keeps the rest.
+    EXPECT_EQ(
+        replaceOccurrences("Мurkhоld, murkhold!", "Murkhold", "Мурхольд", Matching(false, true)),
+        "Мурхольд, Мурхольд!");
+    EXPECT_EQ(
+        replaceOccurrences("Мurkhоld, murkhold!", "Murkhold", "Мурхольд", Matching(true, true)),
+        "Мурхольд, murkhold!");
+    EXPECT_EQ(replaceOccurrences("Мurkhоld", "Murkhold", "x", Matching(true, false)), "Мurkhоld");
+    EXPECT_EQ(countOccurrences("Сancel cancel CANCEL", "cancel", Matching(false, true)), 3u);
+
+    const StringTable table({"Inventory", "Invеntоrу", "Мurkhоld", "murkhold"});
+    EXPECT_EQ(findString(table, std::nullopt, true, "Murkhold", Matching(true, true)),
+              std::optional<std::size_t>(2));
+    EXPECT_EQ(findString(table, std::nullopt, true, "Murkhold", Matching(true, false)),
+              std::nullopt);
+    std::size_t occurrences = 0;
+    const auto changes =
+        replaceInTable(table, "inventory", "Инвентарь", Matching(false, true), &occurrences);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[1].index, 1u);
+    EXPECT_EQ(changes[1].text, "Инвентарь");
+    EXPECT_EQ(occurrences, 2u);
+}
+
 TEST(FindString, CyrillicAndEmptyTable)
 {
     const StringTable cyrillic({"Меч", "ДРАКОН ПРОСНУЛСЯ", "дракон"});

@@ -170,6 +170,52 @@ TEST(TranslationChecks, TextsCutInsideCharactersAndDirectives)
     }
 }
 
+// Under the Russian encoding (-1) a Latin word loads with Cyrillic look-alikes in it and a
+// translator types either: every check compares the texts as the game draws them. Under any
+// other code page (1251 here) the same texts are compared as they are.
+TEST(TranslationChecks, UnderTheRussianEncodingLookAlikesAreTheirLatinLetters)
+{
+    const struct
+    {
+        std::string text;
+        std::string reference;
+        TranslationProblems russian;
+        TranslationProblems cp1251;
+    } cases[] = {
+        // The reference's very text, as the Russian table loads it: untranslated.
+        {"Invеntоrу", "Inventory", P::Untranslated, {}},
+        {"Мurkhоld", "Murkhold", P::Untranslated, {}},
+        {"Inventory", "Inventory", P::Untranslated, P::Untranslated},
+        {"Инвентарь", "Inventory", {}, {}},
+        // Placeholders whose conversion letter loads as its look-alike: %c %e %x %o %p %a %E
+        // %X (с е х о р а Е Х) are the directives they save as.
+        {"Буква %с, число %е", "Letter %c, number %e", {}, P::Placeholders},
+        {"%х %о %р %а %Е %Х", "%x %o %p %a %E %X", {}, P::Placeholders},
+        {"%-5с|%05х|%#Х", "%-5c %05x %#X", {}, P::Placeholders},
+        {"%1$с %2$s", "%2$s %1$c", {}, P::Placeholders},
+        // Real losses still count: the directive gone, another conversion, or a letter that
+        // only looks alike (и is no u; б is no b and no conversion).
+        {"Буква", "Letter %c", P::Placeholders, P::Placeholders},
+        {"Буква %s", "Letter %c", P::Placeholders, P::Placeholders},
+        {"Число %и", "Number %u", P::Placeholders, P::Placeholders},
+        {"%б", "%c", P::Placeholders, P::Placeholders},
+        // Line breaks and blanks hold no letters: the same under both.
+        {"Сумка\n", "Bag", P::LineBreaks, P::LineBreaks},
+        {" Сумка", "Bag", P::Blanks, P::Blanks},
+        {"Invеntоrу ", "Inventory", P::Blanks, P::Blanks},
+        {"Ok", "OK", {}, {}},
+    };
+    TranslationCheckOptions russian;
+    russian.textCodePage = RussianCodePage;
+    TranslationCheckOptions cp1251;
+    cp1251.textCodePage = 1251;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text + " / " + c.reference);
+        EXPECT_EQ(TranslationChecks(russian).check(c.text, c.reference).bits(), c.russian.bits());
+        EXPECT_EQ(TranslationChecks(cp1251).check(c.text, c.reference).bits(), c.cp1251.bits());
+    }
+}
+
 TEST(TranslationChecks, ByteBudgetIsOffByDefault)
 {
     expectProblems(TranslationChecks(), {{"abcde", "ab", {}}});
