@@ -53,7 +53,7 @@ constexpr const char *Usage =
     "it may. Losses that the formats cannot avoid are done and given as a warning on stderr:\n"
     "a line break inside a string saved to .txt, a zero byte inside a string saved to .dat,\n"
     "a table without strings saved as an empty .dat, and a .csv INPUT read with \";\" or a\n"
-    "tab because its records had one field each with \",\".\n"
+    "tab because its title record (the first) is separated so.\n"
     "\n"
     "info prints the code page in force after reading, with the rule that chose it\n"
     "(--codepage, the file name or the default), and the number of strings.\n"
@@ -174,10 +174,9 @@ std::string noStringsMessage(const std::string &path)
     return "\"" + path + "\" holds no strings";
 }
 
-// Feeds INPUT to the conversion a piece at a time, and once more from its start if the
-// conversion asks (a CSV file read again with another separator), after `readAgain()`.
+// Feeds INPUT to the conversion a piece at a time.
 void convertInPieces(PieceConversion &conversion, const std::string &input, FileKind kind,
-                     FileKind outputKind, const std::function<void()> &readAgain)
+                     FileKind outputKind)
 {
     const auto feed = [&conversion](std::string_view piece) { conversion.feed(piece); };
     // Strings data is decoded on several threads, a megabyte or more each: larger pieces.
@@ -189,11 +188,7 @@ void convertInPieces(PieceConversion &conversion, const std::string &input, File
     else if (kind == FileKind::Text && outputKind == FileKind::StringsData)
         pieceSize = std::size_t(2) << 20;
     readFileInPieces(input, feed, pieceSize);
-    if (!conversion.finish()) {
-        readAgain();
-        readFileInPieces(input, feed, pieceSize);
-        conversion.finish();
-    }
+    conversion.finish();
 }
 
 int convert(const std::vector<std::string> &arguments, std::ostream &err)
@@ -266,8 +261,7 @@ int convert(const std::vector<std::string> &arguments, std::ostream &err)
         outputKind == FileKind::Template
             ? potCreationDate(QDateTime::currentDateTime(), QLocale::system())
             : std::string());
-    // Read again with another separator, what was written is void.
-    convertInPieces(conversion, input, kind, outputKind, [&file] { file.reset(); });
+    convertInPieces(conversion, input, kind, outputKind);
     if (!conversion.hadStrings())
         throw Failure{ExitFileError, noStringsMessage(input)};
     warn(err, conversion.inputNotes(), input, outputCodePage);
@@ -297,7 +291,7 @@ int info(const std::vector<std::string> &arguments, std::ostream &out)
         codec.emplace(inForce.codePage);
     PieceConversion counting(kind, FileKind::Unknown, codec ? &*codec : nullptr, nullptr,
                              [](std::string_view) {});
-    convertInPieces(counting, input, kind, FileKind::Unknown, [] {});
+    convertInPieces(counting, input, kind, FileKind::Unknown);
     if (!counting.hadStrings())
         throw Failure{ExitFileError, noStringsMessage(input)};
     out << "codepage: " << inForce.codePage << " (" << inForce.rule << ")\n"

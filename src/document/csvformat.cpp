@@ -12,8 +12,10 @@
 // the file follow it; any other lone quote is text. An unclosed quote takes the rest of the
 // file. A comma right before the end of the file adds no field.
 //
-// A file whose every record has one field while its lines hold ";" or tabs was written with
-// that separator: it is read again with the one more lines hold (";" on a tie) in place of ",".
+// The separator, "," in the grammar, is the first ",", ";" or tab outside quotes in the title
+// record (the first one with text): a spreadsheet in a French, German or Russian locale
+// writes ";". A title record of one field gives ",". The data records cannot tell: "Oui, non"
+// would split at its comma.
 
 #include "csvformat.h"
 
@@ -153,13 +155,18 @@ void appendCsvRecord(std::string &out, std::string_view first, std::string_view 
     out += "\r\n";
 }
 
-CsvPieceReader::CsvPieceReader(char separator, Handler &handler)
-    : m_separator(separator), m_handler(handler)
-{
-}
+CsvPieceReader::CsvPieceReader(Handler &handler) : m_handler(handler) {}
 
 void CsvPieceReader::feed(std::string_view text)
 {
+    if (!m_separator) {
+        // Held until the title record has shown its separator.
+        m_carry += text;
+        m_separator = titleSeparator(m_carry, false);
+        if (!m_separator)
+            return;
+        text = {};
+    }
     if (m_carry.empty()) {
         parse(text, false);
     } else {
@@ -168,17 +175,46 @@ void CsvPieceReader::feed(std::string_view text)
         m_carry.clear();
         parse(buffer, false);
     }
-    // Only a file whose records all have one field can have been written with another
-    // separator: count its lines that hold one.
-    if (m_singleFields)
-        countSeparatorLines(text);
 }
 
 void CsvPieceReader::finish()
 {
+    if (!m_separator)
+        m_separator = titleSeparator(m_carry, true);
     const std::string buffer = std::move(m_carry);
     m_carry.clear();
     parse(buffer, true);
+}
+
+char CsvPieceReader::titleSeparator(std::string_view text, bool last)
+{
+    std::size_t p = 0;
+    // Blank lines before it are no record.
+    while (p < text.size() && isLineEnd(text[p]))
+        ++p;
+    while (p < text.size() && text[p] == ' ')
+        ++p;
+    if (p < text.size() && text[p] == '"') {
+        // A quoted first field: its quotes doubled, closed by a lone one.
+        for (++p;; p += 2) {
+            p = text.find('"', p);
+            if (p == std::string_view::npos)
+                return last ? ',' : 0;
+            if (p + 1 == text.size() && !last)
+                return 0; // the next piece may double it
+            if (p + 1 >= text.size() || text[p + 1] != '"')
+                break;
+        }
+        ++p;
+    }
+    for (; p < text.size(); ++p) {
+        const char c = text[p];
+        if (c == ',' || c == ';' || c == '\t')
+            return c;
+        if (isLineEnd(c))
+            return ',';
+    }
+    return last ? ',' : 0;
 }
 
 void CsvPieceReader::parse(std::string_view text, bool last)
@@ -193,7 +229,6 @@ void CsvPieceReader::parse(std::string_view text, bool last)
             m_carry.assign(text.substr(start));
             return;
         }
-        m_singleFields = m_singleFields && fields <= 1;
         // Blank lines (and records without fields) are no records of the table.
         if (fields == 0 || (fields == 1 && m_first.empty()))
             continue;
@@ -207,38 +242,11 @@ void CsvPieceReader::parse(std::string_view text, bool last)
     }
 }
 
-void CsvPieceReader::countSeparatorLines(std::string_view text)
-{
-    // A line runs between CR and LF bytes; its state goes on across pieces.
-    for (const char c : text) {
-        if (isLineEnd(c)) {
-            m_semicolonLines += m_lineHasSemicolon ? 1 : 0;
-            m_tabLines += m_lineHasTab ? 1 : 0;
-            m_lineHasSemicolon = m_lineHasTab = false;
-        } else {
-            m_lineHasSemicolon |= c == ';';
-            m_lineHasTab |= c == '\t';
-        }
-    }
-}
-
-char CsvPieceReader::otherSeparator() const
-{
-    if (!m_singleFields || !m_hasTitle)
-        return 0;
-    const std::size_t semicolons = m_semicolonLines + (m_lineHasSemicolon ? 1 : 0);
-    const std::size_t tabs = m_tabLines + (m_lineHasTab ? 1 : 0);
-    if (semicolons == 0 && tabs == 0)
-        return 0;
-    return semicolons >= tabs ? ';' : '\t';
-}
-
 namespace {
 
 // Collects what the reader hands on into a CsvContent.
 struct ContentCollector : CsvPieceReader::Handler
 {
-    explicit ContentCollector(char separator) { content.separator = separator; }
     void title(std::string_view number, std::string_view text) override
     {
         content.hasTitle = true;
@@ -249,10 +257,13 @@ struct ContentCollector : CsvPieceReader::Handler
     CsvContent content;
 };
 
-// Reads every record with `separator`; the separator to read them again with, or 0.
-char parseRecords(std::string_view text, char separator, CsvContent &content)
+} // namespace
+
+CsvContent readCsv(std::string_view bytes)
 {
-    ContentCollector collector(separator);
+    std::string converted;
+    const std::string_view text = unicodeText(bytes, converted, true);
+    ContentCollector collector;
     // Every record but the last ends in a line end, so this bounds the number of records.
     std::size_t lineEnds = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -260,23 +271,11 @@ char parseRecords(std::string_view text, char separator, CsvContent &content)
             ++lineEnds;
     }
     collector.content.texts.reserve(lineEnds + 1);
-    CsvPieceReader reader(separator, collector);
+    CsvPieceReader reader(collector);
     reader.feed(text);
     reader.finish();
-    content = std::move(collector.content);
-    return reader.otherSeparator();
-}
-
-} // namespace
-
-CsvContent readCsv(std::string_view bytes)
-{
-    std::string converted;
-    const std::string_view text = unicodeText(bytes, converted, true);
-    CsvContent content;
-    if (const char separator = parseRecords(text, ',', content))
-        parseRecords(text, separator, content);
-    return content;
+    collector.content.separator = reader.separator();
+    return std::move(collector.content);
 }
 
 std::string writeCsv(const StringTable &table)

@@ -16,16 +16,17 @@ struct CsvContent
     std::string numberTitle;
     std::string textTitle;
     std::vector<std::string> texts;
-    // The separator the records were read with: ",", or ";" or a tab for a file whose records
-    // have one field each with "," while its lines hold the other (written with it).
+    // The separator the records were read with, as the title record gives it: ",", ";" or a
+    // tab.
     char separator = ',';
 };
 
 CsvContent readCsv(std::string_view bytes);
 
-// Reads CSV text (UTF-8, after any mark) that arrives in pieces split anywhere, with one
-// separator, and hands on what readCsv keeps: the title record's two fields, then each data
-// record's text. readCsv is this reader over the whole text.
+// Reads CSV text (UTF-8, after any mark) that arrives in pieces split anywhere and hands on
+// what readCsv keeps: the title record's two fields, then each data record's text. The
+// separator is the first ",", ";" or tab outside quotes in the title record, "," when it has
+// none. readCsv is this reader over the whole text.
 class CsvPieceReader
 {
 public:
@@ -36,30 +37,25 @@ public:
         virtual void text(std::string_view text) = 0;
     };
 
-    CsvPieceReader(char separator, Handler &handler);
+    explicit CsvPieceReader(Handler &handler);
     void feed(std::string_view text);
     void finish();
-    // After finish(): the separator that the file was written with when its records, read
-    // with this one, had one field each (";" or a tab, by the lines that hold them), else 0.
-    // The file is then read again with it.
-    char otherSeparator() const;
+    // The separator, once the title record has given it (0 before), and after finish().
+    char separator() const { return m_separator; }
     bool hasTitle() const { return m_hasTitle; }
 
 private:
     void parse(std::string_view text, bool last);
-    void countSeparatorLines(std::string_view text);
+    // The separator the title record at the start of `text` gives, or 0 when the text
+    // ends before telling and more may come.
+    static char titleSeparator(std::string_view text, bool last);
 
-    char m_separator;
+    char m_separator = 0;
     Handler &m_handler;
-    std::string m_carry; // a record that the last piece cut
+    std::string m_carry; // a record that the last piece cut, or the text before the title's end
     std::string m_first;
     std::string m_second;
     bool m_hasTitle = false;
-    bool m_singleFields = true;
-    std::size_t m_semicolonLines = 0;
-    std::size_t m_tabLines = 0;
-    bool m_lineHasSemicolon = false;
-    bool m_lineHasTab = false;
 };
 
 // One record of two fields, quoted where they need it, and CR LF.

@@ -930,11 +930,6 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
         : input(input), output(output), inputCodec(inputCodec), outputCodec(outputCodec),
           sink(sink), chunkSize(chunkSize), creationDate(creationDate)
     {
-        start(',');
-    }
-
-    void start(char separator)
-    {
         datLines = nullptr;
         switch (output) {
         case FileKind::StringsData:
@@ -959,11 +954,8 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
         default:
             writer = std::make_unique<TextWriter>(sink, chunkSize);
         }
-        csvSeparator = separator;
-        heldBack = 0;
-        datPieces.clear();
         if (input == FileKind::Csv) {
-            csv = std::make_unique<CsvPieceReader>(separator, *this);
+            csv = std::make_unique<CsvPieceReader>(*this);
             unicode = std::make_unique<UnicodePieces>(
                 true, [this](std::string_view text) { csv->feed(text); });
         } else if (datLines) {
@@ -1068,8 +1060,6 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
     std::unique_ptr<CsvPieceReader> csv;
     std::unique_ptr<LinePieces> lines;
     std::unique_ptr<UnicodePieces> unicode;
-    char csvSeparator = ',';
-    bool readAgain = false;
     bool hadStrings = true;
     // A strings data input: its pieces made whole strings, the empty strings held back, and
     // one string decoded.
@@ -1108,33 +1098,25 @@ void PieceConversion::setListedLosses(std::size_t count)
     d->listed = count;
 }
 
-bool PieceConversion::finish()
+void PieceConversion::finish()
 {
     if (d->input == FileKind::StringsData) {
         // Bytes after the last terminator are one more string.
         d->datPieces.finish([this](std::string_view string) { d->datString(string); });
         d->hadStrings = d->datPieces.anyByte();
         if (!d->hadStrings)
-            return true; // like readDat: an empty file holds no strings
+            return; // like readDat: an empty file holds no strings
     } else {
         d->unicode->finish();
         if (d->lines)
             d->lines->finish();
         if (d->csv) {
             d->csv->finish();
-            const char other = d->csv->otherSeparator();
-            // Read again once, with the separator the lines hold.
-            if (other && !d->readAgain) {
-                d->readAgain = true;
-                d->start(other);
-                return false;
-            }
-            d->inputNotes.csvSeparator = d->csvSeparator;
+            d->inputNotes.csvSeparator = d->csv->separator();
         }
     }
     d->writer->finish();
     keepListedLosses(d->writer->notes, d->listed);
-    return true;
 }
 
 void PieceConversion::setStringSink(std::function<void(std::string_view)> strings)

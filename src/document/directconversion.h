@@ -75,16 +75,15 @@ public:
     void setListedLosses(std::size_t count);
 
     void feed(std::string_view bytes);
-    // Ends the input and hands on the rest. False when the input must be fed again from its
-    // start: a CSV file whose records all had one field while its lines hold ";" or tabs is
-    // read again with that separator, and the output handed on so far is void.
-    bool finish();
+    // Ends the input and hands on the rest.
+    void finish();
     // After finish(): false for a strings data input of no bytes, which holds no strings
     // (nothing was handed on).
     bool hadStrings() const;
     // After finish(): how many strings the input holds, as the table loaded from it would.
     std::size_t strings() const;
-    // After finish(): how the input was read (the CSV separator), and what the output lost
+    // After finish(): how the input was read (the CSV separator its title record gave), and
+    // what the output lost
     // (the first few strings of each kind of loss listed, see keepListedLosses).
     const FileNotes &inputNotes() const;
     const FileNotes &outputNotes() const;

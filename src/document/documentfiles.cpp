@@ -226,11 +226,11 @@ std::vector<std::string> noteMessages(const FileNotes &notes, const std::string 
 {
     std::vector<std::string> messages;
     if (notes.csvSeparator != ',') {
-        messages.push_back("\"" + path + "\": the records hold one field each; read with " +
-                           (notes.csvSeparator == '\t'
-                                ? std::string("a tab")
-                                : "\"" + std::string(1, notes.csvSeparator) + "\"") +
-                           " as the separator");
+        const std::string separator = notes.csvSeparator == '\t'
+                                          ? std::string("a tab")
+                                          : "\"" + std::string(1, notes.csvSeparator) + "\"";
+        messages.push_back("\"" + path + "\": read with " + separator +
+                           " as the separator, which its title record holds");
     }
     if (!notes.lineBreaks.empty()) {
         const std::size_t count = notes.lineBreaks.size() + notes.lineBreaksNotListed;

@@ -31,7 +31,7 @@ struct FileNotes
     // Text: strings with a line break, which come back as several.
     std::vector<std::size_t> lineBreaks;
     std::size_t lineBreaksNotListed = 0;
-    // CSV read: the separator its records were read with (see CsvContent).
+    // CSV read: the separator its title record gave (see CsvContent).
     char csvSeparator = ',';
     // Template: texts that are not valid UTF-8, which gettext's tools refuse; and strings
     // holding U+FFFD where a strings data input's decoding met bytes it could not read

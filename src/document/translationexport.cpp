@@ -286,40 +286,25 @@ public:
     {
         if (m_kind == FileKind::StringsData)
             m_codec.emplace(file.codePage);
-        restart(false);
+        m_conversion = std::make_unique<PieceConversion>(m_kind, FileKind::Unknown,
+                                                         m_codec ? &*m_codec : nullptr, nullptr,
+                                                         [](std::string_view) {});
+        m_conversion->setStringSink([this](std::string_view text) {
+            m_texts += text;
+            m_ends.push_back(m_texts.size());
+            ++m_strings;
+        });
+        m_pieces = std::make_unique<FilePieces>(
+            m_file.path, m_kind == FileKind::StringsData ? PieceSize : DefaultPieceSize);
     }
     // The conversion hands its strings to this object.
     TableStream(const TableStream &) = delete;
     TableStream &operator=(const TableStream &) = delete;
 
-    // Back to the start of the file. A conversion that asked to be read again keeps what it
-    // learned (the CSV separator); any other starts anew.
-    void restart(bool keepConversion)
-    {
-        if (!keepConversion) {
-            m_conversion = std::make_unique<PieceConversion>(m_kind, FileKind::Unknown,
-                                                             m_codec ? &*m_codec : nullptr, nullptr,
-                                                             [](std::string_view) {});
-            m_conversion->setStringSink([this](std::string_view text) {
-                m_texts += text;
-                m_ends.push_back(m_texts.size());
-                ++m_strings;
-            });
-        }
-        m_strings = 0;
-        m_pieces = std::make_unique<FilePieces>(
-            m_file.path, m_kind == FileKind::StringsData ? PieceSize : DefaultPieceSize);
-        m_ended = false;
-        m_readAgain = false;
-        drop();
-    }
-
     bool ended() const { return m_ended; }
     // The strings read so far.
     std::size_t strings() const { return m_strings; }
     const std::string &path() const { return m_file.path; }
-    // Whether the conversion asked, at the end, to be read again.
-    bool readAgain() const { return m_readAgain; }
     // Reads a piece, or at the end of the file finishes the conversion.
     void read()
     {
@@ -329,8 +314,8 @@ public:
             return;
         }
         m_ended = true;
-        m_readAgain = !m_conversion->finish();
-        if (!m_readAgain && !m_conversion->hadStrings())
+        m_conversion->finish();
+        if (!m_conversion->hadStrings())
             throw FileError("\"" + m_file.path + "\" holds no strings");
     }
 
@@ -376,7 +361,6 @@ private:
     std::unique_ptr<PieceConversion> m_conversion;
     std::unique_ptr<FilePieces> m_pieces;
     bool m_ended = false;
-    bool m_readAgain = false;
     // The pending strings, one after another, and where each ends.
     std::string m_texts;
     std::vector<std::size_t> m_ends;
@@ -448,70 +432,48 @@ TranslationExport exportTranslationFiles(const std::string &path, const TableFil
     TableStream translations(translation);
     PartThreads reading;
     constexpr std::size_t BesideLimit = PieceSize;
-    for (;;) {
-        TranslationWriter writer;
-        std::size_t translationOnly = 0;
-        std::vector<TextPair> run;
-        // The strings both files have so far are paired; past the end of one, the other's
-        // pair with nothing (the source's) or are counted (the translation's).
-        const auto pairUp = [&] {
-            std::size_t count = std::min(sources.pending(), translations.pending());
-            if (translations.ended() && translations.pending() == 0)
-                count = sources.pending();
-            if (sources.ended() && sources.pending() == 0) {
-                translationOnly += translations.pending();
-                translations.take(translations.pending());
-                return;
-            }
-            if (count == 0)
-                return;
-            run.clear();
-            for (std::size_t n = 0; n < count; ++n)
-                run.push_back(pairOf(sources.text(n), n < translations.pending()
-                                                          ? translations.text(n)
-                                                          : std::string_view()));
-            writer.pairs(run);
-            sources.take(count);
-            translations.take(std::min(count, translations.pending()));
-        };
-        // A file whose conversion asks to be read again is read to its end all the same, and
-        // so is the other, so that both know how to read themselves the next time.
-        bool again = false;
-        while (!sources.ended() || !translations.ended()) {
-            // The file with fewer strings waiting is read on, and the other beside it on a
-            // thread of its own unless it is a piece ahead: each piece is decoded on several
-            // threads, but both at once keep more of them busy.
-            TableStream &next =
-                translations.ended() ||
-                        (!sources.ended() && sources.pending() <= translations.pending())
-                    ? sources
-                    : translations;
-            TableStream &other = &next == &sources ? translations : sources;
-            const bool both = !other.ended() && other.pendingBytes() < BesideLimit;
-            reading.run(both ? 2 : 1, [&](std::size_t part) { (part == 0 ? next : other).read(); });
-            again = again || sources.readAgain() || translations.readAgain();
-            if (again) {
-                sources.drop();
-                translations.drop();
-            } else {
-                pairUp();
-            }
+    TranslationWriter writer;
+    std::vector<TextPair> run;
+    // The strings both files have so far are paired. Past the end of one, the other's are
+    // dropped: the tables are refused at the end, as only then is each one's length known.
+    const auto pairUp = [&] {
+        if ((sources.ended() && sources.pending() == 0) ||
+            (translations.ended() && translations.pending() == 0)) {
+            sources.take(sources.pending());
+            translations.take(translations.pending());
+            return;
         }
-        if (!again) {
-            checkSameLength(sources.path(), sources.strings(), translations.path(),
-                            translations.strings());
-            pairUp();
-            AtomicFile file(path);
-            TranslationExport result =
-                writer.finish(potCreationDate(QDateTime::currentDateTime(), QLocale::system()),
-                              language, [&file](std::string_view piece) { file.write(piece); });
-            file.commit();
-            result.translationOnly = translationOnly;
-            return result;
-        }
-        sources.restart(sources.readAgain());
-        translations.restart(translations.readAgain());
+        const std::size_t count = std::min(sources.pending(), translations.pending());
+        if (count == 0)
+            return;
+        run.clear();
+        for (std::size_t n = 0; n < count; ++n)
+            run.push_back(pairOf(sources.text(n), translations.text(n)));
+        writer.pairs(run);
+        sources.take(count);
+        translations.take(count);
+    };
+    while (!sources.ended() || !translations.ended()) {
+        // The file with fewer strings waiting is read on, and the other beside it on a
+        // thread of its own unless it is a piece ahead: each piece is decoded on several
+        // threads, but both at once keep more of them busy.
+        TableStream &next = translations.ended() || (!sources.ended() &&
+                                                     sources.pending() <= translations.pending())
+                                ? sources
+                                : translations;
+        TableStream &other = &next == &sources ? translations : sources;
+        const bool both = !other.ended() && other.pendingBytes() < BesideLimit;
+        reading.run(both ? 2 : 1, [&](std::size_t part) { (part == 0 ? next : other).read(); });
+        pairUp();
     }
+    checkSameLength(sources.path(), sources.strings(), translations.path(), translations.strings());
+    pairUp();
+    AtomicFile file(path);
+    TranslationExport result =
+        writer.finish(potCreationDate(QDateTime::currentDateTime(), QLocale::system()), language,
+                      [&file](std::string_view piece) { file.write(piece); });
+    file.commit();
+    return result;
 }
 
 } // namespace mhs

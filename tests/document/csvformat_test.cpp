@@ -101,9 +101,10 @@ TEST(CsvFormat, ReadDetectsUtf16AndDropsMarks)
         expectContent(readCsv(bytes), true, "", "T", {"\xD0\x96\uFFFD"}, bytes);
 }
 
-// A file written with ";" or tabs gives one field per record with ",": it is read with the
-// separator its lines hold, and says so. A file with two fields somewhere is as it was.
-TEST(CsvFormat, ReadUsesTheSeparatorAFileWasWrittenWith)
+// The separator is the first ",", ";" or tab outside quotes of the title record, the first
+// record with text: a spreadsheet in a French locale writes ";", and then a text such as
+// "Oui, non" holds a comma that is no separator.
+TEST(CsvFormat, TheTitleRecordGivesTheSeparator)
 {
     const struct
     {
@@ -113,15 +114,23 @@ TEST(CsvFormat, ReadUsesTheSeparatorAFileWasWrittenWith)
         std::string textTitle;
         Texts texts;
     } cases[] = {
-        {"No;Text\r\n0;a\r\n1;\"b;c\"\r\n", ';', "No", "Text", {"a", "b;c"}},
-        {"No\tText\r\n0\ta b\r\n", '\t', "No", "Text", {"a b"}},
-        // More lines hold tabs than semicolons.
-        {"No\tText\r\n0\ta;b\r\n1\tc\r\n", '\t', "No", "Text", {"a;b", "c"}},
+        {"\xEF\xBB\xBFNumber;Text\r\n0;Bonjour\r\n1;\"Oui, non\"\r\n2;Fin\r\n",
+         ';',
+         "Number",
+         "Text",
+         {"Bonjour", "Oui, non", "Fin"}},
+        {"No;Text\r\n0;a, b\r\n1;c,d\r\n", ';', "No", "Text", {"a, b", "c,d"}},
+        {"No\tText\r\n0\ta;b, c\r\n", '\t', "No", "Text", {"a;b, c"}},
+        {"No,Text\r\n0,a;b\r\n1,c\td\r\n", ',', "No", "Text", {"a;b", "c\td"}},
+        // The first of them in the title record decides, outside quotes only.
+        {"\"N;o,\"\"x\"\"\"\t;Text\r\n0\ta\r\n", '\t', "N;o,\"x\"", ";Text", {"a"}},
+        {"  \"N\r\no\";Text\r\n0;a\r\n", ';', "N\r\no", "Text", {"a"}},
+        // Blank lines before it are no record.
+        {"\r\n\r\nNo;Text\r\n0;a\r\n", ';', "No", "Text", {"a"}},
         {"No;Text\r\n", ';', "No", "Text", {}},
-        // Two fields somewhere: commas it is.
-        {",Text\r\n0,a;b\r\n1\tc\r\n", ',', "", "Text", {"a;b", ""}},
-        // One field everywhere, and neither in a line.
-        {"Text\r\nline\r\n", ',', "Text", "", {""}},
+        // A title record of one field: commas.
+        {"Text\r\n0;a\r\n1,b\r\n", ',', "Text", "", {"", "b"}},
+        {"\"Text", ',', "Text", "", {}},
         {"", ',', "", "", {}},
     };
     for (const auto &c : cases) {

@@ -236,14 +236,9 @@ TEST(DirectConversion, EveryPairOfFormatsInPiecesGivesTheBytesOfTheWayThroughATa
                         Collected collected;
                         PieceConversion conversion(input, output, &codec, &codec, collected.sink(),
                                                    3, "2024-03-05 14:07:09");
-                        bool done = false;
-                        for (int pass = 0; !done && pass < 2; ++pass) {
-                            collected.bytes.clear();
-                            for (std::size_t at = 0; at < bytes.size(); at += piece)
-                                conversion.feed(std::string_view(bytes).substr(at, piece));
-                            done = conversion.finish();
-                        }
-                        ASSERT_TRUE(done);
+                        for (std::size_t at = 0; at < bytes.size(); at += piece)
+                            conversion.feed(std::string_view(bytes).substr(at, piece));
+                        conversion.finish();
                         ASSERT_EQ(conversion.hadStrings(), expected.loaded);
                         if (!expected.loaded) {
                             EXPECT_EQ(collected.bytes, "");
@@ -343,7 +338,7 @@ TEST(DirectConversion, LargeTextInPartsGivesTheBytesAndLossesOfTheWayThroughATab
                     conversion.feed(std::string_view(text).substr(at, piece));
                     at += piece;
                 }
-                ASSERT_TRUE(conversion.finish());
+                conversion.finish();
                 EXPECT_EQ(collected.bytes.size(), expected.size());
                 EXPECT_EQ(firstDifference(collected.bytes, expected), std::string_view::npos);
                 const DatLosses &losses = conversion.outputNotes().dat;
@@ -373,7 +368,7 @@ TEST(DirectConversion, TemplateOfManyStringsGroupsEqualTexts)
                                collected.sink(), 4096, "2024-03-05 14:07:09");
     for (std::size_t at = 0; at < image.size(); at += 1000)
         conversion.feed(std::string_view(image).substr(at, 1000));
-    ASSERT_TRUE(conversion.finish());
+    conversion.finish();
     EXPECT_EQ(collected.bytes, writePot(texts, "2024-03-05 14:07:09"));
 }
 
@@ -419,7 +414,7 @@ TEST(DirectConversion, LargeStringsDataSharedOutAmongThreadsGivesTheBytesOfTheWa
                 conversion.setListedLosses(std::size_t(-1));
                 for (std::size_t at = 0; at < image.size(); at += piece)
                     conversion.feed(std::string_view(image).substr(at, piece));
-                ASSERT_TRUE(conversion.finish());
+                conversion.finish();
                 EXPECT_TRUE(collected.bytes == expected.bytes);
                 EXPECT_EQ(conversion.outputNotes().lineBreaks, expected.written.lineBreaks);
             }
@@ -445,7 +440,7 @@ TEST(DirectConversion, ListsTheFirstLossesAndCountsTheRest)
                                  collected.sink());
         for (std::size_t at = 0; at < text.size(); at += piece)
             encoding.feed(std::string_view(text).substr(at, piece));
-        ASSERT_TRUE(encoding.finish());
+        encoding.finish();
         const DatLosses &losses = encoding.outputNotes().dat;
         ASSERT_EQ(losses.unencodable.size(), ListedLosses);
         EXPECT_EQ(losses.unencodable.front().row, 1u);
@@ -455,7 +450,7 @@ TEST(DirectConversion, ListsTheFirstLossesAndCountsTheRest)
         PieceConversion breaking(FileKind::Csv, FileKind::Text, nullptr, nullptr, collected.sink());
         for (std::size_t at = 0; at < csv.size(); at += piece)
             breaking.feed(std::string_view(csv).substr(at, piece));
-        ASSERT_TRUE(breaking.finish());
+        breaking.finish();
         const FileNotes &notes = breaking.outputNotes();
         EXPECT_EQ(notes.lineBreaks, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
         EXPECT_EQ(notes.lineBreaksNotListed, 20u);

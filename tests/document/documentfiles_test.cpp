@@ -246,7 +246,7 @@ TEST_F(DocumentFilesOnDisk, SaveNotesWhatTheFormatLost)
     notes.emptyStringsData = true;
     notes.csvSeparator = ';';
     EXPECT_EQ(noteMessages(notes, "x"),
-              (Texts{"\"x\": the records hold one field each; read with \";\" as the separator",
+              (Texts{"\"x\": read with \";\" as the separator, which its title record holds",
                      "2 strings hold a line break and will be read back as several: string 1, "
                      "string 4",
                      "1 string holds a zero byte and is cut there: string 2",

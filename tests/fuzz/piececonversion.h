@@ -16,13 +16,9 @@ inline std::string convertInPieces(FileKind input, FileKind output, const String
     std::string out;
     PieceConversion conversion(
         input, output, codec, codec, [&out](std::string_view piece) { out += piece; }, 3);
-    for (int pass = 0; pass < 2; ++pass) {
-        out.clear();
-        for (std::size_t at = 0; at < bytes.size(); at += step)
-            conversion.feed(bytes.substr(at, step));
-        if (conversion.finish())
-            break;
-    }
+    for (std::size_t at = 0; at < bytes.size(); at += step)
+        conversion.feed(bytes.substr(at, step));
+    conversion.finish();
     return out;
 }
 
