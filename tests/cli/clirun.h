@@ -52,8 +52,9 @@ inline bool exists(const std::string &path)
     return QFile::exists(QString::fromStdString(path));
 }
 
-// Runs the converter with `arguments`, its streams caught in files of `dir`.
-inline CliRun runCli(const std::vector<std::string> &arguments, const std::string &dir)
+// Runs the program at `program` with `arguments`, its streams caught in files of `dir`.
+inline CliRun runProgram(const std::string &program, const std::vector<std::string> &arguments,
+                         const std::string &dir)
 {
     const std::string outPath = dir + "/.stdout";
     const std::string errPath = dir + "/.stderr";
@@ -63,7 +64,7 @@ inline CliRun runCli(const std::vector<std::string> &arguments, const std::strin
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    std::vector<std::string> all{MHS_CLI_PATH};
+    std::vector<std::string> all{program};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char *> argv;
     for (std::string &argument : all)
@@ -72,7 +73,7 @@ inline CliRun runCli(const std::vector<std::string> &arguments, const std::strin
 
     CliRun run;
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, MHS_CLI_PATH, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return run;
@@ -82,6 +83,12 @@ inline CliRun runCli(const std::vector<std::string> &arguments, const std::strin
     run.out = readFile(outPath);
     run.err = readFile(errPath);
     return run;
+}
+
+// Runs the converter with `arguments`, its streams caught in files of `dir`.
+inline CliRun runCli(const std::vector<std::string> &arguments, const std::string &dir)
+{
+    return runProgram(MHS_CLI_PATH, arguments, dir);
 }
 
 // "{dir}" in a case stands for its temporary directory.
