@@ -2,6 +2,7 @@
 
 #include "arguments.h"
 #include "codepage.h"
+#include "detectcodepage.h"
 #include "directconversion.h"
 #include "documentfiles.h"
 #include "fileio.h"
@@ -24,8 +25,9 @@ namespace mhs {
 namespace {
 
 constexpr const char *Usage =
-    "Usage: mhstrings-cli convert [--codepage N] [--output-codepage M] [--replace] INPUT OUTPUT\n"
-    "       mhstrings-cli info [--codepage N] INPUT\n"
+    "Usage: mhstrings-cli convert [--codepage N|auto] [--output-codepage M] [--replace] INPUT\n"
+    "                     OUTPUT\n"
+    "       mhstrings-cli info [--codepage N|auto] [--detect] INPUT\n"
     "       mhstrings-cli po-import [--codepage N] [--output-codepage M] [--fuzzy]\n"
     "                     [--onto TABLE] SOURCE PO OUTPUT\n"
     "       mhstrings-cli po-export [--codepage N] [--translation-codepage M]\n"
@@ -39,7 +41,9 @@ constexpr const char *Usage =
     "  --codepage N          read a .dat INPUT with code page N (-1 Russian, 852 Central\n"
     "                        European, 949 Korean, 0 or 65001 UTF-8, others Windows code\n"
     "                        pages); without it a language code in the file name such as\n"
-    "                        gtext_rus.dat chooses it, else 850\n"
+    "                        gtext_rus.dat chooses it, else 850; auto: the code page that\n"
+    "                        detection ranks first, if its margin is clear (else nothing\n"
+    "                        is done, exit 1, with the ranked candidates)\n"
     "  --output-codepage M   write a .dat OUTPUT with code page M; without it\n"
     "                        a language code in a .dat OUTPUT's name chooses it\n"
     "                        (gtext_rus.dat: the Russian encoding), else the code page\n"
@@ -56,7 +60,9 @@ constexpr const char *Usage =
     "tab because its title record (the first) is separated so.\n"
     "\n"
     "info prints the code page in force after reading, with the rule that chose it\n"
-    "(--codepage, the file name or the default), and the number of strings.\n"
+    "(--codepage, the file name or the default), and the number of strings; with --detect\n"
+    "also the code pages ranked by how well each reads a .dat INPUT (number, name, score)\n"
+    "and the first strings that the first two read differently.\n"
     "Exit status: 0 success, 1 a file could not be read or written, a .dat INPUT holds no\n"
     "strings or characters have no equivalent in the output code page, 2 a usage error, an\n"
     "unsupported extension or an unsupported code page.\n";
@@ -73,17 +79,24 @@ struct Options
 {
     std::optional<int> codePage;
     std::optional<int> outputCodePage;
+    bool autoCodePage = false; // --codepage auto
+    bool detect = false;       // info --detect
     bool replace = false;
     std::vector<std::string> files;
 };
 
 Options parseOptions(const std::vector<std::string> &arguments, bool allowOutputCodePage)
 {
-    const Arguments parsed = allowOutputCodePage
-                                 ? parseArguments(arguments, {"--codepage", "--output-codepage"},
-                                                  {"--replace"}, "number")
-                                 : parseArguments(arguments, {"--codepage"}, {}, "number");
+    Arguments parsed = allowOutputCodePage
+                           ? parseArguments(arguments, {"--codepage", "--output-codepage"},
+                                            {"--replace"}, "number")
+                           : parseArguments(arguments, {"--codepage"}, {"--detect"}, "number");
     Options options;
+    options.autoCodePage =
+        parsed.values.count("--codepage") && parsed.values["--codepage"] == "auto";
+    if (options.autoCodePage)
+        parsed.values.erase("--codepage");
+    options.detect = parsed.has("--detect");
     options.codePage = codePageArgument(parsed, "--codepage");
     options.outputCodePage = codePageArgument(parsed, "--output-codepage");
     options.replace = parsed.has("--replace");
@@ -113,11 +126,27 @@ struct CodePageRule
     const char *rule; // what chose it, for info
 };
 
-// --codepage, else a language code in a .dat INPUT's name, else 850.
-CodePageRule codePageInForce(const Options &options, const std::string &input, FileKind kind)
+// --codepage, else a language code in a .dat INPUT's name, else 850. --codepage auto: the
+// detected code page, refused unless clear; a file of ASCII only reads the same in any.
+CodePageRule codePageInForce(const Options &options, const std::string &input, FileKind kind,
+                             std::optional<InputDetection> *detected = nullptr)
 {
     if (options.codePage)
         return {*options.codePage, "--codepage"};
+    if (options.autoCodePage) {
+        if (kind != FileKind::StringsData)
+            throw Failure{ExitUsageError, "--codepage auto needs a .dat INPUT"};
+        std::optional<InputDetection> own;
+        std::optional<InputDetection> &detection = detected ? *detected : own;
+        const std::optional<int> named = codePageForFileName(input);
+        detection.emplace(detectInput(input, named.value_or(InitialCodePage)));
+        if (detection->detection.asciiOnly)
+            return {named.value_or(InitialCodePage),
+                    named ? "ASCII only, the file name" : "ASCII only, the default"};
+        if (!detection->detection.isClear())
+            throw Failure{ExitFileError, unclearDetectionMessage(input, *detection)};
+        return {detection->detection.top()->codePage, "detected"};
+    }
     if (kind == FileKind::StringsData) {
         if (const std::optional<int> named = codePageForFileName(input))
             return {*named, "the file name"};
@@ -281,7 +310,10 @@ int info(const std::vector<std::string> &arguments, std::ostream &out)
         throw Failure{ExitUsageError, "info needs one INPUT (see --help)"};
     const std::string &input = options.files[0];
     const FileKind kind = inputKind(input);
-    const CodePageRule inForce = codePageInForce(options, input, kind);
+    if (options.detect && kind != FileKind::StringsData)
+        throw Failure{ExitUsageError, "--detect needs a .dat INPUT"};
+    std::optional<InputDetection> detected;
+    const CodePageRule inForce = codePageInForce(options, input, kind, &detected);
     if (options.codePage || kind == FileKind::StringsData)
         checkCodePage(inForce.codePage);
 
@@ -296,6 +328,11 @@ int info(const std::vector<std::string> &arguments, std::ostream &out)
         throw Failure{ExitFileError, noStringsMessage(input)};
     out << "codepage: " << inForce.codePage << " (" << inForce.rule << ")\n"
         << "strings: " << counting.strings() << '\n';
+    if (options.detect) {
+        if (!detected)
+            detected.emplace(detectInput(input, inForce.codePage));
+        out << detectionReport(*detected);
+    }
     return ExitSuccess;
 }
 

@@ -569,37 +569,71 @@ const std::vector<int> &CodePageDetector::codePages()
     return pages;
 }
 
-CodePageDetection CodePageDetector::detectStringsData(std::string_view bytes, int preferred) const
+void CodePageEvidence::add(std::string_view string)
 {
-    std::vector<std::string_view> strings;
+    const std::size_t number = m_strings++;
+    if (!hasNonAscii(string))
+        return;
+    ++m_nonAscii;
+    if (m_validUtf8 && !isValidUtf8(string))
+        m_validUtf8 = false;
+    if (m_keptBytes < ScoredBytesLimit) {
+        m_kept.push_back({number, std::string(string)});
+        m_keptBytes += string.size();
+    }
+}
+
+void CodePageEvidence::addStringsData(std::string_view bytes)
+{
     std::size_t start = 0;
     while (start < bytes.size()) {
         const std::size_t end = std::min(bytes.find('\0', start), bytes.size());
-        if (end > start)
-            strings.push_back(bytes.substr(start, end - start));
+        add(bytes.substr(start, end - start));
         start = end + 1;
     }
-    return detect(strings, preferred);
+}
+
+std::vector<ReadingDifference> readingDifferences(const CodePageEvidence &evidence, int first,
+                                                  int second, std::size_t count)
+{
+    const StringCodec a(first);
+    const StringCodec b(second);
+    std::vector<ReadingDifference> differences;
+    for (const CodePageEvidence::String &string : evidence.kept()) {
+        if (differences.size() == count)
+            break;
+        std::string one = a.decode(string.bytes);
+        std::string other = b.decode(string.bytes);
+        if (one != other)
+            differences.push_back({string.number, std::move(one), std::move(other)});
+    }
+    return differences;
+}
+
+CodePageDetection CodePageDetector::detectStringsData(std::string_view bytes, int preferred) const
+{
+    CodePageEvidence evidence;
+    evidence.addStringsData(bytes);
+    return detect(evidence, preferred);
 }
 
 CodePageDetection CodePageDetector::detect(const std::vector<std::string_view> &strings,
                                            int preferred) const
 {
+    CodePageEvidence evidence;
+    for (const std::string_view string : strings)
+        evidence.add(string);
+    return detect(evidence, preferred);
+}
+
+CodePageDetection CodePageDetector::detect(const CodePageEvidence &evidence, int preferred) const
+{
     CodePageDetection detection;
     std::vector<std::string_view> scored;
-    std::size_t scoredBytes = 0;
-    bool utf8 = true;
-    for (const std::string_view s : strings) {
-        if (!hasNonAscii(s))
-            continue;
-        ++detection.nonAsciiStrings;
-        if (utf8 && !isValidUtf8(s))
-            utf8 = false;
-        if (scoredBytes < ScoredBytesLimit) {
-            scored.push_back(s);
-            scoredBytes += s.size();
-        }
-    }
+    for (const CodePageEvidence::String &string : evidence.kept())
+        scored.push_back(string.bytes);
+    const bool utf8 = evidence.validUtf8();
+    detection.nonAsciiStrings = evidence.nonAsciiStrings();
     detection.scoredStrings = scored.size();
     if (scored.empty()) {
         detection.asciiOnly = true;

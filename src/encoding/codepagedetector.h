@@ -45,6 +45,46 @@ struct CodePageDetection
     const CodePageCandidate *runnerUp() const;
 };
 
+// What detection reads of a file's strings, given one at a time in file order: the strings
+// that hold a byte outside ASCII, up to a fixed amount of bytes, with their numbers.
+class CodePageEvidence
+{
+public:
+    struct String
+    {
+        std::size_t number; // the string's row, from 0
+        std::string bytes;
+    };
+
+    void add(std::string_view string);
+    // The zero-terminated strings of a strings data file (the last one perhaps unended).
+    void addStringsData(std::string_view bytes);
+
+    const std::vector<String> &kept() const { return m_kept; }
+    std::size_t strings() const { return m_strings; }
+    std::size_t nonAsciiStrings() const { return m_nonAscii; }
+    // Whether every string with a byte outside ASCII was valid UTF-8.
+    bool validUtf8() const { return m_validUtf8; }
+
+private:
+    std::vector<String> m_kept;
+    std::size_t m_keptBytes = 0;
+    std::size_t m_strings = 0;
+    std::size_t m_nonAscii = 0;
+    bool m_validUtf8 = true;
+};
+
+// One string that two readings give differently.
+struct ReadingDifference
+{
+    std::size_t number;        // the string's row
+    std::string first, second; // UTF-8: the string read in each code page
+};
+
+// The first `count` kept strings that `first` and `second` read differently.
+std::vector<ReadingDifference> readingDifferences(const CodePageEvidence &evidence, int first,
+                                                  int second, std::size_t count);
+
 // Ranks the ways of reading a strings data file among the code pages that the games' files
 // are found in: UTF-8 (when valid and not plain ASCII), the game's Russian (-1), Central
 // European (852) and Korean (949) encodings, and the code pages 437, 850, 865, 866, 1250,
@@ -55,8 +95,8 @@ struct CodePageDetection
 // code page leaves undefined and words that mix two scripts. Double-byte readings are scored
 // by how common their characters are (the list of each language's most common characters,
 // else the character's level in the character set) and a cost for every invalid pair. Only
-// strings that hold a byte outside ASCII are scored, up to a fixed amount, so a large file
-// costs no more than a small one.
+// strings that hold a byte outside ASCII are scored, up to a fixed amount (CodePageEvidence),
+// so a large file costs no more than a small one.
 class CodePageDetector
 {
 public:
@@ -74,6 +114,8 @@ public:
     CodePageDetection detectStringsData(std::string_view bytes,
                                         int preferred = InitialCodePage) const;
     CodePageDetection detect(const std::vector<std::string_view> &strings,
+                             int preferred = InitialCodePage) const;
+    CodePageDetection detect(const CodePageEvidence &evidence,
                              int preferred = InitialCodePage) const;
 
     // The candidates, in the order of the tie-break between equal scores.
