@@ -25,8 +25,8 @@ namespace mhs {
 namespace {
 
 constexpr const char *Usage =
-    "Usage: mhstrings-cli convert [--codepage N|auto] [--output-codepage M] [--replace] INPUT\n"
-    "                     OUTPUT\n"
+    "Usage: mhstrings-cli convert [--codepage N|auto] [--output-codepage M] [--replace] INPUT "
+    "OUTPUT\n"
     "       mhstrings-cli info [--codepage N|auto] [--detect] INPUT\n"
     "       mhstrings-cli po-import [--codepage N] [--output-codepage M] [--fuzzy]\n"
     "                     [--onto TABLE] SOURCE PO OUTPUT\n"

@@ -638,14 +638,16 @@ TEST(CommandLine, HelpAndVersion)
     QTemporaryDir temporary;
     const CliRun help = runCli({"--help"}, temporary.path().toStdString());
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_EQ(help.out.rfind("Usage: mhstrings-cli convert [--codepage N] [--output-codepage M] "
-                             "[--replace] INPUT OUTPUT\n"
-                             "       mhstrings-cli info [--codepage N] INPUT\n",
-                             0),
-              0u);
+    EXPECT_EQ(
+        help.out.rfind("Usage: mhstrings-cli convert [--codepage N|auto] [--output-codepage M] "
+                       "[--replace] INPUT OUTPUT\n"
+                       "       mhstrings-cli info [--codepage N|auto] [--detect] INPUT\n",
+                       0),
+        0u);
     // The rules a user cannot guess: where the output code page comes from, what is refused.
     for (const char *rule :
-         {"a language code in a .dat OUTPUT's name", "--replace", "a regular file", "warning"})
+         {"a language code in a .dat OUTPUT's name", "--replace", "a regular file", "warning",
+          "auto: the code page that", "with --detect"})
         EXPECT_NE(help.out.find(rule), std::string::npos) << rule;
     EXPECT_EQ(help.err, "");
 
