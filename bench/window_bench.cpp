@@ -5,12 +5,15 @@
 // Every operation is timed until the grid has painted its result, as the user sees it.
 
 #include "dialogs.h"
+#include "filecontroller.h"
 #include "findreplace.h"
 #include "findreplacedialog.h"
+#include "history.h"
 #include "mainwindow.h"
 #include "stringgrid.h"
 #include "stringtable.h"
 #include "stringtablemodel.h"
+#include "tabledocument.h"
 #include "translatorview.h"
 
 #include <benchmark/benchmark.h>
@@ -112,7 +115,7 @@ template <typename Operation> bool timedUntilPainted(Operation operation)
 bool openFile()
 {
     return timedUntilPainted([] {
-        if (!window->LoadFile(filePath)) {
+        if (!window->files().open(filePath)) {
             std::cerr << "mhstrings-window-bench: cannot load " << filePath.toStdString() << '\n';
             std::exit(1);
         }
@@ -139,7 +142,7 @@ void BM_InsertTop(benchmark::State &state)
 {
     selectFirstString();
     for (auto _ : state) {
-        if (!timedUntilPainted([] { window->ActionInsertExecute(); }))
+        if (!timedUntilPainted([] { window->ui().ActionInsert->trigger(); }))
             state.SkipWithError("the grid was not painted");
     }
 }
@@ -149,7 +152,7 @@ void BM_DeleteTop(benchmark::State &state)
 {
     selectFirstString();
     for (auto _ : state) {
-        if (!timedUntilPainted([] { window->ActionDeleteExecute(); }))
+        if (!timedUntilPainted([] { window->ui().ActionDelete->trigger(); }))
             state.SkipWithError("the grid was not painted");
     }
 }
@@ -161,7 +164,7 @@ void BM_JumpToEnd(benchmark::State &state)
     const bool toEnd = state.range(0) != 0;
     for (auto _ : state) {
         state.PauseTiming();
-        window->JumpTo(toEnd ? 0 : window->model()->stringCount() - 1);
+        window->goToString(toEnd ? 0 : window->model()->stringCount() - 1);
         QCoreApplication::processEvents();
         state.ResumeTiming();
         if (!timedUntilPainted([toEnd] {
@@ -182,7 +185,7 @@ void BM_Save(benchmark::State &state)
     const QTemporaryDir scratch;
     const QString path = scratch.filePath(QStringLiteral("saved.dat"));
     for (auto _ : state)
-        window->SaveFile(path);
+        window->files().saveTo(path);
     state.counters["bytes"] = double(QFile(path).size());
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -265,19 +268,20 @@ template <typename Make> void undoOrRedo(benchmark::State &state, Make make)
     const bool redo = state.range(0) != 0;
     make();
     if (redo)
-        window->ActionUndoExecute();
+        window->ui().ActionUndo->trigger();
     for (auto _ : state) {
-        if (!timedUntilPainted(
-                [redo] { redo ? window->ActionRedoExecute() : window->ActionUndoExecute(); }))
+        if (!timedUntilPainted([redo] {
+                redo ? window->ui().ActionRedo->trigger() : window->ui().ActionUndo->trigger();
+            }))
             state.SkipWithError("the grid was not painted");
         state.PauseTiming();
-        redo ? window->ActionUndoExecute() : window->ActionRedoExecute();
+        redo ? window->ui().ActionUndo->trigger() : window->ui().ActionRedo->trigger();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     if (!redo)
-        window->ActionUndoExecute();
-    state.counters["steps"] = window->undoStack()->count();
+        window->ui().ActionUndo->trigger();
+    state.counters["steps"] = window->document().history()->count();
 }
 
 // Replace all over every string: each string gets a mark that one Replace all takes away.
@@ -288,7 +292,7 @@ void BM_UndoRedoReplaceAll(benchmark::State &state)
         for (std::string &text : marked)
             text.insert(0, "#");
         window->model()->replaceTable(mhs::StringTable(std::move(marked)));
-        window->undoStack()->clear();
+        window->document().history()->clear();
         mhs::FindReplaceDialog *dialog = window->ui().findReplaceDialog;
         dialog->setFindText(QStringLiteral("#"));
         dialog->setReplaceText(QString());
@@ -305,7 +309,7 @@ void BM_UndoRedoInsertTop(benchmark::State &state)
 {
     undoOrRedo(state, [] {
         selectFirstString();
-        window->ActionInsertExecute();
+        window->ui().ActionInsert->trigger();
     });
 }
 BENCHMARK(BM_UndoRedoInsertTop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -314,7 +318,7 @@ void BM_UndoRedoDeleteTop(benchmark::State &state)
 {
     undoOrRedo(state, [] {
         selectFirstString();
-        window->ActionDeleteExecute();
+        window->ui().ActionDelete->trigger();
     });
 }
 BENCHMARK(BM_UndoRedoDeleteTop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -345,8 +349,8 @@ bool openWithReference()
     // Once opened with the file, the reference comes back with it from the settings.
     return timedUntilPainted([] {
         openFile();
-        if (!window->translatorView().hasReference())
-            window->runGuarded([] { window->OpenReference(referencePath); });
+        if (!window->document().translatorView().hasReference())
+            window->runGuarded([] { window->document().openReference(referencePath); });
     });
 }
 
@@ -354,7 +358,7 @@ bool waitForChecks()
 {
     QElapsedTimer timer;
     timer.start();
-    while (!window->translatorView().checksReady()) {
+    while (!window->document().translatorView().checksReady()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         if (timer.elapsed() > 10000)
             return false;
@@ -395,7 +399,7 @@ void BM_NextProblem(benchmark::State &state)
     int row = 500'000;
     for (auto _ : state) {
         state.PauseTiming();
-        window->JumpTo(row);
+        window->goToString(row);
         QCoreApplication::processEvents();
         state.ResumeTiming();
         if (!timedUntilPainted([] { window->ui().NextProblemItem->trigger(); }))
@@ -410,12 +414,12 @@ BENCHMARK(BM_NextProblem)->Unit(benchmark::kMillisecond)->Iterations(20);
 void BM_TypeKey(benchmark::State &state)
 {
     if (state.range(0) == 0) {
-        window->CloseReferenceItemClick();
-    } else if (!window->translatorView().hasReference()) {
+        window->ui().CloseReferenceItem->trigger();
+    } else if (!window->document().translatorView().hasReference()) {
         openWithReference();
         waitForChecks();
     }
-    window->JumpTo(700'003);
+    window->goToString(700'003);
     window->ui().grid->setFocus();
     QCoreApplication::processEvents();
     for (auto _ : state) {
@@ -467,7 +471,7 @@ int main(int argc, char **argv)
     window->setDialogs(std::make_unique<NoDialogs>());
     // The benchmarks change the table: its recovery copy stays out of the user's own.
     const QTemporaryDir recovery;
-    window->setRecoveryDirectory(recovery.path());
+    window->document().setRecoveryDirectory(recovery.path());
     window->resize(1000, 700);
     window->show();
     QCoreApplication::processEvents();
@@ -477,7 +481,7 @@ int main(int argc, char **argv)
     QTemporaryDir scratch;
     referencePath = scratch.filePath(QStringLiteral("reference.dat"));
     writeReference(referencePath);
-    window->setReferenceSettingsFile(scratch.filePath(QStringLiteral("MHStrings.ini")));
+    window->document().setReferenceSettingsFile(scratch.filePath(QStringLiteral("MHStrings.ini")));
     // Every benchmark starts from the opened file, whichever of them run.
     if (!openFile())
         return 1;

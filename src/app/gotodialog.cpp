@@ -147,7 +147,7 @@ void GoToDialog::OKButtonClick()
         StringNumberSpinEdit->interpretText();
         if (m_mainWindow.model()->rowCount() == 0)
             return; // no string to go to
-        m_mainWindow.JumpTo(StringNumberSpinEdit->value());
+        m_mainWindow.goToString(StringNumberSpinEdit->value());
     });
 }
 

@@ -10,6 +10,8 @@ int main(int argc, char *argv[])
     mhs::setUpApplication();
 
     mhs::MainWindow window;
+    QObject::connect(&window, &mhs::MainWindow::quitRequested, &app, &QCoreApplication::exit,
+                     Qt::QueuedConnection);
     window.show();
     return QApplication::exec();
 }

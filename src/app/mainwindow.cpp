@@ -1,33 +1,52 @@
 #include "mainwindow.h"
 
+#include "aboutdialog.h"
 #include "codepage.h"
 #include "dialogs.h"
 #include "elidedlabel.h"
+#include "filecontroller.h"
+#include "findcontroller.h"
+#include "findreplacedialog.h"
+#include "gotodialog.h"
+#include "history.h"
 #include "languagesearch.h"
 #include "qtdialogs.h"
-#include "recentfiles.h"
+#include "startupfiles.h"
 #include "stringgrid.h"
 #include "stringtablemodel.h"
+#include "tabledocument.h"
+#include "translationcontroller.h"
+#include "translationimportdialog.h"
+#include "translatorview.h"
+#include "windowtexts.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QMimeData>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUndoStack>
+#include <QUrl>
 
 #include <algorithm>
+#include <cstdlib>
+#include <exception>
 
-// Construction of the main window: actions, menus, tool bar, grid and status bar.
+// The main window: its widgets, and what the document's signals show in them.
 
 // The icons live in the static app library; this keeps the linker from dropping them.
 static void initIconResources()
@@ -71,135 +90,6 @@ QAction *menuEntryFor(QMenu *menu, const char *name, const QString &caption, QAc
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent), m_dialogs(std::make_unique<QtDialogs>()),
-      m_arguments(QCoreApplication::arguments().mid(1))
-{
-    initIconResources();
-    setObjectName(QStringLiteral("StringsForm"));
-    setWindowTitle(QStringLiteral("Murkhold String Editor"));
-    setAcceptDrops(true);
-
-    createActions();
-    createMenus();
-    createToolBar();
-    createGrid();
-    createStatusBar();
-    createUndo();
-    createRecentFiles();
-    createTranslatorView();
-
-    // Designed for a client area of 800 by 620 below the menu bar; wider when the tool bar
-    // needs it (Undo and Redo came after the design), so that the code page controls show.
-    resize(std::max(800, m_ui.ToolBar->sizeHint().width()), 620 + menuBar()->sizeHint().height());
-    placeOnScreen();
-    m_fontDialogFont = m_ui.grid->font();
-    m_ui.grid->setCurrentIndex(m_model->index(0, 0));
-
-    createFindDialogs();
-    createSettingsDialogs();
-    createTranslationDialogs();
-    createFindRepeat();
-    focusGridAfterMenus();
-}
-
-MainWindow::~MainWindow()
-{
-    // The grid outlives this part of the window: an editor it closes while being destroyed
-    // must not call back into handlers of a half-destroyed window.
-    disconnect(m_ui.grid, nullptr, this, nullptr);
-    // The history empties itself on its way out, which is no return to the saved state: the
-    // recovery copy of a window that did not close stays.
-    m_undoStack->disconnect(this);
-}
-
-void MainWindow::placeOnScreen()
-{
-    move(456, 232); // the designed place
-    fitFrameOnScreen();
-}
-
-QRect MainWindow::keptOn(const QRect &available, QRect rect)
-{
-    rect.moveRight(std::min(rect.right(), available.right()));
-    rect.moveBottom(std::min(rect.bottom(), available.bottom()));
-    rect.moveLeft(std::max(rect.left(), available.left()));
-    rect.moveTop(std::max(rect.top(), available.top()));
-    return rect;
-}
-
-void MainWindow::fitFrameOnScreen()
-{
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    // The window manager's frame is known only once it has framed the window; until then it
-    // counts as none, and the fit is made again when it is known.
-    const QRect client = geometry();
-    const QRect frame = frameGeometry();
-    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
-                           frame.right() - client.right(), frame.bottom() - client.bottom());
-    // Shrunk where the screen is smaller than the window, then moved up and left as far as
-    // needed to bring the whole frame onto the screen.
-    const QSize size =
-        client.size().boundedTo(available.size().shrunkBy(margins)).expandedTo(minimumSize());
-    if (size != client.size())
-        resize(size);
-    const QRect fitted = keptOn(available, QRect(frame.topLeft(), size.grownBy(margins)));
-    if (fitted.topLeft() != frame.topLeft())
-        move(fitted.topLeft());
-}
-
-void MainWindow::moveEvent(QMoveEvent *event)
-{
-    QMainWindow::moveEvent(event);
-    fitOnceFramed();
-}
-
-void MainWindow::fitOnceFramed()
-{
-    // The first move or resize after the window manager framed the window tells the frame.
-    if (m_frameFitted || !isVisible() || frameGeometry() == geometry())
-        return;
-    m_frameFitted = true;
-    fitFrameOnScreen();
-}
-
-void MainWindow::focusGridAfterMenus()
-{
-    // A menu takes the keyboard, and a command picked from it may close the cell editor or
-    // open a dialog; afterwards typing goes on in the current string. Queued, so that it
-    // comes after the command.
-    const auto giveBack = [this] {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (QLineEdit *editor = m_ui.grid->cellEditor()) {
-                    editor->setFocus();
-                    return;
-                }
-                m_ui.grid->setFocus();
-                m_ui.grid->openCurrentEditor();
-            },
-            Qt::QueuedConnection);
-    };
-    // A closed menu hands it back too, whether or not an entry was picked.
-    for (QMenu *menu : {m_ui.FileMenuItem, m_ui.EditMenuItem, m_ui.LanguageMenu})
-        connect(menu, &QMenu::aboutToHide, this, giveBack);
-    connect(m_ui.AboutMenuItem, &QAction::triggered, this, giveBack);
-}
-
-void MainWindow::setDialogs(std::unique_ptr<Dialogs> dialogs)
-{
-    m_dialogs = std::move(dialogs);
-}
-
-const StringTable &MainWindow::table() const
-{
-    return m_model->table();
-}
-
 void MainWindow::createActions()
 {
     struct ActionSetup
@@ -210,24 +100,24 @@ void MainWindow::createActions()
         const char *themeIcon;
         const char *ownIcon;
         QKeySequence shortcut;
-        void (MainWindow::*handler)();
+        std::function<void()> handler;
     };
     const ActionSetup setups[] = {
         {m_ui.ActionOpen, "ActionOpen", "Open", "document-open", "open",
-         QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::ActionOpenExecute},
+         QKeySequence(Qt::CTRL | Qt::Key_O), [this] { m_files->openFile(); }},
         {m_ui.ActionNew, "ActionNew", "New file", "document-new", "new",
-         QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::ActionNewExecute},
+         QKeySequence(Qt::CTRL | Qt::Key_N), [this] { m_files->newFile(); }},
         {m_ui.ActionSave, "ActionSave", "Save", "document-save", "save",
-         QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::ActionSaveExecute},
+         QKeySequence(Qt::CTRL | Qt::Key_S), [this] { m_files->save(); }},
         // Chords that no editing key uses: Ctrl+Insert copies and Shift+Delete cuts.
         {m_ui.ActionInsert, "ActionInsert", "Insert", "list-add", "insert",
-         QKeySequence(Qt::ALT | Qt::Key_Insert), &MainWindow::ActionInsertExecute},
+         QKeySequence(Qt::ALT | Qt::Key_Insert), [this] { insertString(); }},
         {m_ui.ActionDelete, "ActionDelete", "Delete", "list-remove", "delete",
-         QKeySequence(Qt::ALT | Qt::Key_Delete), &MainWindow::ActionDeleteExecute},
+         QKeySequence(Qt::ALT | Qt::Key_Delete), [this] { deleteString(); }},
         {m_ui.ActionFindReplace, "ActionFindReplace", "Find and replace", "edit-find-replace",
-         "find", QKeySequence(Qt::CTRL | Qt::Key_F), &MainWindow::ActionFindReplaceExecute},
+         "find", QKeySequence(Qt::CTRL | Qt::Key_F), [this] { m_finder->showDialog(); }},
         {m_ui.ActionFont, "ActionFont", "Font", "preferences-desktop-font", "font", QKeySequence(),
-         &MainWindow::ActionFontExecute},
+         [this] { chooseFont(); }},
     };
     for (const ActionSetup &setup : setups) {
         QAction *action = newAction(this, setup.name);
@@ -236,8 +126,7 @@ void MainWindow::createActions()
         action->setIcon(themedIcon(setup.themeIcon, setup.ownIcon));
         action->setShortcut(setup.shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
-        const auto handler = setup.handler;
-        connect(action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        connect(action, &QAction::triggered, this, setup.handler);
         // Added to the window so that the shortcut works wherever the focus is in it.
         addAction(action);
         setup.action = action;
@@ -255,7 +144,7 @@ void MainWindow::createMenus()
     m_ui.GameDirectoryMenuItem->setText(QStringLiteral("Set &game directory"));
     m_ui.GameDirectoryMenuItem->setIcon(themedIcon("folder", "directory"));
     connect(m_ui.GameDirectoryMenuItem, &QAction::triggered, this,
-            &MainWindow::GameDirectoryMenuItemClick);
+            &MainWindow::chooseGameDirectory);
     m_ui.FileMenuItem->addAction(m_ui.GameDirectoryMenuItem);
     m_ui.FileMenuItem->addSeparator()->setObjectName(QStringLiteral("Separator1"));
     m_ui.NewMenuItem =
@@ -267,19 +156,19 @@ void MainWindow::createMenus()
     m_ui.SaveAsMenuItem = newAction(m_ui.FileMenuItem, "SaveAsMenuItem");
     m_ui.SaveAsMenuItem->setText(QStringLiteral("Save &As ..."));
     m_ui.SaveAsMenuItem->setIcon(themedIcon("document-save-as", "saveas"));
-    connect(m_ui.SaveAsMenuItem, &QAction::triggered, this, &MainWindow::SaveAsMenuItemClick);
+    connect(m_ui.SaveAsMenuItem, &QAction::triggered, this, [this] { m_files->saveAs(); });
     m_ui.FileMenuItem->addAction(m_ui.SaveAsMenuItem);
     // Translations: a gettext catalogue in and out.
     m_ui.FileMenuItem->addSeparator()->setObjectName(QStringLiteral("TranslationSeparator"));
     m_ui.ImportTranslationMenuItem = newAction(m_ui.FileMenuItem, "ImportTranslationMenuItem");
     m_ui.ImportTranslationMenuItem->setText(QStringLiteral("Import &translation (.po)\u2026"));
     connect(m_ui.ImportTranslationMenuItem, &QAction::triggered, this,
-            &MainWindow::ImportTranslationMenuItemClick);
+            [this] { m_translations->importTranslation(); });
     m_ui.FileMenuItem->addAction(m_ui.ImportTranslationMenuItem);
     m_ui.ExportTranslationMenuItem = newAction(m_ui.FileMenuItem, "ExportTranslationMenuItem");
     m_ui.ExportTranslationMenuItem->setText(QStringLiteral("&Export translation (.po)\u2026"));
     connect(m_ui.ExportTranslationMenuItem, &QAction::triggered, this,
-            &MainWindow::ExportTranslationMenuItemClick);
+            [this] { m_translations->exportTranslation(); });
     m_ui.FileMenuItem->addAction(m_ui.ExportTranslationMenuItem);
 
     m_ui.EditMenuItem = bar->addMenu(QStringLiteral("&Edit"));
@@ -288,7 +177,7 @@ void MainWindow::createMenus()
     m_ui.GoToItem->setText(QStringLiteral("&Go to..."));
     m_ui.GoToItem->setIcon(themedIcon("go-jump", "goto"));
     m_ui.GoToItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    connect(m_ui.GoToItem, &QAction::triggered, this, &MainWindow::GoToItemClick);
+    connect(m_ui.GoToItem, &QAction::triggered, this, [this] { m_finder->goTo(); });
     m_ui.EditMenuItem->addAction(m_ui.GoToItem);
     m_ui.InsertItem =
         menuEntryFor(m_ui.EditMenuItem, "InsertItem", QStringLiteral("&Insert"), m_ui.ActionInsert);
@@ -307,13 +196,11 @@ void MainWindow::createMenus()
         QAction *&item;
         const char *name;
         const char *caption; // UTF-8, in the language itself
-        void (MainWindow::*handler)();
     } languages[] = {
         // In the order of interfaceLanguageCodes().
-        {m_ui.EnglishMenuItem, "EnglishMenuItem", "&English", &MainWindow::EnglishMenuItemClick},
-        {m_ui.JapaneseMenuItem, "JapaneseMenuItem", "日本語(&J)",
-         &MainWindow::JapaneseMenuItemClick},
-        {m_ui.FrenchMenuItem, "FrenchMenuItem", "&Français", &MainWindow::FrenchMenuItemClick},
+        {m_ui.EnglishMenuItem, "EnglishMenuItem", "&English"},
+        {m_ui.JapaneseMenuItem, "JapaneseMenuItem", "日本語(&J)"},
+        {m_ui.FrenchMenuItem, "FrenchMenuItem", "&Français"},
     };
     const QStringList &codes = interfaceLanguageCodes();
     for (qsizetype i = 0; i < codes.size(); ++i) {
@@ -323,15 +210,16 @@ void MainWindow::createMenus()
         item->setData(codes.at(i)); // the language the item switches to
         // No icon: a checked entry would show its icon in place of the check mark.
         item->setCheckable(true);
-        const auto handler = language.handler;
-        connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+        connect(item, &QAction::triggered, this, [this, item] {
+            runGuarded([this, item] { switchLanguage(item->data().toString()); });
+        });
         m_ui.LanguageMenu->addAction(item);
         language.item = item;
     }
 
     m_ui.AboutMenuItem = newAction(bar, "AboutMenuItem");
     m_ui.AboutMenuItem->setText(QStringLiteral("&About"));
-    connect(m_ui.AboutMenuItem, &QAction::triggered, this, &MainWindow::AboutMenuItemClick);
+    connect(m_ui.AboutMenuItem, &QAction::triggered, this, [this] { m_ui.aboutDialog->exec(); });
     bar->addAction(m_ui.AboutMenuItem);
 }
 
@@ -374,7 +262,8 @@ void MainWindow::createToolBar()
     auto *reload = newAction(this, "ReloadButtonAction");
     reload->setToolTip(QStringLiteral("Reload"));
     reload->setIcon(themedIcon("view-refresh", "reload"));
-    connect(reload, &QAction::triggered, this, &MainWindow::ReloadButtonClick);
+    connect(reload, &QAction::triggered, this, [this] { m_files->reload(); });
+    m_ui.ReloadAction = reload;
     m_ui.ReloadButton = button("ReloadButton", reload);
     divider("ToolButton5");
     m_ui.InsertButton = button("InsertButton", m_ui.ActionInsert);
@@ -394,7 +283,7 @@ void MainWindow::createToolBar()
     m_ui.codePageSpinEdit->setFont(controlFont);
     m_ui.codePageSpinEdit->setFixedWidth(151);
     connect(m_ui.codePageSpinEdit, &QSpinBox::valueChanged, this,
-            &MainWindow::CodePageSpinEditChange);
+            &MainWindow::onCodePageNumberChanged);
 
     m_ui.codePageComboBox = new QComboBox(m_ui.ToolBar);
     m_ui.codePageComboBox->setObjectName(QStringLiteral("CodePageComboBox"));
@@ -408,7 +297,7 @@ void MainWindow::createToolBar()
     m_ui.codePageComboBox->setFixedWidth(197);
     // Only the user's pick sets the number; the program's changes of the item do not.
     connect(m_ui.codePageComboBox, &QComboBox::activated, this,
-            &MainWindow::CodePageComboBoxSelect);
+            &MainWindow::onCodePageItemActivated);
 
     // A little air between the two code page controls.
     const auto gap = [this] {
@@ -421,12 +310,282 @@ void MainWindow::createToolBar()
     m_ui.ToolBar->addWidget(m_ui.codePageComboBox);
 }
 
+void MainWindow::createStatusBar()
+{
+    auto *bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(false);
+    setStatusBar(bar);
+
+    // Panel 0 never holds the window wider than it is, however long the path: it shows the
+    // path's start and its file name, and the whole path in its hint.
+    m_ui.filePanel = new ElidedLabel(Qt::ElideMiddle, bar);
+    m_ui.filePanel->setObjectName(QStringLiteral("FilePanel"));
+    m_ui.filePanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar->addWidget(m_ui.filePanel, 1);
+
+    m_ui.codePagePanel = new ElidedLabel(Qt::ElideRight, bar);
+    m_ui.codePagePanel->setObjectName(QStringLiteral("CodePagePanel"));
+    m_ui.codePagePanel->setFixedWidth(260);
+    bar->addPermanentWidget(m_ui.codePagePanel);
+
+    m_ui.numberPanel = new QLabel(bar);
+    m_ui.numberPanel->setObjectName(QStringLiteral("NumberPanel"));
+    m_ui.numberPanel->setTextFormat(Qt::PlainText);
+    m_ui.numberPanel->setFixedWidth(100);
+    bar->addPermanentWidget(m_ui.numberPanel);
+}
+
+QRect keptOn(const QRect &available, QRect rect)
+{
+    rect.moveRight(std::min(rect.right(), available.right()));
+    rect.moveBottom(std::min(rect.bottom(), available.bottom()));
+    rect.moveLeft(std::max(rect.left(), available.left()));
+    rect.moveTop(std::max(rect.top(), available.top()));
+    return rect;
+}
+
+void MainWindow::fitFrameOnScreen()
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // The window manager's frame is known only once it has framed the window; until then it
+    // counts as none, and the fit is made again when it is known.
+    const QRect client = geometry();
+    const QRect frame = frameGeometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    // Shrunk where the screen is smaller than the window, then moved up and left as far as
+    // needed to bring the whole frame onto the screen.
+    const QSize size =
+        client.size().boundedTo(available.size().shrunkBy(margins)).expandedTo(minimumSize());
+    if (size != client.size())
+        resize(size);
+    const QRect fitted = keptOn(available, QRect(frame.topLeft(), size.grownBy(margins)));
+    if (fitted.topLeft() != frame.topLeft())
+        move(fitted.topLeft());
+}
+
+void MainWindow::fitOnceFramed()
+{
+    // The first move or resize after the window manager framed the window tells the frame.
+    if (m_frameFitted || !isVisible() || frameGeometry() == geometry())
+        return;
+    m_frameFitted = true;
+    fitFrameOnScreen();
+}
+
+void MainWindow::focusGridAfterMenus()
+{
+    // A menu takes the keyboard, and a command picked from it may close the cell editor or
+    // open a dialog; afterwards typing goes on in the current string. Queued, so that it
+    // comes after the command.
+    const auto giveBack = [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QLineEdit *editor = m_ui.grid->cellEditor()) {
+                    editor->setFocus();
+                    return;
+                }
+                m_ui.grid->setFocus();
+                m_ui.grid->openCurrentEditor();
+            },
+            Qt::QueuedConnection);
+    };
+    // A closed menu hands it back too, whether or not an entry was picked.
+    for (QMenu *menu : {m_ui.FileMenuItem, m_ui.EditMenuItem, m_ui.LanguageMenu})
+        connect(menu, &QMenu::aboutToHide, this, giveBack);
+    connect(m_ui.AboutMenuItem, &QAction::triggered, this, giveBack);
+}
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent), m_dialogs(std::make_unique<QtDialogs>()),
+      m_document(new TableDocument(this)), m_arguments(QCoreApplication::arguments().mid(1)),
+      m_ownTexts(windowTexts())
+{
+    initIconResources();
+    setObjectName(QStringLiteral("StringsForm"));
+    setWindowTitle(QStringLiteral("Murkhold String Editor"));
+    setAcceptDrops(true);
+    m_files = new FileController(*this);
+    m_finder = new FindController(*this);
+    m_translations = new TranslationController(*this);
+
+    createActions();
+    createMenus();
+    createToolBar();
+    createGrid();
+    createStatusBar();
+    createUndo();
+    createRecentMenu();
+    createViewMenu();
+
+    // Designed for a client area of 800 by 620 below the menu bar; wider when the tool bar
+    // needs it (Undo and Redo came after the design), so that the code page controls show.
+    resize(std::max(800, m_ui.ToolBar->sizeHint().width()), 620 + menuBar()->sizeHint().height());
+    placeOnScreen();
+    m_fontDialogFont = m_ui.grid->font();
+    m_ui.grid->setCurrentIndex(model()->index(0, 0));
+
+    createDialogs();
+    connectDocument();
+    focusGridAfterMenus();
+}
+
+MainWindow::~MainWindow()
+{
+    // The grid outlives this part of the window: an editor it closes while being destroyed
+    // must not call back into handlers of a half-destroyed window.
+    disconnect(m_ui.grid, nullptr, this, nullptr);
+    m_document->disconnect(this);
+    m_document->history()->disconnect(this);
+    m_document->model()->disconnect(this);
+    m_document->translatorView().disconnect(m_translations);
+}
+
+void MainWindow::setDialogs(std::unique_ptr<Dialogs> dialogs)
+{
+    m_dialogs = std::move(dialogs);
+}
+
+StringTableModel *MainWindow::model() const
+{
+    return m_document->model();
+}
+
+const StringTable &MainWindow::table() const
+{
+    return m_document->table();
+}
+
+QString MainWindow::currentFile() const
+{
+    return m_document->filePath();
+}
+
+int MainWindow::codePage() const
+{
+    return m_document->codePage();
+}
+
+QString MainWindow::ownText(const char *identifier) const
+{
+    return m_ownTexts.text(identifier);
+}
+
+void MainWindow::runGuarded(const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const std::exception &error) {
+        if (!m_dialogs->showError(this, QString::fromUtf8(error.what()),
+                                  ownText("tstringsform.rserrorcontinue"),
+                                  ownText("tstringsform.rserrorquit")))
+            endProgram();
+    }
+}
+
+void MainWindow::endProgram()
+{
+    // The user chose to end after an error: no question, and a recovery copy stays.
+    m_ending = true;
+    close();
+    Q_EMIT quitRequested(EXIT_FAILURE);
+}
+
+void MainWindow::placeOnScreen()
+{
+    move(456, 232); // the designed place
+    fitFrameOnScreen();
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    fitOnceFramed();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    // Panel 0 takes the width left of panel 1's 100 pixels and the code page panel.
+    m_ui.filePanel->setMaximumWidth(std::max(0, width() - 100 - m_ui.codePagePanel->width()));
+    fitOnceFramed();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    fitFrameOnScreen();
+    // Run from the event loop, so that ending the program from an error box works.
+    QMetaObject::invokeMethod(this, &MainWindow::startUp, Qt::QueuedConnection);
+}
+
+void MainWindow::startUp()
+{
+    runGuarded([this] {
+        bool loaded = false;
+        switchLanguage(QString());
+        for (const QString &parameter : startupFileCandidates(m_arguments)) {
+            if (!QFileInfo(parameter).isFile())
+                continue;
+            loaded = m_files->open(parameter);
+            if (loaded) {
+                setOpenDialogDirectory(directoryPart(parameter));
+                break;
+            }
+        }
+        readStartupSettings();
+        if (const QString reference = startupReference(m_arguments); !reference.isEmpty())
+            m_document->openReference(reference);
+        if (!loaded)
+            model()->refreshNumbers();
+        m_files->offerRecoveryCopy();
+        activateWindow();
+        m_ui.grid->setFocus();
+    });
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    m_files->openFiles(paths);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_ending && !m_files->mayDiscardChanges()) {
+        event->ignore();
+        return;
+    }
+    m_document->stopRecoveryCopies();
+    QMainWindow::closeEvent(event);
+}
+
 void MainWindow::createGrid()
 {
-    m_model = new StringTableModel(this);
     m_ui.grid = new StringGrid(this);
     m_ui.grid->setObjectName(QStringLiteral("StringGrid"));
-    m_ui.grid->setStringModel(m_model);
+    m_ui.grid->setDocument(m_document);
     // The column title keeps its own font when the grid's font changes.
     QFont titleFont(QStringLiteral("Segoe UI"));
     titleFont.setPixelSize(19);
@@ -435,42 +594,375 @@ void MainWindow::createGrid()
     setCentralWidget(m_ui.grid);
 
     connect(m_ui.grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { StringGridSelection(); });
+            &MainWindow::onCurrentChanged);
     // Typing into a row past the table's end makes it a string while it stays current.
-    connect(m_model, &QAbstractItemModel::dataChanged, this, &MainWindow::updateRowCommands);
-    connect(m_ui.grid, &StringGrid::rowDragged, this,
-            [this](int from, int to) { StringGridColRowMoved(from, to); });
-    connect(m_ui.grid, &StringGrid::cellDoubleClicked, this, [this] { StringGridDblClick(); });
-    connect(m_ui.grid, &StringGrid::editingDone, this,
-            [this](int row, const std::string &before, int lengthBefore) {
-                StringGridEditingDone(row, before, lengthBefore);
-            });
+    connect(model(), &QAbstractItemModel::dataChanged, this, &MainWindow::updateRowCommands);
+    connect(m_ui.grid, &StringGrid::rowDragged, this, [this](int from, int to) {
+        runGuarded([this, from, to] { m_document->moveString(from, to); });
+        model()->refreshNumbers();
+        // The current string may have moved with the dragged row.
+        onCurrentChanged();
+    });
+    connect(m_ui.grid, &StringGrid::cellDoubleClicked, this,
+            [this] { runGuarded([this] { m_ui.grid->editInDialog(); }); });
+    connect(m_ui.grid, &StringGrid::editingDone, this, [this](int row, quint64 edit) {
+        runGuarded([this, row, edit] { m_document->finishTyping(row, edit); });
+    });
 }
 
-void MainWindow::createStatusBar()
+void MainWindow::createUndo()
 {
-    m_statusBar = new QStatusBar(this);
-    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
-    m_statusBar->setSizeGripEnabled(false);
-    setStatusBar(m_statusBar);
+    const auto undoIcon = [](const char *themeName, QStyle::StandardPixmap fallback) {
+        return QIcon::fromTheme(QLatin1String(themeName),
+                                QApplication::style()->standardIcon(fallback));
+    };
+    m_ui.ActionUndo = new QAction(this);
+    m_ui.ActionUndo->setIcon(undoIcon("edit-undo", QStyle::SP_ArrowBack));
+    m_ui.ActionUndo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    m_ui.ActionRedo = new QAction(this);
+    m_ui.ActionRedo->setIcon(undoIcon("edit-redo", QStyle::SP_ArrowForward));
+    m_ui.ActionRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction *action : {m_ui.ActionUndo, m_ui.ActionRedo}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    connect(m_ui.ActionUndo, &QAction::triggered, this, &MainWindow::undo);
+    connect(m_ui.ActionRedo, &QAction::triggered, this, &MainWindow::redo);
 
-    // Panel 0 never holds the window wider than it is, however long the path: it shows the
-    // path's start and its file name, and the whole path in its hint.
-    m_ui.filePanel = new ElidedLabel(Qt::ElideMiddle, m_statusBar);
-    m_ui.filePanel->setObjectName(QStringLiteral("FilePanel"));
-    m_ui.filePanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_statusBar->addWidget(m_ui.filePanel, 1);
+    // Edit > Undo and Redo come first, as in every editor.
+    QAction *first = m_ui.EditMenuItem->actions().value(0);
+    m_ui.EditMenuItem->insertAction(first, m_ui.ActionUndo);
+    m_ui.EditMenuItem->insertAction(first, m_ui.ActionRedo);
+    m_ui.EditMenuItem->insertSeparator(first)->setObjectName(QStringLiteral("UndoSeparator"));
 
-    m_ui.codePagePanel = new ElidedLabel(Qt::ElideRight, m_statusBar);
-    m_ui.codePagePanel->setObjectName(QStringLiteral("CodePagePanel"));
-    m_ui.codePagePanel->setFixedWidth(260);
-    m_statusBar->addPermanentWidget(m_ui.codePagePanel);
+    // On the tool bar after Insert and Delete, the other commands that change the table.
+    QAction *before = m_ui.ToolBar->findChild<QAction *>(QStringLiteral("ToolButton3"));
+    const auto button = [this, before](const char *name, QAction *action) {
+        QToolButton *b = toolButton(name, action);
+        m_ui.ToolBar->insertWidget(before, b);
+        return b;
+    };
+    m_ui.ToolBar->insertSeparator(before)->setObjectName(QStringLiteral("UndoButtonSeparator"));
+    m_ui.UndoButton = button("UndoButton", m_ui.ActionUndo);
+    m_ui.RedoButton = button("RedoButton", m_ui.ActionRedo);
+    updateUndoActions();
+}
 
-    m_ui.numberPanel = new QLabel(m_statusBar);
-    m_ui.numberPanel->setObjectName(QStringLiteral("NumberPanel"));
-    m_ui.numberPanel->setTextFormat(Qt::PlainText);
-    m_ui.numberPanel->setFixedWidth(100);
-    m_statusBar->addPermanentWidget(m_ui.numberPanel);
+void MainWindow::createRecentMenu()
+{
+    // Right after Open, which it is a quicker way to. The captions come from the window's own
+    // texts (see appendOwnTexts), under the identifiers their object names would give, so
+    // neither has an object name.
+    m_ui.OpenRecentMenuItem =
+        new QMenu(ownText("tstringsform.openrecentmenuitem.caption"), m_ui.FileMenuItem);
+    m_ui.OpenRecentMenuItem->setIcon(QIcon::fromTheme(QStringLiteral("document-open-recent")));
+    m_ui.FileMenuItem->insertMenu(m_ui.SaveMenuItem, m_ui.OpenRecentMenuItem);
+    m_ui.ClearRecentItem =
+        new QAction(ownText("tstringsform.clearrecentitem.caption"), m_ui.OpenRecentMenuItem);
+    m_files->connectRecentMenu();
+}
+
+void MainWindow::createViewMenu()
+{
+    const auto viewAction = [](QMenu *menu, const char *name, const QString &caption) {
+        auto *action = new QAction(caption, menu);
+        action->setObjectName(QLatin1String(name));
+        // The tool tip Qt would derive, without the ellipsis, so that it is no text of its own.
+        action->setToolTip(
+            QString(caption).remove(QLatin1Char('&')).remove(QChar(0x2026)).trimmed());
+        menu->addAction(action);
+        return action;
+    };
+    m_document->translatorView().setMark(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+
+    // The reference shows left of the text; moving its section keeps the text's index.
+    QHeaderView *titles = m_ui.grid->horizontalHeader();
+    titles->moveSection(titles->visualIndex(StringTableModel::ReferenceColumn), 0);
+    titles->setStretchLastSection(false);
+    titles->setSectionResizeMode(StringTableModel::TextColumn, QHeaderView::Stretch);
+    titles->setSectionResizeMode(StringTableModel::BytesColumn, QHeaderView::Fixed);
+    titles->resizeSection(StringTableModel::BytesColumn, 72);
+    titles->resizeSection(StringTableModel::ReferenceColumn, 300);
+    m_ui.grid->setColumnHidden(StringTableModel::ReferenceColumn, true);
+
+    m_ui.ViewMenuItem = new QMenu(QStringLiteral("&View"), menuBar());
+    m_ui.ViewMenuItem->setObjectName(QStringLiteral("ViewMenuItem"));
+    menuBar()->insertMenu(m_ui.LanguageMenu->menuAction(), m_ui.ViewMenuItem);
+    m_ui.OpenReferenceItem =
+        viewAction(m_ui.ViewMenuItem, "OpenReferenceItem", QStringLiteral("Open &reference…"));
+    m_ui.CloseReferenceItem =
+        viewAction(m_ui.ViewMenuItem, "CloseReferenceItem", QStringLiteral("&Close reference"));
+    m_ui.CloseReferenceItem->setEnabled(false);
+    m_ui.ViewMenuItem->addSeparator();
+    m_ui.ShowProblemsOnlyItem = viewAction(m_ui.ViewMenuItem, "ShowProblemsOnlyItem",
+                                           QStringLiteral("Show &only strings to check"));
+    m_ui.ShowProblemsOnlyItem->setCheckable(true);
+    m_ui.ByteBudgetItem =
+        viewAction(m_ui.ViewMenuItem, "ByteBudgetItem", QStringLiteral("Check the &byte budget"));
+    m_ui.ByteBudgetItem->setCheckable(true);
+
+    m_ui.EditMenuItem->addSeparator();
+    m_ui.NextProblemItem =
+        viewAction(m_ui.EditMenuItem, "NextProblemItem", QStringLiteral("Ne&xt problem"));
+    m_ui.NextProblemItem->setShortcut(QKeySequence(Qt::Key_F8));
+    m_ui.PreviousProblemItem =
+        viewAction(m_ui.EditMenuItem, "PreviousProblemItem", QStringLiteral("Previous pro&blem"));
+    m_ui.PreviousProblemItem->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
+
+    // Without an object name: its text is counts, never a text of the interface language.
+    m_ui.checksPanel = new QLabel(statusBar());
+    m_ui.checksPanel->setTextFormat(Qt::PlainText);
+    statusBar()->addPermanentWidget(m_ui.checksPanel);
+    m_translations->connectView();
+}
+
+void MainWindow::createDialogs()
+{
+    m_ui.findReplaceDialog = new FindReplaceDialog(this);
+    m_ui.goToDialog = new GoToDialog(*this, this);
+    const auto findAgain = [this](const QKeySequence &shortcut, const char *caption) {
+        // Of the window and of the find dialog, so that the keys work in the cell editor and
+        // in the dialog too; the captions come from the window's messages.
+        auto *action = new QAction(ownText(caption), this);
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        m_ui.findReplaceDialog->addAction(action);
+        m_ui.EditMenuItem->addAction(action);
+        return action;
+    };
+    m_ui.FindNextItem = findAgain(QKeySequence(Qt::Key_F3), "tstringsform.findnextitem.caption");
+    m_ui.FindPreviousItem =
+        findAgain(QKeySequence(Qt::SHIFT | Qt::Key_F3), "tstringsform.findpreviousitem.caption");
+    m_finder->createDialogs();
+    createSettingsDialogs();
+    m_ui.translationImportDialog = new TranslationImportDialog(this);
+}
+
+void MainWindow::connectDocument()
+{
+    connect(m_document, &TableDocument::fileChanged, this, &MainWindow::showFile);
+    connect(m_document, &TableDocument::modifiedChanged, this, &MainWindow::setWindowModified);
+    connect(m_document, &TableDocument::codePageChanged, this, [this](int number) {
+        m_showingCodePage = true;
+        m_ui.codePageSpinEdit->setValue(number);
+        m_showingCodePage = false;
+    });
+    connect(m_document, &TableDocument::referenceChanged, this, &MainWindow::showReference);
+    connect(m_document->history(), &QUndoStack::indexChanged, this, &MainWindow::updateUndoActions);
+    updateTitle();
+}
+
+void MainWindow::showStatus(const QString &message, int timeout)
+{
+    if (message.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(message, timeout);
+}
+
+void MainWindow::showNewTable()
+{
+    if (model()->stringCount() > 0)
+        m_ui.grid->setCurrentIndex(model()->index(0, 0));
+    m_ui.grid->scrollToTop();
+    model()->refreshNumbers();
+    onCurrentChanged();
+}
+
+void MainWindow::showFile()
+{
+    const QString path = m_document->filePath();
+    m_ui.filePanel->setText(path);
+    m_ui.filePanel->setToolTip(path);
+    updateTitle();
+    showReadCodePage();
+}
+
+void MainWindow::updateTitle()
+{
+    // The name only: the status bar shows the whole path.
+    const QString name = QFileInfo(currentFile()).fileName();
+    const QString program = ownText("tstringsform.caption");
+    setWindowTitle(name.isEmpty() ? program + QStringLiteral("[*]")
+                                  : name + QStringLiteral("[*] \u2014 ") + program);
+    setWindowModified(m_document->isModified());
+}
+
+void MainWindow::showReadCodePage()
+{
+    const TableDocument::ReadWith &read = m_document->readWith();
+    QString shown;
+    if (read.read && !read.codePage) {
+        shown = QStringLiteral("UTF-8");
+    } else if (read.read) {
+        const int number = *read.codePage;
+        shown = m_ui.codePageComboBox->itemText(codePageItemForNumber(number)) +
+                QStringLiteral(" (%1)").arg(number);
+        if (!read.setBy.isEmpty())
+            shown = ownText("tstringsform.rscodepagesetby").arg(shown, read.setBy);
+    }
+    m_ui.codePagePanel->setText(shown);
+    showCodePagePanelHint();
+}
+
+void MainWindow::showCodePagePanelHint()
+{
+    // The whole text too, as the panel may have to cut a long note.
+    const QString shown = m_ui.codePagePanel->text();
+    m_ui.codePagePanel->setToolTip(shown.isEmpty() ? QString()
+                                                   : ownText("tstringsform.codepagepanel.hint") +
+                                                         QStringLiteral(":\n") + shown);
+}
+
+void MainWindow::showReference(bool open)
+{
+    m_ui.grid->setColumnHidden(StringTableModel::ReferenceColumn, !open);
+    m_ui.CloseReferenceItem->setEnabled(open);
+}
+
+void MainWindow::goToString(int number)
+{
+    if (model()->rowCount() == 0)
+        return;
+    const QModelIndex target = model()->index(std::clamp(number, 0, model()->rowCount() - 1), 0);
+    m_ui.grid->setCurrentIndex(target);
+    m_ui.grid->scrollTo(target, QAbstractItemView::EnsureVisible);
+    m_ui.grid->setFocus();
+    m_ui.grid->openCurrentEditor();
+}
+
+void MainWindow::onCurrentChanged()
+{
+    const QModelIndex current = m_ui.grid->currentIndex();
+    m_finder->setSearchRow(current.isValid() ? current.row() + 1 : 0);
+    m_ui.numberPanel->setText(current.isValid() ? QString::number(current.row()) : QString());
+    updateRowCommands();
+}
+
+void MainWindow::updateRowCommands()
+{
+    // A row past the table's end is no string to insert below or to delete.
+    const QModelIndex current = m_ui.grid->currentIndex();
+    const bool onString = !current.isValid() || !model()->isPastEnd(current.row());
+    m_ui.ActionInsert->setEnabled(onString);
+    m_ui.ActionDelete->setEnabled(onString);
+}
+
+void MainWindow::insertString()
+{
+    m_ui.grid->endEdit();
+    runGuarded([this] {
+        const QModelIndex current = m_ui.grid->currentIndex();
+        // A row past the table's end is no string to insert below.
+        if (current.isValid() && model()->isPastEnd(current.row()))
+            return;
+        // Below the current string, which stays current; in a table without strings the
+        // new one becomes current.
+        const int row = current.isValid() ? current.row() + 1 : 0;
+        m_document->insertString(row);
+        if (!current.isValid())
+            m_ui.grid->setCurrentIndex(model()->index(row, 0));
+        model()->refreshNumbers();
+    });
+}
+
+void MainWindow::deleteString()
+{
+    runGuarded([this] {
+        const QModelIndex current = m_ui.grid->currentIndex();
+        // With no string there is nothing to delete; a row past the table's end is none.
+        if (!current.isValid() || model()->isPastEnd(current.row()))
+            return;
+        const int row = current.row();
+        m_ui.grid->finishEditing();
+        m_document->deleteString(row);
+        // The row that followed becomes current, or the new last one.
+        if (model()->rowCount() > 0)
+            m_ui.grid->setCurrentIndex(model()->index(std::min(row, model()->rowCount() - 1), 0));
+        model()->refreshNumbers();
+        onCurrentChanged();
+        m_ui.grid->openCurrentEditor();
+    });
+}
+
+void MainWindow::undo()
+{
+    // What has been typed so far is a step of its own, the one to take back.
+    m_ui.grid->endEdit();
+    runGuarded([this] { showStep(m_document->undo()); });
+}
+
+void MainWindow::redo()
+{
+    m_ui.grid->endEdit();
+    runGuarded([this] { showStep(m_document->redo()); });
+}
+
+void MainWindow::showStep(int row)
+{
+    if (row < 0)
+        return;
+    model()->refreshNumbers();
+    goToString(row);
+    onCurrentChanged();
+}
+
+void MainWindow::updateUndoActions()
+{
+    const History &history = *m_document->history();
+    const auto stepName = [&](int index) {
+        const TableCommand *step = history.step(index);
+        const char *identifier = stepNameIdentifier(step->kind());
+        return identifier ? ownText(identifier) : step->text();
+    };
+    const bool canUndo = history.canUndo();
+    const bool canRedo = history.canRedo();
+    m_ui.ActionUndo->setEnabled(canUndo);
+    m_ui.ActionUndo->setText(canUndo
+                                 ? ownText("undounit.rsundostep").arg(stepName(history.index() - 1))
+                                 : ownText("undounit.rsundo"));
+    m_ui.ActionRedo->setEnabled(canRedo);
+    m_ui.ActionRedo->setText(canRedo ? ownText("undounit.rsredostep").arg(stepName(history.index()))
+                                     : ownText("undounit.rsredo"));
+}
+
+void MainWindow::onCodePageItemActivated(int item)
+{
+    // "Other" leaves the number as it is.
+    if (const auto number = codePageNumberForItem(item))
+        m_ui.codePageSpinEdit->setValue(*number);
+}
+
+void MainWindow::onCodePageNumberChanged(int number)
+{
+    // Selecting the item already shown emits nothing, so the two handlers never loop.
+    m_ui.codePageComboBox->setCurrentIndex(codePageItemForNumber(number));
+    showCodePageSupport(number);
+    if (!m_showingCodePage)
+        m_document->setCodePage(number);
+}
+
+void MainWindow::showCodePageSupport(int number)
+{
+    QLineEdit *text = m_ui.codePageSpinEdit->findChild<QLineEdit *>();
+    const bool supported = isCodePageSupported(number);
+    if (!text || (supported && !m_codePageUnsupported))
+        return;
+    // The hint the window had (in the interface language) comes back with a supported number.
+    if (!supported && !m_codePageUnsupported)
+        m_codePageHint = m_ui.codePageSpinEdit->toolTip();
+    m_codePageUnsupported = !supported;
+    QPalette palette = m_ui.codePageSpinEdit->palette();
+    if (supported) {
+        m_ui.codePageSpinEdit->setToolTip(m_codePageHint);
+    } else {
+        palette.setColor(QPalette::Text, Qt::red);
+        m_ui.codePageSpinEdit->setToolTip(
+            QStringLiteral("Code page %1 is not supported").arg(number));
+    }
+    text->setPalette(palette);
 }
 
 } // namespace mhs

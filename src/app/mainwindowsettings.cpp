@@ -9,6 +9,8 @@
 #include "settings.h"
 #include "stringgrid.h"
 #include "stringtextdialog.h"
+#include "tabledocument.h"
+#include "translationimportdialog.h"
 #include "translatorview.h"
 
 #include <QAction>
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QMenu>
 #include <QTableView>
 
 // The settings file, the interface language and the About dialog.
@@ -77,6 +80,19 @@ void MainWindow::createSettingsDialogs()
     m_ui.aboutDialog = new AboutDialog(this);
 }
 
+void MainWindow::appendOwnTexts(InterfaceTexts &interface)
+{
+    m_ownTexts.appendTo(interface.texts, [this] {
+        updateUndoActions();
+        updateTitle();
+        m_ui.OpenRecentMenuItem->setTitle(ownText("tstringsform.openrecentmenuitem.caption"));
+        m_ui.ClearRecentItem->setText(ownText("tstringsform.clearrecentitem.caption"));
+        m_ui.FindNextItem->setText(ownText("tstringsform.findnextitem.caption"));
+        m_ui.FindPreviousItem->setText(ownText("tstringsform.findpreviousitem.caption"));
+        showCodePagePanelHint();
+    });
+}
+
 InterfaceTexts MainWindow::interfaceTexts()
 {
     InterfaceTexts interface;
@@ -93,12 +109,14 @@ InterfaceTexts MainWindow::interfaceTexts()
                                 [about](const QString &word) { about->setVersionWord(word); }});
     }
     appendOwnTexts(interface);
-    addTranslationTexts(interface);
-    m_view->appendTexts(interface.texts);
+    if (m_ui.translationImportDialog)
+        interface.windows.append(
+            {m_ui.translationImportDialog, QStringLiteral("ttranslationimportform"), {}});
+    m_document->translatorView().appendTexts(interface.texts);
     return interface;
 }
 
-void MainWindow::SwitchLanguage(const QString &code)
+void MainWindow::switchLanguage(const QString &code)
 {
     QAction *const items[] = {m_ui.EnglishMenuItem, m_ui.JapaneseMenuItem, m_ui.FrenchMenuItem};
     for (QAction *item : items)
@@ -110,7 +128,7 @@ void MainWindow::SwitchLanguage(const QString &code)
     }
 }
 
-void MainWindow::ReadStartupSettings()
+void MainWindow::readStartupSettings()
 {
     const Settings settings(settingsFilePath());
     if (openDialogDirectory().isEmpty())
@@ -137,7 +155,7 @@ void MainWindow::ReadStartupSettings()
     m_fontDialogFont = m_ui.grid->font();
 }
 
-void MainWindow::GameDirectoryMenuItemClick()
+void MainWindow::chooseGameDirectory()
 {
     runGuarded([this] {
         const QString chosen = dialogs().existingDirectory(this, QString());
@@ -151,12 +169,16 @@ void MainWindow::GameDirectoryMenuItemClick()
     });
 }
 
-void MainWindow::ActionFontExecute()
+void MainWindow::chooseFont()
 {
     runGuarded([this] {
         QFont font = m_fontDialogFont;
-        if (!dialogs().chooseFont(
-                this, font, [this](const QFont &applied) { FontDialogApplyClicked(applied); }))
+        // Apply shows the font at once, the dialog staying open.
+        const auto apply = [this](const QFont &applied) {
+            m_ui.grid->setFont(applied);
+            m_fontDialogFont = applied;
+        };
+        if (!dialogs().chooseFont(this, font, apply))
             return;
         m_fontDialogFont = font;
         // The dialog offers no colour; the grid's colour is kept as it is.
@@ -164,32 +186,6 @@ void MainWindow::ActionFontExecute()
             .setFont(fontSettingsOf(font, m_ui.grid->palette().color(QPalette::Text)));
         m_ui.grid->setFont(font);
     });
-}
-
-void MainWindow::FontDialogApplyClicked(const QFont &font)
-{
-    m_ui.grid->setFont(font);
-    m_fontDialogFont = font;
-}
-
-void MainWindow::EnglishMenuItemClick()
-{
-    runGuarded([this] { SwitchLanguage(m_ui.EnglishMenuItem->data().toString()); });
-}
-
-void MainWindow::JapaneseMenuItemClick()
-{
-    runGuarded([this] { SwitchLanguage(m_ui.JapaneseMenuItem->data().toString()); });
-}
-
-void MainWindow::FrenchMenuItemClick()
-{
-    runGuarded([this] { SwitchLanguage(m_ui.FrenchMenuItem->data().toString()); });
-}
-
-void MainWindow::AboutMenuItemClick()
-{
-    m_ui.aboutDialog->exec();
 }
 
 } // namespace mhs

@@ -4,6 +4,7 @@
 #include "stringgriddelegate.h"
 #include "stringtablemodel.h"
 #include "stringtextdialog.h"
+#include "tabledocument.h"
 #include "visiblecontrols.h"
 
 #include <QCoreApplication>
@@ -137,6 +138,12 @@ void StringGrid::reportDoubleClick()
         this, [this] { Q_EMIT cellDoubleClicked(); }, Qt::QueuedConnection);
 }
 
+void StringGrid::setDocument(TableDocument *document)
+{
+    m_document = document;
+    setStringModel(document->model());
+}
+
 void StringGrid::setStringModel(StringTableModel *model)
 {
     m_model = model;
@@ -205,6 +212,9 @@ void StringGrid::beginEdit(QLineEdit *editor, const QModelIndex &index)
 
 void StringGrid::restartEdit()
 {
+    // Every edit of the program's life has a number of its own.
+    static quint64 edits = 0;
+    m_edit = ++edits;
     m_originalText = m_model->text(m_editIndex.row());
     m_addedStrings = 0;
     m_originalDisplay = QString::fromUtf8(m_originalText);
@@ -216,19 +226,26 @@ bool StringGrid::editChanged(int row) const
     return m_model->text(row) != m_originalText || m_addedStrings > 0;
 }
 
-int StringGrid::editLengthBefore() const
-{
-    return m_model->stringCount() - m_addedStrings;
-}
-
 void StringGrid::revertEdit(int row)
 {
-    m_model->setText(row, m_originalText);
+    if (!m_document)
+        return;
     // The commands that change the table's length end the edit first, so the strings the
     // edit added are still the last ones.
-    if (m_addedStrings > 0)
-        m_model->resizeTable(editLengthBefore());
+    m_document->typeText(row, m_originalText, m_edit, m_model->stringCount() - m_addedStrings);
     m_addedStrings = 0;
+}
+
+void StringGrid::storeText(int row, const QString &text, quint64 edit)
+{
+    // Comparing what is shown keeps the stored bytes when the text did not change, also when
+    // they are not valid UTF-8 and the editor showed replacement characters.
+    if (!m_document || text == QString::fromUtf8(m_model->text(row)))
+        return;
+    const int length = m_model->stringCount();
+    m_document->typeText(row, text.toUtf8().toStdString(), edit);
+    if (edit == m_edit)
+        m_addedStrings += m_model->stringCount() - length;
 }
 
 void StringGrid::showInEditor(QLineEdit *editor, const QString &text)
@@ -336,10 +353,10 @@ void StringGrid::editInDialog()
     if (after == before)
         return;
     // One edit, ended as soon as made.
-    const std::string beforeBytes(m_model->text(cell.row()));
-    const int lengthBefore = m_model->stringCount();
-    m_model->setData(cell, after);
-    Q_EMIT editingDone(cell.row(), beforeBytes, lengthBefore);
+    static quint64 dialogEdits = 0;
+    const quint64 edit = ~quint64(0) - dialogEdits++;
+    storeText(cell.row(), after, edit);
+    Q_EMIT editingDone(cell.row(), edit);
 }
 
 void StringGrid::storeEditorText(QWidget *editor)
@@ -351,13 +368,10 @@ void StringGrid::storeEditorText(QWidget *editor)
     const int row = m_editIndex.row();
     m_storing = true;
     // Typing back what the cell showed restores its bytes exactly.
-    if (text == m_originalDisplay) {
+    if (text == m_originalDisplay)
         revertEdit(row);
-    } else {
-        const int length = m_model->stringCount();
-        m_model->setData(m_model->index(row, 0), text);
-        m_addedStrings += m_model->stringCount() - length;
-    }
+    else
+        storeText(row, text, m_edit);
     m_editedText = m_model->text(row);
     m_storing = false;
 }
@@ -407,11 +421,9 @@ void StringGrid::endEdit()
         return;
     storeEditorText(m_editor);
     const int row = m_editIndex.row();
-    if (editChanged(row)) {
-        // The handler may change the text again, which restarts the edit.
-        const std::string before = m_originalText;
-        Q_EMIT editingDone(row, before, editLengthBefore());
-    }
+    // The handler may change the text again (the ligatures), as part of the same step.
+    if (editChanged(row))
+        Q_EMIT editingDone(row, m_edit);
     // What the edit has made is now the text that Esc goes back to.
     if (m_editIndex.isValid())
         restartEdit();
@@ -443,11 +455,10 @@ void StringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint
             m_storing = false;
         }
         const bool changed = row >= 0 && editChanged(row);
-        const std::string before = m_originalText;
-        const int lengthBefore = editLengthBefore();
+        const quint64 edit = m_edit;
         forgetEdit();
         if (changed)
-            Q_EMIT editingDone(row, before, lengthBefore);
+            Q_EMIT editingDone(row, edit);
     }
     m_closing = true;
     QTableView::closeEditor(editor, hint);
@@ -546,9 +557,7 @@ void StringGrid::headerSectionMoved(int, int oldVisualIndex, int newVisualIndex)
     m_undoingHeaderMove = true;
     verticalHeader()->moveSection(newVisualIndex, oldVisualIndex);
     m_undoingHeaderMove = false;
-    const int destination = newVisualIndex > oldVisualIndex ? newVisualIndex + 1 : newVisualIndex;
-    if (m_model->moveRows(QModelIndex(), oldVisualIndex, 1, QModelIndex(), destination))
-        Q_EMIT rowDragged(oldVisualIndex, newVisualIndex);
+    Q_EMIT rowDragged(oldVisualIndex, newVisualIndex);
 }
 
 void StringGrid::updateRowHeight()

@@ -13,13 +13,15 @@ class QLineEdit;
 namespace mhs {
 
 class StringTableModel;
+class TableDocument;
 class StringTextDialog;
 
 // The string grid: a table view whose current cell is always open for editing, whose rows
 // are moved by dragging their number, and whose rows all have the height of one line of its
-// font. Typing stores the text at once, so every command sees what the editor shows; an edit
-// ends when the editor closes (Enter, Tab, leaving the cell) or a command takes its text, and
-// Esc brings back the text the cell had when the edit began. Line breaks, tabs and other
+// font. Each key typed is a step of the document's history at once, so every command sees
+// what the editor shows; the keys of one edit merge into one step. An edit ends when the
+// editor closes (Enter, Tab, leaving the cell) or a command takes its text, and Esc brings
+// back the text the cell had when the edit began. Line breaks, tabs and other
 // control characters show as muted symbols and are stored as the characters they stand for.
 class StringGrid : public QTableView
 {
@@ -28,6 +30,9 @@ class StringGrid : public QTableView
 public:
     explicit StringGrid(QWidget *parent = nullptr);
 
+    // The document whose model the grid shows and whose history its typing goes to.
+    void setDocument(TableDocument *document);
+    // Only a model to show, with no typing (a view for tests of painting).
     void setStringModel(StringTableModel *model);
 
     // The open cell editor, or nullptr.
@@ -57,11 +62,9 @@ public:
     void typeLineBreak(QLineEdit *editor);
 
 Q_SIGNALS:
-    // An edit that changed the text of string `row` has ended; `before` is the text the
-    // string had when it began, `lengthBefore` the table's length then (an edit of a row past
-    // the table's end lengthens it).
-    void editingDone(int row, const std::string &before, int lengthBefore);
-    // The user dragged a row to another place; the model has moved it.
+    // Edit `edit`, which changed the text of string `row`, has ended.
+    void editingDone(int row, quint64 edit);
+    // The user dragged a row to another place.
     void rowDragged(int from, int to);
     // A double-click on a cell or on the open editor.
     void cellDoubleClicked();
@@ -84,18 +87,21 @@ private:
     bool editChanged(int row) const;
     // Back to the text the edit began with, and to the table's length then.
     void revertEdit(int row);
-    int editLengthBefore() const;
+    // Typing `text` into string `row`, unless the string shows it already.
+    void storeText(int row, const QString &text, quint64 edit);
     void followEditorText();
     void markSymbols();
     void headerSectionMoved(int logicalIndex, int oldVisualIndex, int newVisualIndex);
     void updateRowHeight();
 
+    TableDocument *m_document = nullptr;
     StringTableModel *m_model = nullptr;
     // The edit in progress: its editor, its cell and the cell's bytes when it began.
     QPointer<QLineEdit> m_editor;
     QPersistentModelIndex m_editIndex;
     std::string m_originalText;
     int m_addedStrings = 0; // typing into a row past the table's end lengthened it so much
+    quint64 m_edit = 0;     // which edit: the steps of one merge
     QString m_originalDisplay;
     std::string m_editedText; // what the editor last stored
     // The editor's text as last seen, which of its characters are symbols of control

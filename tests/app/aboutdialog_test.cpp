@@ -1,4 +1,5 @@
 #include "aboutdialog.h"
+#include "application.h"
 #include "mainwindow.h"
 
 #include <mhstrings/version.h>
@@ -21,13 +22,16 @@ class AboutDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        QApplication::setApplicationDisplayName(QStringLiteral("Murkhold String Editor"));
+        // Named as the program names itself, with no display name: one set would stay set
+        // for the tests that follow in the same process.
+        name = QCoreApplication::applicationName();
+        setUpApplication();
         about = form.ui().aboutDialog;
         ASSERT_TRUE(about);
     }
     void TearDown() override
     {
-        QApplication::setApplicationDisplayName(QString());
+        QCoreApplication::setApplicationName(name);
         QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/languages"))
             .removeRecursively();
     }
@@ -44,6 +48,7 @@ protected:
     }
     void close() const { child<QPushButton>("BitBtn1")->click(); }
 
+    QString name;
     MainWindow form;
     AboutDialog *about = nullptr;
 };
@@ -113,7 +118,7 @@ TEST_F(AboutDialogTest, VersionWordFollowsTheLanguage)
     const QString base = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     ASSERT_TRUE(QFile::copy(QStringLiteral(MHS_CATALOGUES "/mhstrings.ja.po"),
                             folder + QLatin1Char('/') + base + QStringLiteral(".ja.po")));
-    form.SwitchLanguage(QStringLiteral("ja"));
+    form.switchLanguage(QStringLiteral("ja"));
     open();
     EXPECT_EQ(child<QLabel>("VersionLabel")->text(), QStringLiteral("バージョン 1.0.2.1"));
     EXPECT_EQ(child<QPushButton>("BitBtn1")->text(), QStringLiteral("閉じる"));

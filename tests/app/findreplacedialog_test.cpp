@@ -61,7 +61,7 @@ protected:
     void expectCurrent(int row) const
     {
         EXPECT_EQ(currentRow(), row);
-        EXPECT_EQ(form->searchRow(), row + 1);
+        EXPECT_EQ(form->finder().searchRow(), row + 1);
         EXPECT_EQ(form->ui().numberPanel->text(), QString::number(row));
     }
 };
@@ -102,7 +102,7 @@ TEST_F(FindReplaceDialogTest, FindComparesCyrillicInUpperCase)
 TEST_F(FindReplaceDialogTest, FindAfterTheUserSelectedARowStartsThere)
 {
     startWith({"apple", "Banana", "apple pie", "grape", "apple tart"});
-    form->JumpTo(3); // as a click on string 3 would
+    form->goToString(3); // as a click on string 3 would
     find(QStringLiteral("apple"));
     expectCurrent(4);
 }
@@ -114,17 +114,17 @@ TEST_F(FindReplaceDialogTest, ReplaceChangesOnlyTheCurrentString)
     EXPECT_EQ(texts(), (std::vector<std::string>{"bANANa", "banana", "grape", "\xFF apple \xC3"}));
     expectCurrent(0);
 
-    form->JumpTo(1);
+    form->goToString(1);
     press("ReplaceButton", QStringLiteral("AN"), false, false, QStringLiteral("AN"));
     EXPECT_EQ(texts()[1], "bANANa");
     expectCurrent(1);
 
-    form->JumpTo(2); // no occurrence here: nothing is searched elsewhere
+    form->goToString(2); // no occurrence here: nothing is searched elsewhere
     press("ReplaceButton", QStringLiteral("banana"), true, false, QStringLiteral("x"));
     EXPECT_EQ(texts(), (std::vector<std::string>{"bANANa", "bANANa", "grape", "\xFF apple \xC3"}));
     expectCurrent(2);
 
-    form->JumpTo(3); // the bytes that are not UTF-8 stay
+    form->goToString(3); // the bytes that are not UTF-8 stay
     press("ReplaceButton", QStringLiteral("APPLE"), true, false, QStringLiteral("pear"));
     EXPECT_EQ(texts()[3], "\xFF pear \xC3");
 }
@@ -132,7 +132,7 @@ TEST_F(FindReplaceDialogTest, ReplaceChangesOnlyTheCurrentString)
 TEST_F(FindReplaceDialogTest, ReplaceAllChangesEveryStringAndTellsTheViewOnce)
 {
     startWith({"b", "a", "aaa", "b", "aaaa"});
-    form->JumpTo(3);
+    form->goToString(3);
     QSignalSpy changed(form->model(), &QAbstractItemModel::dataChanged);
     press("ReplaceAllButton", QStringLiteral("a"), false, true, QStringLiteral("aa"));
     EXPECT_EQ(texts(), (std::vector<std::string>{"b", "aa", "aaaaaa", "b", "aaaaaaaa"}));
@@ -183,7 +183,7 @@ TEST_F(FindReplaceDialogTest, TheCellEditorShowsTheReplacedTextAndEscKeepsIt)
     for (const char *button : {"ReplaceButton", "ReplaceAllButton"}) {
         SCOPED_TRACE(button);
         startWith({"one", "apple pie", "three"});
-        form->JumpTo(1);
+        form->goToString(1);
         press(button, QStringLiteral("apple"), true, false, QStringLiteral("Œuf"));
         EXPECT_EQ(texts()[1], "Œuf pie");
 
@@ -207,7 +207,7 @@ TEST_F(FindReplaceDialogTest, AnEditInProgressEndsBeforeReplacing)
     QCoreApplication::processEvents();
     append(QStringLiteral(" Œ"));
     EXPECT_EQ(texts()[0], "one Œ");
-    form->ActionFindReplaceExecute();
+    form->ui().ActionFindReplace->trigger();
     press("ReplaceButton", QStringLiteral("one"), true, false, QStringLiteral("Œne"));
     // The user's edit ended with its ligature split; the replacement keeps its own.
     EXPECT_EQ(texts()[0], "Œne Oe");
@@ -236,7 +236,7 @@ TEST_F(FindReplaceDialogTest, FindAndReplaceAllTellTheirResult)
     press("ReplaceButton", QStringLiteral("kiwi"), true, false, QStringLiteral("fig"));
     EXPECT_EQ(message(), QStringLiteral("Not found"));
     // One string, then one occurrence: singular words.
-    form->JumpTo(2); // "fig fig"
+    form->goToString(2); // "fig fig"
     press("ReplaceButton", QStringLiteral("FIG"), true, false, QStringLiteral("plum"));
     EXPECT_EQ(texts()[2], "plum plum");
     EXPECT_EQ(message(), QStringLiteral("Replaced 2 occurrences in 1 string"));
@@ -274,7 +274,7 @@ TEST_F(FindReplaceDialogTest, F3AndShiftF3RepeatTheLastFind)
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), editor());
     // In the dialog too, with what its buttons last took.
-    form->ActionFindReplaceExecute();
+    form->ui().ActionFindReplace->trigger();
     control<QLineEdit>("FindEdit")->setText(QStringLiteral("typed, not taken"));
     QTest::keyClick(control<QLineEdit>("FindEdit"), Qt::Key_F3, Qt::ShiftModifier);
     expectCurrent(0);
@@ -368,7 +368,7 @@ TEST_F(FindReplaceDialogTest, TheDialogKeepsItsStateAndSetsOneButtonBit)
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(finds.count() + replaces.count(), 4);
     EXPECT_EQ(dialog->findText(), QStringLiteral("e"));
-    form->ActionFindReplaceExecute();
+    form->ui().ActionFindReplace->trigger();
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(control<QLineEdit>("FindEdit")->text(), QStringLiteral("e"));
     EXPECT_EQ(control<QLineEdit>("FindEdit")->selectedText(), QStringLiteral("e"));

@@ -56,7 +56,7 @@ protected:
 TEST_F(GoToDialogTest, ShowsTheCurrentAndHighestNumberAndJumps)
 {
     start(); // the default table: 886 strings
-    form->JumpTo(10);
+    form->goToString(10);
     goTo([](GoToDialog &dialog) { typeAndPress(dialog, QStringLiteral("42"), Qt::Key_Return); });
     EXPECT_EQ(shownNumber, QStringLiteral("10"));
     EXPECT_EQ(shownHighest, QStringLiteral("885"));
@@ -65,7 +65,7 @@ TEST_F(GoToDialogTest, ShowsTheCurrentAndHighestNumberAndJumps)
     EXPECT_EQ(form->ui().grid->currentIndex().column(), 0);
 
     // Every opening reads the table afresh.
-    form->ActionDeleteExecute();
+    form->ui().ActionDelete->trigger();
     goTo([](GoToDialog &dialog) { typeAndPress(dialog, QStringLiteral("7"), Qt::Key_Escape); });
     EXPECT_EQ(shownNumber, QStringLiteral("42"));
     EXPECT_EQ(shownHighest, QStringLiteral("884"));
@@ -75,7 +75,7 @@ TEST_F(GoToDialogTest, ShowsTheCurrentAndHighestNumberAndJumps)
 TEST_F(GoToDialogTest, NumbersOutsideTheTableAreClampedNotRefused)
 {
     start();
-    form->JumpTo(10);
+    form->goToString(10);
     goTo([](GoToDialog &dialog) { typeAndPress(dialog, QStringLiteral("5000"), Qt::Key_Enter); });
     EXPECT_EQ(currentRow(), 885);
 
@@ -83,7 +83,7 @@ TEST_F(GoToDialogTest, NumbersOutsideTheTableAreClampedNotRefused)
     EXPECT_EQ(shownNumber, QStringLiteral("885"));
     EXPECT_EQ(currentRow(), 0);
 
-    form->JumpTo(3); // text that is not a number leaves the previous value
+    form->goToString(3); // text that is not a number leaves the previous value
     goTo([](GoToDialog &dialog) { typeAndPress(dialog, QStringLiteral("x"), Qt::Key_Return); });
     EXPECT_EQ(currentRow(), 3);
 }
@@ -92,12 +92,12 @@ TEST_F(GoToDialogTest, NumbersOutsideTheTableAreClampedNotRefused)
 TEST_F(GoToDialogTest, ReachesTheReferenceStringsPastTheTable)
 {
     create();
-    form->setReferenceSettingsFile(path(QStringLiteral("MHStrings.ini")));
+    form->document().setReferenceSettingsFile(path(QStringLiteral("MHStrings.ini")));
     start();
     setTexts({"a", "b"});
     const QString reference = path(QStringLiteral("en.csv"));
     saveFile(reference.toStdString(), StringTable({"A", "B", "C", "D", "E"}), 0);
-    form->OpenReference(reference);
+    form->document().openReference(reference);
     goTo([](GoToDialog &dialog) { typeAndPress(dialog, QStringLiteral("9"), Qt::Key_Return); });
     EXPECT_EQ(shownHighest, QStringLiteral("4"));
     EXPECT_EQ(currentRow(), 4);
@@ -106,7 +106,7 @@ TEST_F(GoToDialogTest, ReachesTheReferenceStringsPastTheTable)
 TEST_F(GoToDialogTest, TheOkAndCancelButtons)
 {
     start();
-    form->JumpTo(5);
+    form->goToString(5);
     goTo([](GoToDialog &dialog) {
         dialog.stringNumberSpinEdit()->setValue(9);
         QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("CancelButton")),

@@ -260,7 +260,7 @@ TEST_F(LanguageSwitchTest, SwitchTranslatesEveryWindowAndChecksTheItem)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
-        form->SwitchLanguage(QLatin1String(c.code));
+        form->switchLanguage(QLatin1String(c.code));
         EXPECT_EQ(checks(), c.checks);
         // Without a file: the program's name once, and the modified mark's place.
         EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.title) + QStringLiteral("[*]"));
@@ -281,7 +281,7 @@ TEST_F(LanguageSwitchTest, SpotChecksOfEachKindOfText)
 {
     install(QStringLiteral("mhstrings.ja.po"), QStringLiteral("languages/ja"));
     create();
-    form->SwitchLanguage(QStringLiteral("ja"));
+    form->switchLanguage(QStringLiteral("ja"));
     EXPECT_EQ(form->ui().FileMenuItem->title(), QStringLiteral("ファイル(&F)"));
     EXPECT_EQ(form->ui().SaveAsMenuItem->text(), QStringLiteral("名前を付けて保存(&A)..."));
     EXPECT_EQ(form->ui().ActionNew->toolTip(), QStringLiteral("新規ファイル"));
@@ -300,17 +300,18 @@ TEST_F(LanguageSwitchTest, TranslatorViewTextsFollowTheLanguage)
     install(QStringLiteral("mhstrings.fr.po"), QStringLiteral("languages"));
     install(QStringLiteral("mhstrings.pot"), QStringLiteral("languages"));
     create();
-    form->setReferenceSettingsFile(m_exeDir.filePath(QStringLiteral("references.ini")));
+    form->document().setReferenceSettingsFile(m_exeDir.filePath(QStringLiteral("references.ini")));
     model().replaceTable(StringTable(std::vector<std::string>{"", "Deux"}));
-    form->translatorView().setReference(StringTable(std::vector<std::string>{"One", "Two"}),
-                                        QStringLiteral("en.csv"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->translatorView().checksReady(); }, 10000));
-    form->SwitchLanguage(QStringLiteral("fr"));
+    form->document().translatorView().setReference(
+        StringTable(std::vector<std::string>{"One", "Two"}), QStringLiteral("en.csv"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form->document().translatorView().checksReady(); }, 10000));
+    form->switchLanguage(QStringLiteral("fr"));
     EXPECT_EQ(form->ui().ViewMenuItem->title(), QStringLiteral("&Affichage"));
     EXPECT_EQ(model().headerData(0, Qt::Vertical, Qt::ToolTipRole).toString(),
               QStringLiteral("Le texte est vide alors que la référence ne l'est pas."));
     EXPECT_EQ(form->ui().checksPanel->text(), QStringLiteral("2 chaînes · 1 à vérifier"));
-    form->SwitchLanguage(QStringLiteral("en"));
+    form->switchLanguage(QStringLiteral("en"));
     EXPECT_EQ(form->ui().checksPanel->text(), QStringLiteral("2 strings · 1 to check"));
 }
 
@@ -337,7 +338,7 @@ TEST_F(LanguageSwitchTest, LanguageMenuAndQtsOwnTextsFollowTheLanguage)
                                QStringLiteral("&Français")};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
-        form->SwitchLanguage(QLatin1String(c.code));
+        form->switchLanguage(QLatin1String(c.code));
         const QList<QAction *> items = form->ui().LanguageMenu->actions();
         QStringList shown;
         for (QAction *item : items) {
@@ -358,10 +359,10 @@ TEST_F(LanguageSwitchTest, ErrorBoxButtonsFollowTheLanguage)
 {
     install(QStringLiteral("mhstrings.fr.po"), QStringLiteral("languages"));
     start();
-    form->SwitchLanguage(QStringLiteral("fr"));
+    form->switchLanguage(QStringLiteral("fr"));
     form->setDialogs(std::make_unique<QtDialogs>());
     const QString file = writeFile(QStringLiteral("a.dat"), std::string("a\0", 2));
-    ASSERT_TRUE(form->LoadFile(file));
+    ASSERT_TRUE(form->files().open(file));
     QFile::remove(file);
     QStringList seen;
     QTimer::singleShot(100, [&] {
@@ -381,12 +382,12 @@ TEST_F(LanguageSwitchTest, TextsTheProgramSetsAreLeftAlone)
 {
     install(QStringLiteral("mhstrings.fr.po"), QStringLiteral("languages"));
     create();
-    form->SwitchLanguage(QStringLiteral("fr"));
-    form->ui().filePanel->setText(QStringLiteral("/games/Text"));
+    form->switchLanguage(QStringLiteral("fr"));
+    const QString file = useFile(QStringLiteral("Text.dat"));
     form->ui().numberPanel->setText(QStringLiteral("12"));
-    form->SwitchLanguage(QStringLiteral("en"));
-    form->SwitchLanguage(QStringLiteral("fr"));
-    EXPECT_EQ(form->ui().filePanel->text(), QStringLiteral("/games/Text"));
+    form->switchLanguage(QStringLiteral("en"));
+    form->switchLanguage(QStringLiteral("fr"));
+    EXPECT_EQ(form->ui().filePanel->text(), file);
     EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("12"));
 }
 
@@ -396,7 +397,7 @@ TEST_F(LanguageSwitchTest, WithoutCataloguesEnglishStaysAndNothingIsChecked)
     const QSet<QString> english = visibleTexts(*form);
     start();
     for (const char *code : {"en", "ja", "fr", ""}) {
-        form->SwitchLanguage(QLatin1String(code));
+        form->switchLanguage(QLatin1String(code));
         EXPECT_EQ(checks(), std::vector<bool>({false, false, false})) << code;
         EXPECT_EQ(visibleTexts(*form), english) << code;
     }
@@ -406,8 +407,8 @@ TEST_F(LanguageSwitchTest, EnglishWithoutTemplateLeavesTheFrenchTexts)
 {
     install(QStringLiteral("mhstrings.fr.po"), QStringLiteral("languages/fr"));
     create();
-    form->SwitchLanguage(QStringLiteral("fr"));
-    form->SwitchLanguage(QStringLiteral("en"));
+    form->switchLanguage(QStringLiteral("fr"));
+    form->switchLanguage(QStringLiteral("en"));
     EXPECT_EQ(checks(), std::vector<bool>({false, false, false}));
     EXPECT_EQ(form->ui().FileMenuItem->title(), QStringLiteral("&Fichier"));
 }
@@ -467,7 +468,7 @@ TEST_F(LanguageSwitchTest, CompiledCatalogue)
                                  shipped(QStringLiteral("mhstrings.fr.po"))}),
               0);
     create();
-    form->SwitchLanguage(QStringLiteral("fr"));
+    form->switchLanguage(QStringLiteral("fr"));
     EXPECT_EQ(checks(), std::vector<bool>({false, false, true}));
     EXPECT_EQ(form->ui().FileMenuItem->title(), QStringLiteral("&Fichier"));
     EXPECT_EQ(form->ui().aboutDialog->versionWord(), QStringLiteral("Version"));
@@ -565,7 +566,7 @@ TEST_F(LanguageSwitchTest, SetGameDirectory)
     SettingsDialogs &fake = settingsDialogs();
     start();
     const QString before = form->openDialogDirectory();
-    form->GameDirectoryMenuItemClick(); // cancelled
+    form->ui().GameDirectoryMenuItem->trigger(); // cancelled
     EXPECT_EQ(form->openDialogDirectory(), before);
     EXPECT_FALSE(QFile::exists(iniPath()));
 
@@ -626,9 +627,9 @@ TEST_F(LanguageSwitchTest, UnwritableSettingsFileChangesNothing)
     const QFont font = form->ui().grid->font();
 
     fake.directoryAnswer = path(QStringLiteral("game"));
-    form->GameDirectoryMenuItemClick();
+    form->ui().GameDirectoryMenuItem->trigger();
     fake.fontAnswer = QFont(QStringLiteral("DejaVu Serif"), 30);
-    form->ActionFontExecute();
+    form->ui().ActionFont->trigger();
 
     ASSERT_EQ(fake.errors.size(), 2);
     for (const QString &error : fake.errors)

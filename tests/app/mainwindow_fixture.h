@@ -2,11 +2,15 @@
 
 #include "dialogs.h"
 #include "elidedlabel.h"
+#include "filecontroller.h"
+#include "findcontroller.h"
+#include "history.h"
 #include "mainwindow.h"
 #include "stringcodec.h"
 #include "stringgrid.h"
 #include "stringtable.h"
 #include "stringtablemodel.h"
+#include "tabledocument.h"
 #include "translationimportdialog.h"
 
 #include <QApplication>
@@ -132,10 +136,10 @@ protected:
         form->setDialogs(std::move(fake));
         form->setArguments(arguments);
         // No test sees the user's own recovery copy, nor leaves one there.
-        form->setRecoveryDirectory(path(QStringLiteral("recovery")));
+        form->document().setRecoveryDirectory(path(QStringLiteral("recovery")));
         // Nor does the list of recent files go into the settings file beside the program,
         // which every test would write at once.
-        form->setRecentFilesSettings(path(QStringLiteral("recent.ini")));
+        form->files().setRecentFilesSettings(path(QStringLiteral("recent.ini")));
         return *form;
     }
     MainWindow &start(const QStringList &arguments = {})
@@ -175,8 +179,15 @@ protected:
     {
         model().replaceTable(StringTable(std::move(strings)));
         // A new table, as a load gives: no history, not modified.
-        form->undoStack()->clear();
-        form->JumpTo(0);
+        form->document().history()->clear();
+        form->goToString(0);
+    }
+    // Makes `name` in the test's folder the current file, the table saved there.
+    QString useFile(const QString &name)
+    {
+        const QString file = path(name);
+        form->document().saveAs(file, Unencodables::Replace);
+        return file;
     }
     // Types into the open cell editor of the current string, any characters.
     void type(const QString &text)

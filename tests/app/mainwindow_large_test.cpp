@@ -28,22 +28,22 @@ TEST_F(MainWindowLargeTest, AMillionStringsOpenScrollInsertAndDeleteQuickly)
         std::cout << "  " << what << ": " << ms << " ms" << std::endl;
         return ms;
     };
-    const qint64 open = timed("open", [&] { ASSERT_TRUE(form->LoadFile(file)); });
+    const qint64 open = timed("open", [&] { ASSERT_TRUE(form->files().open(file)); });
     ASSERT_EQ(model().stringCount(), Million);
     EXPECT_EQ(model().headerData(Million - 1, Qt::Vertical).toString(), QStringLiteral("999999"));
-    const qint64 jump = timed("jump to the end", [&] { form->JumpTo(Million); });
+    const qint64 jump = timed("jump to the end", [&] { form->goToString(Million); });
     EXPECT_EQ(currentRow(), Million - 1);
     const qint64 scroll = timed("scroll to the middle", [&] {
         QScrollBar *bar = form->ui().grid->verticalScrollBar();
         bar->setValue(bar->maximum() / 2);
     });
-    form->JumpTo(500'000);
-    const qint64 insert = timed("insert", [&] { form->ActionInsertExecute(); });
+    form->goToString(500'000);
+    const qint64 insert = timed("insert", [&] { form->ui().ActionInsert->trigger(); });
     EXPECT_EQ(model().stringCount(), Million + 1);
     EXPECT_EQ(model().text(500'001), "");
     const qint64 remove = timed("delete", [&] {
-        form->ActionDeleteExecute();
-        form->ActionDeleteExecute();
+        form->ui().ActionDelete->trigger();
+        form->ui().ActionDelete->trigger();
     });
     EXPECT_EQ(model().stringCount(), Million - 1);
     EXPECT_EQ(model().text(500'000), "String number 500001");

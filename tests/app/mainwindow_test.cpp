@@ -31,7 +31,7 @@ TEST_F(MainWindowTest, StartsWithTheDefaultTableNumberedAndNoFile)
     EXPECT_TRUE(form->currentFile().isEmpty());
     EXPECT_EQ(currentRow(), 0);
     EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("0"));
-    EXPECT_EQ(form->searchRow(), 1);
+    EXPECT_EQ(form->finder().searchRow(), 1);
     EXPECT_EQ(form->codePage(), 850);
     EXPECT_EQ(form->ui().codePageComboBox->currentText(), QStringLiteral("Western European"));
     // No file, nothing changed: the program's name alone, without the modified mark.
@@ -89,7 +89,7 @@ TEST_F(MainWindowTest, CommandLineFileWithoutDirectoryLeavesTheOpenDirectoryToTh
     form.reset();
     start({QStringLiteral("bare.dat")});
     QDir::setCurrent(before);
-    EXPECT_EQ(form->currentFile(), QStringLiteral("bare.dat"));
+    EXPECT_EQ(form->currentFile(), path(QStringLiteral("bare.dat")));
     // The name gives no directory, so the settings' one is used.
     EXPECT_EQ(form->openDialogDirectory(), fromSettings);
 }
@@ -309,7 +309,7 @@ TEST_F(MainWindowTest, ALongPathIsShortenedInTheMiddle)
     // A short path is shown whole.
     const QString shortFile = writeFile(QStringLiteral("a.dat"), std::string("a\0", 2));
     form->resize(700, 400);
-    ASSERT_TRUE(form->LoadFile(shortFile));
+    ASSERT_TRUE(form->files().open(shortFile));
     QCoreApplication::processEvents();
     if (panel->fontMetrics().horizontalAdvance(shortFile) <= panel->contentsRect().width()) {
         EXPECT_EQ(panel->displayedText(), shortFile);
@@ -384,7 +384,7 @@ TEST_F(MainWindowTest, InsertAndDeleteHaveChordsThatDoNotType)
     EXPECT_EQ(currentRow(), 0);
     press(Qt::Key_Delete, Qt::AltModifier);
     EXPECT_EQ(texts(), (std::vector<std::string>{"", "c"}));
-    form->JumpTo(1);
+    form->goToString(1);
     press(Qt::Key_Home);
     press(Qt::Key_Delete);
     press(Qt::Key_Insert);

@@ -37,7 +37,7 @@ TEST_F(MainWindowTest, OpenUsesTheDialogAndTheNamesLanguageCode)
 
     // Cancelling the dialog changes nothing.
     dialogs->openAnswer.clear();
-    form->ActionOpenExecute();
+    form->ui().ActionOpen->trigger();
     EXPECT_EQ(form->currentFile(), file);
     EXPECT_EQ(texts(), russian);
 }
@@ -64,12 +64,12 @@ TEST_F(MainWindowTest, LoadFileChoosesByExtension)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         setTexts({"kept"});
-        form->ui().filePanel->setText(QStringLiteral("previous.dat"));
+        const QString previous = useFile(QStringLiteral("previous.dat"));
         form->ui().codePageSpinEdit->setValue(865);
         const QString file = writeFile(QString::fromUtf8(c.name), c.bytes);
-        EXPECT_EQ(form->LoadFile(file), c.loads);
+        EXPECT_EQ(form->files().open(file), c.loads);
         EXPECT_EQ(texts(), c.loads ? c.texts : Texts{"kept"});
-        EXPECT_EQ(form->currentFile(), c.loads ? file : QStringLiteral("previous.dat"));
+        EXPECT_EQ(form->currentFile(), c.loads ? file : previous);
         EXPECT_EQ(form->codePage(), 865); // ENG is not a language code
     }
 }
@@ -79,10 +79,10 @@ TEST_F(MainWindowTest, FailedLoadKeepsTableAndFile)
 {
     start();
     const QString good = writeFile(QStringLiteral("good.dat"), std::string("a\0b\0", 4));
-    ASSERT_TRUE(form->LoadFile(good));
+    ASSERT_TRUE(form->files().open(good));
     const QString missing = path(QStringLiteral("gtext_kor.dat"));
     dialogs->openAnswer = missing;
-    form->ActionOpenExecute();
+    form->ui().ActionOpen->trigger();
     ASSERT_EQ(dialogs->errors.size(), 1);
     EXPECT_EQ(dialogs->errors.at(0).left(18), QStringLiteral("Unable to open fil"));
     EXPECT_TRUE(dialogs->errors.at(0).contains(missing));
@@ -114,10 +114,10 @@ TEST_F(MainWindowTest, SaveFileWritesByExtensionAndKeepsOrForgetsTheName)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         setTexts({"a", "", "b"});
-        form->SaveFile(previous);
+        form->files().saveTo(previous);
         const QString file = path(QString::fromUtf8(c.name));
         dialogs->saveAnswer = file;
-        form->SaveAsMenuItemClick();
+        form->ui().SaveAsMenuItem->trigger();
         const std::string saved = readFile(file);
         EXPECT_EQ(saved != "<missing>", c.written);
         if (!c.bytes.empty()) {
@@ -174,10 +174,10 @@ TEST_F(MainWindowTest, SavesAndReadsSayWhatTheFormatLost)
         if (c.opened.empty()) {
             setTexts(c.texts);
             EXPECT_EQ(texts(), c.texts);
-            form->SaveFile(file);
+            form->files().saveTo(file);
             EXPECT_EQ(texts(), c.texts);
         } else {
-            ASSERT_TRUE(form->LoadFile(writeFile(QString::fromUtf8(c.name), c.opened)));
+            ASSERT_TRUE(form->files().open(writeFile(QString::fromUtf8(c.name), c.opened)));
             EXPECT_EQ(texts(), (std::vector<std::string>{"a", "b"}));
         }
         EXPECT_EQ(form->statusBar()->currentMessage(),
@@ -193,7 +193,7 @@ TEST_F(MainWindowTest, OpenThatLoadsNothingSaysSo)
 {
     start();
     const QString good = writeFile(QStringLiteral("good.dat"), std::string("a\0b\0", 4));
-    ASSERT_TRUE(form->LoadFile(good));
+    ASSERT_TRUE(form->files().open(good));
     const struct
     {
         const char *name;
@@ -237,10 +237,10 @@ TEST_F(MainWindowTest, SaveDialogStartsInTheCurrentFilesFolder)
     start();
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
     const QString file = writeFile(QStringLiteral("sub/a.dat"), std::string("a\0", 2));
-    ASSERT_TRUE(form->LoadFile(file));
+    ASSERT_TRUE(form->files().open(file));
     form->ui().SaveAsMenuItem->trigger();
     EXPECT_EQ(dialogs->saveDirectory, path(QStringLiteral("sub")));
-    form->ActionNewExecute();
+    form->ui().ActionNew->trigger();
     form->setOpenDialogDirectory(QStringLiteral("/open/here"));
     press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(dialogs->saveCount, 2);
@@ -277,7 +277,7 @@ TEST_F(MainWindowTest, CodePagePanelTellsWhatAFileWasReadWith)
     EXPECT_EQ(open(plain), QStringLiteral("Other (1252)"));
     QTest::mouseClick(form->ui().ReloadButton, Qt::LeftButton);
     EXPECT_EQ(panel->text(), QStringLiteral("Other (1252)"));
-    form->ActionNewExecute();
+    form->ui().ActionNew->trigger();
     EXPECT_EQ(panel->text(), QString());
 }
 
@@ -285,7 +285,7 @@ TEST_F(MainWindowTest, SaveWritesTheCurrentFileOrAsksForAName)
 {
     start();
     const QString file = writeFile(QStringLiteral("strings.DAT"), std::string("a\0", 2));
-    ASSERT_TRUE(form->LoadFile(file));
+    ASSERT_TRUE(form->files().open(file));
     // What is typed is saved, even while the editor is still open.
     append(QStringLiteral("bc"));
     press(Qt::Key_S, Qt::ControlModifier);
@@ -294,8 +294,8 @@ TEST_F(MainWindowTest, SaveWritesTheCurrentFileOrAsksForAName)
     EXPECT_EQ(dialogs->saveCount, 0);
 
     // Without a current file Save asks; cancelling writes nothing.
-    form->ActionNewExecute();
-    form->ActionSaveExecute();
+    form->ui().ActionNew->trigger();
+    form->ui().ActionSave->trigger();
     EXPECT_EQ(dialogs->saveCount, 1);
     EXPECT_TRUE(form->currentFile().isEmpty());
     EXPECT_EQ(readFile(file), std::string("abc\0\0", 5));
@@ -305,37 +305,37 @@ TEST_F(MainWindowTest, SaveErrorsAreShownAndChangeNothing)
 {
     start();
     setTexts({"a"});
-    form->ui().filePanel->setText(QStringLiteral("current.dat"));
+    const QString current = useFile(QStringLiteral("current.dat"));
     // A directory that does not exist.
     const QString unwritable = path(QStringLiteral("no/such/dir/out.dat"));
     // The file functions raise; the commands show.
-    EXPECT_THROW(form->SaveFile(unwritable), std::exception);
+    EXPECT_THROW(form->files().saveTo(unwritable), std::exception);
     dialogs->saveAnswer = unwritable;
-    form->SaveAsMenuItemClick();
+    form->ui().SaveAsMenuItem->trigger();
     ASSERT_EQ(dialogs->errors.size(), 1);
     EXPECT_TRUE(dialogs->errors.at(0).startsWith(QStringLiteral("Unable to create file")));
-    EXPECT_EQ(form->currentFile(), QStringLiteral("current.dat"));
+    EXPECT_EQ(form->currentFile(), current);
 
     // A number no conversion supports is refused before anything is written.
     const QString existing = writeFile(QStringLiteral("keep.dat"), std::string("old\0", 4));
     form->ui().codePageSpinEdit->setValue(65535);
     dialogs->saveAnswer = existing;
-    form->SaveAsMenuItemClick();
+    form->ui().SaveAsMenuItem->trigger();
     ASSERT_EQ(dialogs->errors.size(), 2);
     EXPECT_TRUE(dialogs->errors.at(1).contains(QStringLiteral("65535")));
     EXPECT_EQ(readFile(existing), std::string("old\0", 4));
-    EXPECT_EQ(form->currentFile(), QStringLiteral("current.dat"));
+    EXPECT_EQ(form->currentFile(), current);
 }
 
 TEST_F(MainWindowTest, ReloadReadsTheCurrentFileWithTheNumberInForce)
 {
     start();
     const QString file = writeFile(QStringLiteral("gtext_rus.dat"), datBytes({"Дом"}, -1));
-    ASSERT_TRUE(form->LoadFile(file));
+    ASSERT_TRUE(form->files().open(file));
     EXPECT_EQ(texts(), (Texts{"Дом"}));
     form->ui().codePageSpinEdit->setValue(65001);
     writeFile(QStringLiteral("gtext_rus.dat"), std::string("new\0text\0", 9));
-    form->JumpTo(0);
+    form->goToString(0);
     QTest::mouseClick(form->ui().ReloadButton, Qt::LeftButton);
     EXPECT_EQ(texts(), (Texts{"new", "text"}));
     EXPECT_EQ(form->codePage(), 65001); // no file-name rule on reload
@@ -344,7 +344,7 @@ TEST_F(MainWindowTest, ReloadReadsTheCurrentFileWithTheNumberInForce)
 
     // A reload that cannot read keeps what is shown.
     QFile::remove(file);
-    form->ReloadButtonClick();
+    form->ui().ReloadButton->click();
     EXPECT_EQ(dialogs->errors.size(), 1);
     EXPECT_EQ(texts(), (Texts{"new", "text"}));
 }
@@ -354,23 +354,23 @@ TEST_F(MainWindowTest, ReloadOfACsvFileTakesItsTitlesAndRecords)
     start();
     setTexts(Texts(886));
     const QString csv = path(QStringLiteral("table.csv"));
-    form->SaveFile(csv);
+    form->files().saveTo(csv);
     ASSERT_EQ(form->currentFile(), csv);
     std::string records = "Number,Translation\r\n\r\n";
     for (int i = 0; i < 10; ++i)
         records += std::to_string(i) + ",\"text " + std::to_string(i) + "\"\r\n";
     writeFile(QStringLiteral("table.csv"), records);
-    form->ReloadButtonClick();
+    form->ui().ReloadButton->click();
     ASSERT_EQ(model().stringCount(), 10);
     EXPECT_EQ(texts()[9], "text 9");
     EXPECT_EQ(model().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Translation"));
     EXPECT_EQ(model().table().numberTitle(), "Number");
     // The next CSV save writes the titles back.
-    form->SaveFile(csv);
+    form->files().saveTo(csv);
     EXPECT_EQ(readFile(csv).substr(0, 20), "Number,Translation\r\n");
     // Without a title record the titles stay.
     writeFile(QStringLiteral("table.csv"), "");
-    form->ReloadButtonClick();
+    form->ui().ReloadButton->click();
     EXPECT_EQ(model().stringCount(), 0);
     EXPECT_EQ(model().table().textTitle(), "Translation");
 }
@@ -379,9 +379,9 @@ TEST_F(MainWindowTest, ReloadWithoutAFileOnlyRefreshesTheSelection)
 {
     start();
     setTexts({"a", "b"});
-    form->JumpTo(1);
+    form->goToString(1);
     form->ui().numberPanel->clear();
-    form->ReloadButtonClick();
+    form->ui().ReloadButton->click();
     EXPECT_EQ(texts(), (Texts{"a", "b"}));
     EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("1"));
     EXPECT_TRUE(dialogs->errors.isEmpty());

@@ -17,39 +17,39 @@ TEST_F(MainWindowTest, InsertAndDeleteActOnTheCurrentString)
         const char *name;
         Texts before;
         int current;
-        void (MainWindow::*command)();
+        QAction *MainWindowUi::*command;
         Texts after;
         int currentAfter; // -1: no current string
     } cases[] = {
         {"insert below first",
          {"a", "b", "c"},
          0,
-         &MainWindow::ActionInsertExecute,
+         &MainWindowUi::ActionInsert,
          {"a", "", "b", "c"},
          0},
         {"insert after last",
          {"a", "b", "c"},
          2,
-         &MainWindow::ActionInsertExecute,
+         &MainWindowUi::ActionInsert,
          {"a", "b", "c", ""},
          2},
-        {"insert into empty table", {}, -1, &MainWindow::ActionInsertExecute, {""}, 0},
-        {"delete middle", {"a", "b", "c"}, 1, &MainWindow::ActionDeleteExecute, {"a", "c"}, 1},
-        {"delete last", {"a", "b", "c"}, 2, &MainWindow::ActionDeleteExecute, {"a", "b"}, 1},
-        {"delete only", {"a"}, 0, &MainWindow::ActionDeleteExecute, {}, -1},
-        {"delete in empty table", {}, -1, &MainWindow::ActionDeleteExecute, {}, -1},
+        {"insert into empty table", {}, -1, &MainWindowUi::ActionInsert, {""}, 0},
+        {"delete middle", {"a", "b", "c"}, 1, &MainWindowUi::ActionDelete, {"a", "c"}, 1},
+        {"delete last", {"a", "b", "c"}, 2, &MainWindowUi::ActionDelete, {"a", "b"}, 1},
+        {"delete only", {"a"}, 0, &MainWindowUi::ActionDelete, {}, -1},
+        {"delete in empty table", {}, -1, &MainWindowUi::ActionDelete, {}, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         setTexts(c.before);
-        form->JumpTo(c.current);
-        form->ui().filePanel->setText(QStringLiteral("kept.dat"));
-        (form.get()->*c.command)();
+        form->goToString(c.current);
+        const QString kept = useFile(QStringLiteral("kept.dat"));
+        (form->ui().*c.command)->trigger();
         EXPECT_EQ(texts(), c.after);
         EXPECT_EQ(currentRow(), c.currentAfter);
         EXPECT_EQ(form->ui().numberPanel->text(),
                   c.currentAfter < 0 ? QString() : QString::number(c.currentAfter));
-        EXPECT_EQ(form->currentFile(), QStringLiteral("kept.dat"));
+        EXPECT_EQ(form->currentFile(), kept);
         EXPECT_TRUE(dialogs->errors.isEmpty());
         // The editor stays with the current string.
         if (c.currentAfter >= 0) {
@@ -64,8 +64,8 @@ TEST_F(MainWindowTest, NewGivesTheDefaultTableAndForgetsTheFile)
     start();
     Texts many(1200, "x");
     setTexts(many);
-    form->JumpTo(1000);
-    form->ui().filePanel->setText(QStringLiteral("old.dat"));
+    form->goToString(1000);
+    useFile(QStringLiteral("old.dat"));
     form->ui().codePageSpinEdit->setValue(932);
     press(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(texts(), Texts(886));
@@ -86,9 +86,9 @@ TEST_F(MainWindowTest, JumpToClampsToTheTableAndFollowsTheSelection)
     } cases[] = {{0, 0}, {9, 9}, {5000, 19}, {-3, 0}, {19, 19}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.number);
-        form->JumpTo(c.number);
+        form->goToString(c.number);
         EXPECT_EQ(currentRow(), c.row);
-        EXPECT_EQ(form->searchRow(), c.row + 1);
+        EXPECT_EQ(form->finder().searchRow(), c.row + 1);
         EXPECT_EQ(form->ui().numberPanel->text(), QString::number(c.row));
         const QRect cell = form->ui().grid->visualRect(model().index(c.row, 0));
         EXPECT_TRUE(form->ui().grid->viewport()->rect().contains(cell));
@@ -103,7 +103,7 @@ TEST_F(MainWindowTest, ClickingARowShowsItsNumber)
     QTest::mouseClick(form->ui().grid->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(currentRow(), 9);
     EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("9"));
-    EXPECT_EQ(form->searchRow(), 10);
+    EXPECT_EQ(form->finder().searchRow(), 10);
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(editor()->text(), QStringLiteral("t"));
 }
@@ -212,7 +212,7 @@ TEST_F(MainWindowTest, UnchangedEditKeepsBytesThatAreNotUtf8)
     press(Qt::Key_Tab);
     EXPECT_EQ(texts()[0], invalid);
     // A real change stores the text as edited.
-    form->JumpTo(0);
+    form->goToString(0);
     append(QStringLiteral("!"));
     press(Qt::Key_Return);
     EXPECT_EQ(texts()[0], "\xEF\xBF\xBD\xEF\xBF\xBD"
@@ -225,7 +225,7 @@ TEST_F(MainWindowTest, EditorComesBackWhenTheWindowIsActiveAgain)
 {
     start();
     setTexts({"first", "second"});
-    form->JumpTo(1);
+    form->goToString(1);
     append(QStringLiteral("!"));
     QWidget other;
     other.show();
@@ -249,9 +249,9 @@ TEST_F(MainWindowTest, OtherControlsKeepTheFocus)
     start();
     setTexts({"a", "b", "c"});
     form->ui().codePageSpinEdit->setFocus();
-    form->JumpTo(2); // as Find does from its own window
+    form->goToString(2); // as Find does from its own window
     form->ui().codePageSpinEdit->setFocus();
-    form->ActionDeleteExecute();
+    form->ui().ActionDelete->trigger();
     EXPECT_TRUE(form->ui().codePageSpinEdit->hasFocus());
     EXPECT_EQ(texts(), (Texts{"a", "b"}));
     EXPECT_EQ(currentRow(), 1);
@@ -261,7 +261,7 @@ TEST_F(MainWindowTest, DraggingARowNumberMovesTheString)
 {
     start();
     setTexts({"s0", "s1", "s2", "s3", "s4", "s5", "s6"});
-    form->JumpTo(5);
+    form->goToString(5);
     QHeaderView *numbers = form->ui().grid->verticalHeader();
     // Drag the number of string 5 onto the place of string 2.
     const int y5 = numbers->sectionViewportPosition(5) + numbers->sectionSize(5) / 2;

@@ -100,7 +100,7 @@ TEST_F(TranslationTest, ImportShowsTheCountsAndAppliesWhatTheUserChose)
     const Texts english{"Hello", "World", "Bye", "Hello", "Café"};
     const QString source = writeFile(QStringLiteral("strings.dat"), datBytes(english, 1252));
     form->ui().codePageSpinEdit->setValue(1252);
-    ASSERT_TRUE(form->LoadFile(source));
+    ASSERT_TRUE(form->files().open(source));
     ASSERT_EQ(texts(), english);
     dialogs->openAnswer = writeFile(QStringLiteral("fr.po"), FrenchPo);
 
@@ -142,7 +142,7 @@ TEST_F(TranslationTest, ImportShowsTheCountsAndAppliesWhatTheUserChose)
     // Save As gives the translated table its own name; the source file stays as it was.
     const QString french = path(QStringLiteral("strings_fr.dat"));
     dialogs->saveAnswer = french;
-    form->SaveAsMenuItemClick();
+    form->ui().SaveAsMenuItem->trigger();
     EXPECT_EQ(form->currentFile(), french);
     EXPECT_EQ(readFile(french),
               datBytes({"Bonjour", "Monde", "Bye", "Bonjour", "Café"}, 1252) + '\0');
@@ -225,7 +225,7 @@ TEST_F(TranslationTest, ImportOfNothingOrOfABrokenCatalogueChangesNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         setTexts(english);
-        form->ui().filePanel->setText(QStringLiteral("gtext_eng.dat"));
+        const QString current = useFile(QStringLiteral("gtext_eng.dat"));
         dialogs->errors.clear();
         dialogs->reviewCount = 0;
         dialogs->openAnswer =
@@ -253,7 +253,7 @@ TEST_F(TranslationTest, ImportOfNothingOrOfABrokenCatalogueChangesNothing)
             EXPECT_TRUE(dialogs->errors.isEmpty());
         }
         EXPECT_EQ(texts(), english);
-        EXPECT_EQ(form->currentFile(), QStringLiteral("gtext_eng.dat"));
+        EXPECT_EQ(form->currentFile(), current);
     }
 }
 
@@ -274,7 +274,7 @@ TEST_F(TranslationTest, ImportOntoTheTableShownWhenASourceIsSet)
     // Its own source, the shown table no longer holds "Hello" at 0, so the entry applies by
     // its text to string 3 only.
     setTexts(partial);
-    ASSERT_EQ(form->translationSource(), nullptr);
+    ASSERT_EQ(form->document().reference(), nullptr);
     importTranslation();
     // changed, translated, untranslated, fuzzy, moved, stale, conflicts, unencodable, plural
     EXPECT_EQ(shown, numbers({2, 2, 2, 1, 1, 1, 0, 0, 0}));
@@ -283,8 +283,8 @@ TEST_F(TranslationTest, ImportOntoTheTableShownWhenASourceIsSet)
     // Against the English source, every reference holds; untranslated strings keep the
     // translation shown.
     setTexts(partial);
-    form->translatorView().setReference(StringTable(Texts{"Hello", "World", "Bye", "Hello"}),
-                                        QStringLiteral("eng.txt"));
+    form->document().translatorView().setReference(
+        StringTable(Texts{"Hello", "World", "Bye", "Hello"}), QStringLiteral("eng.txt"));
     importTranslation();
     EXPECT_EQ(shown, numbers({2, 3, 1, 1, 0, 1, 0, 0, 0}));
     EXPECT_EQ(texts(), (Texts{"Bonjour", "Monde", "Au revoir", "Bonjour"}));
@@ -303,8 +303,8 @@ TEST_F(TranslationTest, ImportFillsTheStringsOfALongerReferencePastTheTablesEnd)
         QTest::mouseClick(dialog.applyButton(), Qt::LeftButton);
     };
     setTexts({"Bonjour"});
-    form->translatorView().setReference(StringTable(Texts{"Hello", "World", "Bye", "Quit", "Help"}),
-                                        QStringLiteral("eng.txt"));
+    form->document().translatorView().setReference(
+        StringTable(Texts{"Hello", "World", "Bye", "Quit", "Help"}), QStringLiteral("eng.txt"));
     importTranslation();
     // String 2 is untranslated and 4 has no translation: the table ends at the last one given.
     EXPECT_EQ(texts(), (Texts{"Bonjour", "Monde", "", "Quitter"}));
@@ -325,7 +325,7 @@ TEST_F(TranslationTest, ExportWritesACatalogueThatImportsBack)
     const QString source = writeFile(QStringLiteral("gtext_rus.dat"), datBytes(russian, -1));
     const Texts english{"Hello", "", "Hello", "Bye"};
     setTexts(english);
-    form->ui().filePanel->setText(QStringLiteral("gtext_eng.dat"));
+    const QString current = useFile(QStringLiteral("gtext_eng.dat"));
     ASSERT_EQ(form->codePage(), 850);
     dialogs->openAnswer = source;
     const QString po = path(QStringLiteral("en.po"));
@@ -339,7 +339,7 @@ TEST_F(TranslationTest, ExportWritesACatalogueThatImportsBack)
     EXPECT_EQ(dialogs->saveSuffix, QStringLiteral("po"));
     EXPECT_EQ(dialogs->messages, QStringList{QStringLiteral("Exported 3 entries to \"en.po\".")});
     EXPECT_EQ(texts(), english);
-    EXPECT_EQ(form->currentFile(), QStringLiteral("gtext_eng.dat"));
+    EXPECT_EQ(form->currentFile(), current);
 
     // The template's line ends are the writer's business.
     std::string written = readFile(po);
@@ -356,7 +356,7 @@ TEST_F(TranslationTest, ExportWritesACatalogueThatImportsBack)
 
     // Imported onto the source, it gives the translation back; the empty one stays
     // untranslated.
-    ASSERT_TRUE(form->LoadFile(source));
+    ASSERT_TRUE(form->files().open(source));
     ASSERT_EQ(texts(), russian);
     dialogs->openAnswer = po;
     dialogs->reviewImport = [&](TranslationImportDialog &dialog) {
@@ -372,8 +372,8 @@ TEST_F(TranslationTest, ExportTakesTheOpenReferenceAsItsSource)
 {
     start();
     setTexts({"Bonjour", "Monde"});
-    form->translatorView().setReference(StringTable(Texts{"Hello", "World"}),
-                                        QStringLiteral("eng.txt"));
+    form->document().translatorView().setReference(StringTable(Texts{"Hello", "World"}),
+                                                   QStringLiteral("eng.txt"));
     const QString po = path(QStringLiteral("fr.po"));
     dialogs->saveAnswer = po;
     exportTranslation();

@@ -157,7 +157,7 @@ TEST_F(MainWindowTest, EveryWayIntoACellPutsTheCursorAfterTheText)
         {"Down", [&] { press(Qt::Key_Down); }, 1},
         {"Ctrl+Home then Tab",
          [&] {
-             form->JumpTo(2);
+             form->goToString(2);
              press(Qt::Key_Home, Qt::ControlModifier);
              press(Qt::Key_Tab);
          },
@@ -165,7 +165,7 @@ TEST_F(MainWindowTest, EveryWayIntoACellPutsTheCursorAfterTheText)
         {"Tab", [&] { press(Qt::Key_Tab); }, 1},
         {"Shift+Tab",
          [&] {
-             form->JumpTo(2);
+             form->goToString(2);
              press(Qt::Key_Backtab, Qt::ShiftModifier);
          },
          1},
@@ -178,7 +178,7 @@ TEST_F(MainWindowTest, EveryWayIntoACellPutsTheCursorAfterTheText)
          2},
         {"Reload",
          [&] {
-             form->SaveFile(file);
+             form->files().saveTo(file);
              QTest::mouseClick(form->ui().ReloadButton, Qt::LeftButton);
              QCoreApplication::processEvents();
          },
@@ -219,7 +219,7 @@ TEST_F(MainWindowTest, EscAfterACommandKeepsTheEdit)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        form->SaveFile(file);
+        form->files().saveTo(file);
         setTexts({"alpha", "beta"});
         append(QStringLiteral(" edited"));
         c.command();
@@ -300,12 +300,12 @@ TEST_F(MainWindowTest, RightToLeftTextKeepsItsPlaceWhenItsCellBecomesCurrent)
 {
     start();
     setTexts({"left", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "x"}); // Hebrew "shalom"
-    form->JumpTo(2);
+    form->goToString(2);
     const auto [left, right] = inkColumns(*form, 1);
     ASSERT_LT(left, right);
     const int width = form->ui().grid->viewport()->width();
     EXPECT_GT(left, width / 2);
-    form->JumpTo(1);
+    form->goToString(1);
     ASSERT_NE(editor(), nullptr);
     const auto [editLeft, editRight] = inkColumns(*form, 1);
     EXPECT_NEAR(editLeft, left, 6);
@@ -416,14 +416,14 @@ TEST_F(MainWindowTest, SymbolsOfControlCharactersAreMuted)
 {
     start();
     setTexts({"W\nW", "W\u21B5W", "x"});
-    form->JumpTo(2);
+    form->goToString(2);
     const int symbol = darknessOfTheMiddleCharacter(*form, 0);
     const int literal = darknessOfTheMiddleCharacter(*form, 1);
     EXPECT_GT(symbol, literal + 40) << symbol << " " << literal;
     // And in the editor.
-    form->JumpTo(0);
+    form->goToString(0);
     const int editedSymbol = darknessOfTheMiddleCharacter(*form, 0);
-    form->JumpTo(1);
+    form->goToString(1);
     const int editedLiteral = darknessOfTheMiddleCharacter(*form, 1);
     EXPECT_GT(editedSymbol, editedLiteral + 40) << editedSymbol << " " << editedLiteral;
 }

@@ -15,7 +15,7 @@ namespace {
 TEST_F(MainWindowLargeTest, AMillionStringsWithAReferenceOfAMillion)
 {
     create();
-    form->setReferenceSettingsFile(path(QStringLiteral("MHStrings.ini")));
+    form->document().setReferenceSettingsFile(path(QStringLiteral("MHStrings.ini")));
     start();
     // Every tenth string is left as its reference: a hundred thousand marks.
     std::string texts;
@@ -29,14 +29,14 @@ TEST_F(MainWindowLargeTest, AMillionStringsWithAReferenceOfAMillion)
     const QString referenceFile = writeFile(QStringLiteral("million_en.dat"), reference);
 
     const qint64 open = timed("open with the reference", [&] {
-        ASSERT_TRUE(form->LoadFile(file));
-        form->OpenReference(referenceFile);
+        ASSERT_TRUE(form->files().open(file));
+        form->document().openReference(referenceFile);
     });
     // The window answers while the checks run: no turn of the event loop waits for them.
     QElapsedTimer sinceOpen;
     sinceOpen.start();
     qint64 longestTurn = 0;
-    while (!form->translatorView().checksReady() && sinceOpen.elapsed() < limit(10000)) {
+    while (!form->document().translatorView().checksReady() && sinceOpen.elapsed() < limit(10000)) {
         QElapsedTimer turn;
         turn.start();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -45,14 +45,14 @@ TEST_F(MainWindowLargeTest, AMillionStringsWithAReferenceOfAMillion)
     const qint64 checks = sinceOpen.elapsed();
     std::cout << "  checks ready after: " << checks << " ms (longest turn of the event loop "
               << longestTurn << " ms)" << std::endl;
-    ASSERT_TRUE(form->translatorView().checksReady());
+    ASSERT_TRUE(form->document().translatorView().checksReady());
     EXPECT_EQ(form->ui().checksPanel->text(), QStringLiteral("1000000 strings · 100000 to check"));
 
-    form->JumpTo(500'000);
+    form->goToString(500'000);
     QCoreApplication::processEvents();
     const qint64 next = timed("next problem", [&] { press(Qt::Key_F8); });
     EXPECT_EQ(currentRow(), 500'003);
-    form->JumpTo(Million - 1);
+    form->goToString(Million - 1);
     QCoreApplication::processEvents();
     const qint64 round = timed("next problem round the end", [&] { press(Qt::Key_F8); });
     EXPECT_EQ(currentRow(), 3);
@@ -60,7 +60,7 @@ TEST_F(MainWindowLargeTest, AMillionStringsWithAReferenceOfAMillion)
     // Typing: each key checks its string once, as fast as without the reference.
     // The quickest of three rounds, so that a busy machine's pause in one does not count.
     const auto typing = [&](const char *what) {
-        form->JumpTo(700'003);
+        form->goToString(700'003);
         qint64 quickest = std::numeric_limits<qint64>::max();
         for (int round = 0; round < 3; ++round) {
             QElapsedTimer timer;
@@ -77,18 +77,16 @@ TEST_F(MainWindowLargeTest, AMillionStringsWithAReferenceOfAMillion)
     EXPECT_EQ(form->ui().checksPanel->text(), QStringLiteral("1000000 strings · 99999 to check"));
 
     const qint64 filter = timed("show only strings to check", [&] {
-        form->ui().ShowProblemsOnlyItem->setChecked(true);
-        form->ShowProblemsOnlyItemClick();
+        form->ui().ShowProblemsOnlyItem->trigger(); // checks it
     });
     EXPECT_TRUE(form->ui().grid->isRowHidden(0));
     EXPECT_FALSE(form->ui().grid->isRowHidden(13));
     const qint64 unfilter = timed("show all strings again", [&] {
-        form->ui().ShowProblemsOnlyItem->setChecked(false);
-        form->ShowProblemsOnlyItemClick();
+        form->ui().ShowProblemsOnlyItem->trigger(); // unchecks it
     });
     EXPECT_FALSE(form->ui().grid->isRowHidden(0));
 
-    form->CloseReferenceItemClick();
+    form->ui().CloseReferenceItem->trigger();
     const qint64 withoutReference = typing("without the reference");
 
     // The limits only catch work that grows with the table, on a machine that may be busy:
@@ -112,7 +110,7 @@ TEST_F(MainWindowLargeTest, AMillionStringsWithAReferenceOfAMillion)
 TEST_F(MainWindowLargeTest, AReferenceOfAMillionBesideAShortTable)
 {
     create();
-    form->setReferenceSettingsFile(path(QStringLiteral("MHStrings.ini")));
+    form->document().setReferenceSettingsFile(path(QStringLiteral("MHStrings.ini")));
     start();
     std::string reference;
     for (int i = 0; i < Million; ++i)
@@ -120,13 +118,15 @@ TEST_F(MainWindowLargeTest, AReferenceOfAMillionBesideAShortTable)
     const QString referenceFile = writeFile(QStringLiteral("million_en.dat"), reference);
     const int strings = model().stringCount();
 
-    const qint64 open = timed("open the reference", [&] { form->OpenReference(referenceFile); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->translatorView().checksReady(); }, 10000));
+    const qint64 open =
+        timed("open the reference", [&] { form->document().openReference(referenceFile); });
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form->document().translatorView().checksReady(); }, 10000));
     EXPECT_EQ(model().rowCount(), Million);
     EXPECT_EQ(form->ui().checksPanel->text(),
               QStringLiteral("%1 strings · 1000000 to check").arg(strings));
 
-    form->JumpTo(Million - 1);
+    form->goToString(Million - 1);
     QCoreApplication::processEvents();
     const qint64 key = timed("a key on the last row", [&] { type(QStringLiteral("x")); });
     EXPECT_EQ(model().stringCount(), Million);
@@ -134,7 +134,8 @@ TEST_F(MainWindowLargeTest, AReferenceOfAMillionBesideAShortTable)
     const qint64 undo = timed("undo it", [&] { press(Qt::Key_Z, Qt::ControlModifier); });
     EXPECT_EQ(model().stringCount(), strings);
     EXPECT_EQ(model().rowCount(), Million);
-    const qint64 close = timed("close the reference", [&] { form->CloseReferenceItemClick(); });
+    const qint64 close =
+        timed("close the reference", [&] { form->ui().CloseReferenceItem->trigger(); });
     EXPECT_EQ(model().rowCount(), strings);
 
     EXPECT_LT(open, limit(2000));

@@ -28,7 +28,7 @@ protected:
     void startView(const QStringList &arguments = {})
     {
         create(arguments);
-        form->setReferenceSettingsFile(settingsFile());
+        form->document().setReferenceSettingsFile(settingsFile());
         start();
     }
     // A reference table written as CSV, which keeps line breaks and blanks.
@@ -59,7 +59,8 @@ protected:
     }
     void waitForChecks()
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form->translatorView().checksReady(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->document().translatorView().checksReady(); },
+                                    10000));
         QCoreApplication::processEvents();
     }
     QString cell(int row, int column, int role = Qt::DisplayRole) const
@@ -112,14 +113,14 @@ TEST_F(TranslatorViewTest, ReferenceColumnLeftOfTheTextByStringNumber)
     // Muted, and out of reach of the mouse: a click on it leaves the current text.
     EXPECT_EQ(model().index(0, StringTableModel::ReferenceColumn).data(Qt::ForegroundRole),
               QVariant(QApplication::palette().color(QPalette::PlaceholderText)));
-    form->JumpTo(2);
+    form->goToString(2);
     const QRect referenceCell =
         grid->visualRect(model().index(0, StringTableModel::ReferenceColumn));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, referenceCell.center());
     EXPECT_EQ(currentRow(), 2);
     EXPECT_EQ(grid->currentIndex().column(), StringTableModel::TextColumn);
     // Tab goes from text to text, past the byte and reference cells.
-    form->JumpTo(0);
+    form->goToString(0);
     press(Qt::Key_Tab);
     EXPECT_EQ(currentRow(), 1);
     EXPECT_EQ(grid->currentIndex().column(), StringTableModel::TextColumn);
@@ -182,14 +183,14 @@ TEST_F(TranslatorViewTest, EachCheckMarksWhatItMustAndNothingElse)
               QStringLiteral("%1 strings · %2 to check").arg(std::size(cases)).arg(expectedMarks));
 
     // A text typed into the cell is checked as it changes: the empty one gets its text.
-    form->JumpTo(11);
+    form->goToString(11);
     type(QStringLiteral("Salut"));
     EXPECT_FALSE(marked(11));
     EXPECT_EQ(
         panel(),
         QStringLiteral("%1 strings · %2 to check").arg(std::size(cases)).arg(expectedMarks - 1));
     // Two problems at once are both named.
-    form->JumpTo(18);
+    form->goToString(18);
     press(Qt::Key_Home);
     type(QStringLiteral(" %d"));
     EXPECT_EQ(model().text(18), " %dEnregistrer");
@@ -287,7 +288,7 @@ TEST_F(TranslatorViewTest, ByteCountsInEachKindOfCodePage)
     EXPECT_EQ(cell(0, StringTableModel::BytesColumn), QString());
     // An edit shows its new length at once.
     typeCodePage(QStringLiteral("1252"));
-    form->JumpTo(0);
+    form->goToString(0);
     append(QStringLiteral("s!"));
     EXPECT_EQ(cell(0, StringTableModel::BytesColumn), QStringLiteral("6"));
     // And repaints it: the count on screen stayed as it was while the text was typed.
@@ -314,7 +315,7 @@ TEST_F(TranslatorViewTest, NextAndPreviousProblemGoRoundTheMarks)
     openReferenceByMenu(writeReference(QStringLiteral("en.csv"),
                                        {"One", "Hello there", "Three", "Four", "Five", "Six!"}));
     EXPECT_EQ(panel(), QStringLiteral("6 strings · 2 to check"));
-    form->JumpTo(0);
+    form->goToString(0);
     press(Qt::Key_F8);
     EXPECT_EQ(currentRow(), 1);
     press(Qt::Key_F8);
@@ -331,7 +332,7 @@ TEST_F(TranslatorViewTest, NextAndPreviousProblemGoRoundTheMarks)
     press(Qt::Key_F8);
     EXPECT_EQ(currentRow(), 1);
     // An inserted string moves every later one against its reference: all are checked again.
-    form->JumpTo(0);
+    form->goToString(0);
     QTest::mouseClick(form->ui().InsertButton, Qt::LeftButton);
     waitForChecks();
     EXPECT_EQ(texts()[1], "");
@@ -347,7 +348,7 @@ TEST_F(TranslatorViewTest, FilterShowsOnlyTheMarkedStringsWithTheirNumbers)
     openReferenceByMenu(writeReference(QStringLiteral("en.csv"),
                                        {"One", "Two", "Three", "Four", "Five", "Six words here"}));
     StringGrid *grid = form->ui().grid;
-    form->JumpTo(0);
+    form->goToString(0);
     chooseFromMenu(Qt::Key_V, Qt::Key_O);
     EXPECT_TRUE(form->ui().ShowProblemsOnlyItem->isChecked());
     const std::vector<bool> hidden{true, false, true, false, true, false};
@@ -377,7 +378,7 @@ TEST_F(TranslatorViewTest, FindLooksInTheTextTheReferenceOrBothAndReplaceOnlyCha
     setTexts({"Pomme", "Poire", "Cerise", "Apple pie"});
     openReferenceByMenu(
         writeReference(QStringLiteral("en.csv"), {"Apple", "Pear", "Cherry", "Apple pie"}));
-    form->JumpTo(0);
+    form->goToString(0);
     QTest::keyClick(form.get(), Qt::Key_F, Qt::ControlModifier);
     FindReplaceDialog *dialog = form->ui().findReplaceDialog;
     auto *findEdit = dialog->findChild<QLineEdit *>(QStringLiteral("FindEdit"));
@@ -401,10 +402,10 @@ TEST_F(TranslatorViewTest, FindLooksInTheTextTheReferenceOrBothAndReplaceOnlyCha
     EXPECT_EQ(currentRow(), 0); // not in the texts
     findIn(1, QStringLiteral("Cherry"));
     EXPECT_EQ(currentRow(), 2);
-    form->JumpTo(0);
+    form->goToString(0);
     findIn(2, QStringLiteral("Apple"));
     EXPECT_EQ(currentRow(), 3);
-    form->JumpTo(3);
+    form->goToString(3);
     findIn(1, QStringLiteral("Apple"));
     EXPECT_EQ(currentRow(), 3); // no further reference string holds it
     // Replace all with the reference chosen changes texts only.
@@ -439,7 +440,7 @@ TEST_F(TranslatorViewTest, ReferenceStringsPastTheTableHaveRowsOfTheirOwn)
     EXPECT_FALSE(marked(1));
     EXPECT_EQ(panel(), QStringLiteral("2 strings · 2 to check"));
 
-    form->JumpTo(0);
+    form->goToString(0);
     press(Qt::Key_F8);
     EXPECT_EQ(currentRow(), 2);
     press(Qt::Key_F8);
@@ -458,7 +459,7 @@ TEST_F(TranslatorViewTest, ReferenceStringsPastTheTableHaveRowsOfTheirOwn)
     chooseFromMenu(Qt::Key_V, Qt::Key_O);
 
     // Find in the reference goes to them.
-    form->JumpTo(0);
+    form->goToString(0);
     QTest::keyClick(form.get(), Qt::Key_F, Qt::ControlModifier);
     FindReplaceDialog *dialog = form->ui().findReplaceDialog;
     auto *findEdit = dialog->findChild<QLineEdit *>(QStringLiteral("FindEdit"));
@@ -476,7 +477,7 @@ TEST_F(TranslatorViewTest, ReferenceStringsPastTheTableHaveRowsOfTheirOwn)
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
 
     // A string inserted into the table takes one of the rows; every row is checked anew.
-    form->JumpTo(0);
+    form->goToString(0);
     QTest::mouseClick(form->ui().InsertButton, Qt::LeftButton);
     waitForChecks();
     EXPECT_EQ(texts(), (std::vector<std::string>{"Un", "", "Deux"}));
@@ -523,7 +524,7 @@ TEST_F(TranslatorViewTest, TypingPastTheTableLengthensItAsOneStep)
     const std::vector<std::string> lengthened{"Un", "", "", "Quatre"};
     EXPECT_EQ(texts(), lengthened);
     EXPECT_EQ(model().rowCount(), 4);
-    EXPECT_EQ(form->undoStack()->count(), 1);
+    EXPECT_EQ(form->document().history()->count(), 1);
     EXPECT_FALSE(marked(3));
     EXPECT_TRUE(marked(2));
     EXPECT_EQ(panel(), QStringLiteral("4 strings · 2 to check"));
@@ -543,7 +544,7 @@ TEST_F(TranslatorViewTest, TypingPastTheTableLengthensItAsOneStep)
     EXPECT_EQ(texts(), std::vector<std::string>{"Un"});
 
     // Esc, and typing erased again, take the length back with the text: no step.
-    form->JumpTo(2);
+    form->goToString(2);
     type(QStringLiteral("x"));
     EXPECT_EQ(texts().size(), 3u);
     press(Qt::Key_Escape);
@@ -552,7 +553,7 @@ TEST_F(TranslatorViewTest, TypingPastTheTableLengthensItAsOneStep)
     press(Qt::Key_Backspace);
     press(Qt::Key_Return);
     EXPECT_EQ(texts(), std::vector<std::string>{"Un"});
-    EXPECT_FALSE(form->undoStack()->canUndo());
+    EXPECT_FALSE(form->document().history()->canUndo());
     EXPECT_FALSE(form->isWindowModified());
 }
 
@@ -567,7 +568,7 @@ TEST_F(TranslatorViewTest, LossySaveAsksFirst)
         QStringLiteral("2 strings hold characters that code page 1252 cannot hold; "
                        "they will be saved as '?'");
 
-    form->JumpTo(3);
+    form->goToString(3);
     dialogs->lossySaveAnswer = Dialogs::LossySaveAnswer::Cancel;
     QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(dialogs->lossySaveQuestions, QStringList{question});
@@ -590,7 +591,7 @@ TEST_F(TranslatorViewTest, LossySaveAsksFirst)
     typeCodePage(QStringLiteral("1252"));
     const QString text = path(QStringLiteral("strings.txt"));
     dialogs->saveAnswer = text;
-    form->SaveAsMenuItemClick();
+    form->ui().SaveAsMenuItem->trigger();
     EXPECT_EQ(dialogs->lossySaveQuestions.size(), 3);
     EXPECT_TRUE(QFile::exists(text));
 }
@@ -619,17 +620,17 @@ TEST_F(TranslatorViewTest, ReferenceComesBackWithItsFileAndFromTheCommandLine)
     dialogs->openAnswer = other;
     QTest::mouseClick(form->ui().OpenButton, Qt::LeftButton);
     EXPECT_EQ(form->currentFile(), other);
-    EXPECT_FALSE(form->translatorView().hasReference());
+    EXPECT_FALSE(form->document().translatorView().hasReference());
     EXPECT_TRUE(form->ui().grid->isColumnHidden(StringTableModel::ReferenceColumn));
     dialogs->openAnswer = table;
     QTest::mouseClick(form->ui().OpenButton, Qt::LeftButton);
     waitForChecks();
-    EXPECT_EQ(form->translatorView().referencePath(), englishCsv);
+    EXPECT_EQ(form->document().translatorView().referencePath(), englishCsv);
     EXPECT_EQ(cell(1, StringTableModel::ReferenceColumn), QStringLiteral("World"));
     // A file saved under a new name keeps the reference too.
     const QString copy = path(QStringLiteral("copy.txt"));
     dialogs->saveAnswer = copy;
-    form->SaveAsMenuItemClick();
+    form->ui().SaveAsMenuItem->trigger();
     EXPECT_EQ(Settings(settingsFile()).reference(copy), englishCsv);
     // Closing forgets it for the current file, the copy; the first file keeps its own.
     chooseFromMenu(Qt::Key_V, Qt::Key_C);
@@ -643,7 +644,7 @@ TEST_F(TranslatorViewTest, ReferenceComesBackWithItsFileAndFromTheCommandLine)
         dialogs->errors,
         QStringList{
             QStringLiteral("No strings could be read from the reference \"%1\".").arg(empty)});
-    EXPECT_FALSE(form->translatorView().hasReference());
+    EXPECT_FALSE(form->document().translatorView().hasReference());
 }
 
 } // namespace

@@ -32,15 +32,15 @@ TEST_F(MainWindowLargeTest, UndoAndRedoOverAMillionStringsAreQuick)
                        FindReplaceDialog::frMatchCase);
     Q_EMIT dialog->replace();
     ASSERT_EQ(model().text(1), "Text number 1\xFF");
-    EXPECT_EQ(form->undoStack()->count(), 1);
+    EXPECT_EQ(form->document().history()->count(), 1);
     // The step holds the strings it changed, once: no copy of the table beside them.
-    const std::size_t cost = historyCost(*form->undoStack());
+    const std::size_t cost = form->document().history()->cost();
     std::cout << "  Replace all step: " << cost / (1 << 20) << " MiB" << std::endl;
     EXPECT_LT(cost, std::size_t(Million) * (sizeof(StringChange) + 40));
 
     const auto undo = [&] { QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier); };
     const auto redo = [&] { QTest::keyClick(form.get(), Qt::Key_Y, Qt::ControlModifier); };
-    form->JumpTo(Million - 1);
+    form->goToString(Million - 1);
     const qint64 undoAll = timed("undo Replace all", undo);
     EXPECT_EQ(texts(), strings);
     // The first string the step changed is current, and in view.
@@ -50,12 +50,12 @@ TEST_F(MainWindowLargeTest, UndoAndRedoOverAMillionStringsAreQuick)
     const qint64 redoAll = timed("redo Replace all", redo);
     EXPECT_EQ(model().text(Million - 1), "Text number 999999\xFF");
 
-    form->JumpTo(0);
+    form->goToString(0);
     form->ui().InsertItem->trigger();
     const qint64 undoInsert = timed("undo insert at the top", undo);
     const qint64 redoInsert = timed("redo insert at the top", redo);
     EXPECT_EQ(model().stringCount(), Million + 1);
-    form->JumpTo(0);
+    form->goToString(0);
     form->ui().DeleteItem->trigger();
     form->ui().DeleteItem->trigger();
     const qint64 undoDelete = timed("undo delete at the top", undo);
@@ -76,13 +76,13 @@ TEST_F(MainWindowLargeTest, TheRecoveryCopyOfAMillionStringsNeverHoldsTheWindowU
         strings.push_back("String number " + std::to_string(i));
     strings.back() = "last \xFF";
     setTexts(strings);
-    form->changeTexts({{0, "first"}}, QStringLiteral("Import translation"));
+    form->document().changeTexts({{0, "first"}}, QStringLiteral("Import translation"));
     strings.front() = "first";
 
     // The longest time the event loop is held while the copy is read and written.
-    qint64 longest = timed("start the copy", [&] { form->RecoveryTimerTimer(); });
+    qint64 longest = timed("start the copy", [&] { form->document().saveRecoveryCopy(); });
     int slices = 0;
-    while (form->recoveryCopy().busy()) {
+    while (form->document().recoveryCopy().busy()) {
         QElapsedTimer timer;
         timer.start();
         QCoreApplication::processEvents();
@@ -91,7 +91,7 @@ TEST_F(MainWindowLargeTest, TheRecoveryCopyOfAMillionStringsNeverHoldsTheWindowU
     }
     std::cout << "  longest pause: " << longest << " ms over " << slices << " turns" << std::endl;
     EXPECT_LT(longest, limit(30));
-    const std::optional<RecoveredTable> copy = form->recoveryCopy().read();
+    const std::optional<RecoveredTable> copy = form->document().recoveryCopy().read();
     ASSERT_TRUE(copy);
     EXPECT_TRUE(copy->texts == strings);
 }

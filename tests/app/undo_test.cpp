@@ -97,12 +97,12 @@ TEST_F(UndoTest, MultiLineEditPastTheTableIsOneStep)
     setTexts({"a"});
     const QString reference = path(QStringLiteral("en.csv"));
     saveFile(reference.toStdString(), StringTable({"A", "B", "C"}), 0);
-    form->setReferenceSettingsFile(path(QStringLiteral("MHStrings.ini")));
-    form->OpenReference(reference);
-    form->JumpTo(2);
+    form->document().setReferenceSettingsFile(path(QStringLiteral("MHStrings.ini")));
+    form->document().openReference(reference);
+    form->goToString(2);
     editInDialog(QStringLiteral("c"));
     EXPECT_EQ(texts(), (Texts{"a", "", "c"}));
-    EXPECT_EQ(form->undoStack()->count(), 1);
+    EXPECT_EQ(form->document().history()->count(), 1);
     undo();
     EXPECT_EQ(texts(), Texts{"a"});
     EXPECT_EQ(model().rowCount(), 3);
@@ -117,16 +117,16 @@ TEST_F(UndoTest, DraggingBesideRowsPastTheTable)
     setTexts({"a", "b"});
     const QString reference = path(QStringLiteral("en.csv"));
     saveFile(reference.toStdString(), StringTable({"A", "B", "C", "D"}), 0);
-    form->setReferenceSettingsFile(path(QStringLiteral("MHStrings.ini")));
-    form->OpenReference(reference);
+    form->document().setReferenceSettingsFile(path(QStringLiteral("MHStrings.ini")));
+    form->document().openReference(reference);
     dragRow(3, 0);
     EXPECT_EQ(texts(), (Texts{"a", "b"}));
     EXPECT_EQ(model().rowCount(), 4);
-    EXPECT_EQ(form->undoStack()->count(), 0);
+    EXPECT_EQ(form->document().history()->count(), 0);
     EXPECT_EQ(form->ui().grid->verticalHeader()->visualIndex(3), 3);
     dragRow(1, 0);
     EXPECT_EQ(texts(), (Texts{"b", "a"}));
-    EXPECT_EQ(form->undoStack()->count(), 1);
+    EXPECT_EQ(form->document().history()->count(), 1);
     EXPECT_EQ(model().rowCount(), 4);
 }
 
@@ -145,7 +145,7 @@ TEST_F(UndoTest, EveryKindOfStepIsUndoneAndRedoneToTheExactBytes)
     } cases[] = {
         {"typing until Enter",
          [this] {
-             form->JumpTo(2);
+             form->goToString(2);
              append(QStringLiteral("12"));
              type(QStringLiteral("3"));
              press(Qt::Key_Return);
@@ -158,7 +158,7 @@ TEST_F(UndoTest, EveryKindOfStepIsUndoneAndRedoneToTheExactBytes)
          2},
         {"typing a ligature, split with the edit",
          [this] {
-             form->JumpTo(4);
+             form->goToString(4);
              type(QStringLiteral("c\u0153ur"));
              press(Qt::Key_Tab);
          },
@@ -167,7 +167,7 @@ TEST_F(UndoTest, EveryKindOfStepIsUndoneAndRedoneToTheExactBytes)
          4},
         {"the multi-line editor's OK",
          [this] {
-             form->JumpTo(3);
+             form->goToString(3);
              editInDialog(QStringLiteral("s"));
          },
          {"k\xFFy", "apple \xC0", "b\xFE", "apples", "", "z\x80"},
@@ -175,7 +175,7 @@ TEST_F(UndoTest, EveryKindOfStepIsUndoneAndRedoneToTheExactBytes)
          3},
         {"Insert",
          [this] {
-             form->JumpTo(0);
+             form->goToString(0);
              form->ui().InsertItem->trigger();
          },
          {"k\xFFy", "", "apple \xC0", "b\xFE", "apple", "", "z\x80"},
@@ -183,7 +183,7 @@ TEST_F(UndoTest, EveryKindOfStepIsUndoneAndRedoneToTheExactBytes)
          0},
         {"Delete",
          [this] {
-             form->JumpTo(1);
+             form->goToString(1);
              form->ui().DeleteItem->trigger();
          },
          {"k\xFFy", "b\xFE", "apple", "", "z\x80"},
@@ -196,7 +196,7 @@ TEST_F(UndoTest, EveryKindOfStepIsUndoneAndRedoneToTheExactBytes)
          5},
         {"Replace",
          [this] {
-             form->JumpTo(1);
+             form->goToString(1);
              replace("ReplaceButton", QStringLiteral("apple"), QStringLiteral("pear"));
          },
          {"k\xFFy", "pear \xC0", "b\xFE", "apple", "", "z\x80"},
@@ -209,7 +209,8 @@ TEST_F(UndoTest, EveryKindOfStepIsUndoneAndRedoneToTheExactBytes)
          1},
         {"texts set as one named step",
          [this] {
-             form->changeTexts({{0, "one"}, {5, "five"}}, QStringLiteral("Import translation"));
+             form->document().changeTexts({{0, "one"}, {5, "five"}},
+                                          QStringLiteral("Import translation"));
          },
          {"one", "apple \xC0", "b\xFE", "apple", "", "five"},
          "&Undo Import translation",
@@ -222,11 +223,11 @@ TEST_F(UndoTest, EveryKindOfStepIsUndoneAndRedoneToTheExactBytes)
         EXPECT_FALSE(form->ui().UndoButton->isEnabled());
         c.change();
         ASSERT_EQ(texts(), c.after);
-        EXPECT_EQ(form->undoStack()->count(), 1); // one step, however it was made
+        EXPECT_EQ(form->document().history()->count(), 1); // one step, however it was made
         EXPECT_EQ(form->ui().ActionUndo->text(), QLatin1String(c.menu));
         EXPECT_TRUE(form->ui().UndoButton->isEnabled());
 
-        form->JumpTo(model().stringCount() - 1);
+        form->goToString(model().stringCount() - 1);
         undo();
         EXPECT_EQ(texts(), Original);
         EXPECT_EQ(currentRow(), c.focus);
@@ -309,7 +310,7 @@ TEST_F(UndoTest, TheModifiedMarkFollowsTheHistoryAndSaves)
     press(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(shownTitle(), QStringLiteral("Murkhold String Editor"));
     EXPECT_FALSE(form->ui().ActionUndo->isEnabled());
-    form->JumpTo(3);
+    form->goToString(3);
     type(QStringLiteral("x"));
     press(Qt::Key_Return);
     EXPECT_EQ(shownTitle(), QStringLiteral("Murkhold String Editor*"));
@@ -425,10 +426,11 @@ TEST_F(UndoTest, TheHistoryDropsItsOldestStepsBeyondItsBudget)
     start();
     const std::string big(10000, 'b');
     setTexts({"a", "b", "c", "d"});
-    form->setHistoryBudget(35000);
+    form->document().history()->setBudget(35000);
     for (int i = 0; i < 4; ++i)
-        form->changeTexts({{std::size_t(i), big + char('0' + i)}}, QStringLiteral("Big"));
-    EXPECT_EQ(form->undoStack()->count(), 3);
+        form->document().changeTexts({{std::size_t(i), big + char('0' + i)}},
+                                     QStringLiteral("Big"));
+    EXPECT_EQ(form->document().history()->count(), 3);
     EXPECT_TRUE(form->isWindowModified());
     for (int i = 0; i < 5; ++i)
         undo();
@@ -441,14 +443,14 @@ TEST_F(UndoTest, TheHistoryDropsItsOldestStepsBeyondItsBudget)
 
     // A saved state that outlives the oldest steps is still where the history reaches it.
     setTexts({"a", "b", "c", "d"});
-    form->changeTexts({{0, big + 'x'}}, QStringLiteral("Big"));
-    form->changeTexts({{1, big + 'y'}}, QStringLiteral("Big"));
+    form->document().changeTexts({{0, big + 'x'}}, QStringLiteral("Big"));
+    form->document().changeTexts({{1, big + 'y'}}, QStringLiteral("Big"));
     dialogs->saveAnswer = path(QStringLiteral("history.dat"));
     form->ui().SaveAsMenuItem->trigger();
     EXPECT_FALSE(form->isWindowModified());
-    form->changeTexts({{2, big + 'z'}}, QStringLiteral("Big"));
-    form->changeTexts({{3, big + 'w'}}, QStringLiteral("Big"));
-    EXPECT_EQ(form->undoStack()->count(), 3);
+    form->document().changeTexts({{2, big + 'z'}}, QStringLiteral("Big"));
+    form->document().changeTexts({{3, big + 'w'}}, QStringLiteral("Big"));
+    EXPECT_EQ(form->document().history()->count(), 3);
     EXPECT_TRUE(form->isWindowModified());
     undo();
     undo();
@@ -466,14 +468,14 @@ TEST_F(UndoTest, TheRecoveryCopyRestoresTheTableAfterACrash)
         writeFile(QStringLiteral("strings.dat"), std::string("a\0b\0", 4));
         start({file});
         form->ui().codePageSpinEdit->setValue(1251);
-        form->changeTexts({{0, "a\xFF\x01"}}, QStringLiteral("Import translation"));
-        form->JumpTo(0);
+        form->document().changeTexts({{0, "a\xFF\x01"}}, QStringLiteral("Import translation"));
+        form->goToString(0);
         form->ui().InsertItem->trigger();
         form->ui().InsertItem->trigger();
         EXPECT_EQ(texts(), (Texts{"a\xFF\x01", "", "", "b"}));
-        form->RecoveryTimerTimer();
-        form->recoveryCopy().waitUntilWritten();
-        EXPECT_TRUE(form->recoveryCopy().exists());
+        form->document().saveRecoveryCopy();
+        form->document().recoveryCopy().waitUntilWritten();
+        EXPECT_TRUE(form->document().recoveryCopy().exists());
         form.reset(); // no close, no question
     };
 
@@ -489,37 +491,37 @@ TEST_F(UndoTest, TheRecoveryCopyRestoresTheTableAfterACrash)
     EXPECT_EQ(form->codePage(), 1251);
     EXPECT_EQ(shownTitle(), QStringLiteral("strings.dat* \u2014 Murkhold String Editor"));
     EXPECT_FALSE(form->ui().ActionUndo->isEnabled());
-    EXPECT_TRUE(form->recoveryCopy().exists()); // until the changes are saved
+    EXPECT_TRUE(form->document().recoveryCopy().exists()); // until the changes are saved
     press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(form->isWindowModified());
-    EXPECT_FALSE(form->recoveryCopy().exists());
+    EXPECT_FALSE(form->document().recoveryCopy().exists());
     form.reset();
 
     crashWithChanges();
     // A box closed without an answer keeps the copy for the next start.
     start();
     EXPECT_EQ(dialogs->questions.size(), 1);
-    EXPECT_TRUE(form->recoveryCopy().exists());
+    EXPECT_TRUE(form->document().recoveryCopy().exists());
     form.reset();
     create();
     dialogs->answers = {QMessageBox::No};
     start();
     EXPECT_EQ(dialogs->questions.size(), 1);
     EXPECT_EQ(texts(), Texts(StringTable::DefaultStringCount));
-    EXPECT_FALSE(form->recoveryCopy().exists());
+    EXPECT_FALSE(form->document().recoveryCopy().exists());
     form.reset();
 
     // Nothing to offer now; an unmodified table writes no copy, typing not yet ended does.
     start();
     EXPECT_TRUE(dialogs->questions.isEmpty());
-    form->RecoveryTimerTimer();
-    form->recoveryCopy().waitUntilWritten();
-    EXPECT_FALSE(form->recoveryCopy().exists());
+    form->document().saveRecoveryCopy();
+    form->document().recoveryCopy().waitUntilWritten();
+    EXPECT_FALSE(form->document().recoveryCopy().exists());
     type(QStringLiteral("typed"));
-    form->RecoveryTimerTimer();
-    form->recoveryCopy().waitUntilWritten();
-    ASSERT_TRUE(form->recoveryCopy().read());
-    EXPECT_EQ(form->recoveryCopy().read()->texts.front(), "typed");
+    form->document().saveRecoveryCopy();
+    form->document().recoveryCopy().waitUntilWritten();
+    ASSERT_TRUE(form->document().recoveryCopy().read());
+    EXPECT_EQ(form->document().recoveryCopy().read()->texts.front(), "typed");
 }
 
 // The files opened and saved, newest first with their code pages, in the settings file: a
@@ -530,7 +532,7 @@ TEST_F(UndoTest, RecentFilesSurviveARestartAndOpenWithTheirCodePage)
     const QString first = writeFile(QStringLiteral("first.dat"), std::string("\xE0\0", 2));
     const QString second = writeFile(QStringLiteral("second.dat"), std::string("two\0", 4));
     create();
-    form->setRecentFilesSettings(settings);
+    form->files().setRecentFilesSettings(settings);
     dialogs->lossySaveAnswer = Dialogs::LossySaveAnswer::SaveAnyway; // "à" in code page 1251
     start();
     form->ui().codePageSpinEdit->setValue(1252);
@@ -542,7 +544,7 @@ TEST_F(UndoTest, RecentFilesSurviveARestartAndOpenWithTheirCodePage)
     form.reset();
 
     create();
-    form->setRecentFilesSettings(settings);
+    form->files().setRecentFilesSettings(settings);
     start();
     const auto entries = [&] {
         QStringList captions;
@@ -571,8 +573,8 @@ TEST_F(UndoTest, RecentFilesSurviveARestartAndOpenWithTheirCodePage)
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("-"), QStringLiteral("&Clear list")}));
     form.reset();
     create();
-    form->setRecentFilesSettings(settings);
-    EXPECT_TRUE(form->recentFiles().isEmpty());
+    form->files().setRecentFilesSettings(settings);
+    EXPECT_TRUE(form->files().recentFiles().isEmpty());
 }
 
 } // namespace

@@ -55,11 +55,12 @@ public:
     // The model's cells of the reference and byte columns, and the number column's mark.
     QVariant cellData(int row, int column, int role) const;
     QVariant numberData(int row, int role) const;
+    // The mark beside the number of a string with a problem (the window's style gives it).
+    void setMark(const QIcon &mark) { m_mark = mark; }
 
     // The checks: ready once the first pass over the table is done.
     bool checksReady() const { return m_ready; }
     TranslationProblems problems(int row) const;
-    int problemCount() const { return m_problemCount; }
     // The next string with a problem after `from` (before it, backwards), going round the
     // end; nothing when no string has one.
     std::optional<int> nextProblem(int from, bool forward) const;

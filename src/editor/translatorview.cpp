@@ -5,10 +5,9 @@
 #include "stringtablemodel.h"
 #include "visiblecontrols.h"
 
-#include <QApplication>
 #include <QColor>
+#include <QGuiApplication>
 #include <QPalette>
-#include <QStyle>
 #include <QThread>
 
 #include <algorithm>
@@ -85,7 +84,6 @@ std::vector<TextTable::Entry> viewTexts()
 TranslatorView::TranslatorView(StringTableModel &model, QObject *parent)
     : QObject(parent), m_model(model), m_texts(viewTexts())
 {
-    m_mark = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
     m_model.setTranslatorView(this);
     // An edited text is checked on its own; a change of rows moves every later string
     // against its reference, which a new pass checks.
@@ -232,8 +230,7 @@ void TranslatorView::adoptChecks(std::vector<TranslationProblems> problems, unsi
                                        [](TranslationProblems p) { return p.any(); }));
     m_ready = true;
     for (const int row : m_editedDuringPass)
-        setProblems(row, m_checks.checkRow(m_model.table(), *m_reference,
-                                           std::size_t(row)));
+        setProblems(row, m_checks.checkRow(m_model.table(), *m_reference, std::size_t(row)));
     m_editedDuringPass.clear();
     m_model.factsChanged(-1);
     Q_EMIT checksChanged();
@@ -254,8 +251,7 @@ void TranslatorView::textsChanged(int first, int last)
             continue;
         }
         const TranslationProblems before = problems(row);
-        setProblems(row, m_checks.checkRow(m_model.table(), *m_reference,
-                                           std::size_t(row)));
+        setProblems(row, m_checks.checkRow(m_model.table(), *m_reference, std::size_t(row)));
         if (problems(row) != before) {
             changed = true;
             Q_EMIT markChanged(row);
@@ -327,7 +323,7 @@ QVariant TranslatorView::cellData(int row, int column, int role) const
         case Qt::ToolTipRole:
             return reference;
         case Qt::ForegroundRole:
-            return QApplication::palette().color(QPalette::PlaceholderText);
+            return QGuiApplication::palette().color(QPalette::PlaceholderText);
         default:
             return {};
         }
@@ -346,7 +342,7 @@ QVariant TranslatorView::cellData(int row, int column, int role) const
         m_scratch.clear();
         m_codec->appendEncoded(text, m_scratch, &unencodable);
         if (role == Qt::ForegroundRole)
-            return unencodable.empty() ? QApplication::palette().color(QPalette::Text)
+            return unencodable.empty() ? QGuiApplication::palette().color(QPalette::Text)
                                        : QColor(Qt::red);
         if (unencodable.empty())
             return {};

@@ -1,0 +1,371 @@
+#include "filecontroller.h"
+
+#include "dialogs.h"
+#include "documentfiles.h"
+#include "fileio.h"
+#include "history.h"
+#include "mainwindow.h"
+#include "recentfiles.h"
+#include "settings.h"
+#include "stringgrid.h"
+#include "stringtablemodel.h"
+#include "tabledocument.h"
+#include "translatorview.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace mhs {
+
+namespace {
+
+const char *const OpenFilter = "gtext_*.dat (gtext_*.dat);;text.dat (text.dat);;"
+                               "xq1text.dat (xq1text.dat);;text_*.dat (text_*.dat);;"
+                               "*.txt (*.txt);;*.csv (*.csv);;*.dat (*.dat)";
+const char *const SaveFilter = "MH strings file (*.dat);;Text file (*.txt);;"
+                               "POT Translation Template (*.pot);;CSV file (*.csv)";
+
+bool isTableKind(FileKind kind)
+{
+    return kind == FileKind::StringsData || kind == FileKind::Text || kind == FileKind::Csv;
+}
+
+FileKind kindOf(const QString &path)
+{
+    return fileKindForPath(path.toUtf8().toStdString());
+}
+
+} // namespace
+
+FileController::FileController(MainWindow &window)
+    : QObject(&window), m_window(window), m_document(window.document()),
+      m_recentFiles(std::make_unique<RecentFiles>())
+{
+}
+
+FileController::~FileController() = default;
+
+QString FileController::numberList(const std::vector<std::size_t> &numbers)
+{
+    // The first few, then an ellipsis.
+    constexpr std::size_t shown = 10;
+    QStringList list;
+    for (std::size_t i = 0; i < numbers.size() && i < shown; ++i)
+        list.append(QString::number(numbers[i]));
+    if (numbers.size() > shown)
+        list.append(QStringLiteral("\u2026"));
+    return list.join(QStringLiteral(", "));
+}
+
+void FileController::showFileNotes(const FileNotes &notes, const QString &path)
+{
+    // What the format lost or how the file was read; the characters written as "?" were
+    // asked about before the save.
+    QStringList said;
+    if (notes.csvSeparator != ',') {
+        const QString separator =
+            notes.csvSeparator == '\t'
+                ? QStringLiteral("Tab")
+                : QStringLiteral("\"%1\"").arg(QLatin1Char(notes.csvSeparator));
+        said.append(m_window.ownText("tstringsform.rsnotecsvseparator").arg(path, separator));
+    }
+    if (!notes.lineBreaks.empty())
+        said.append(m_window.ownText("tstringsform.rsnotelinebreaks")
+                        .arg(notes.lineBreaks.size())
+                        .arg(numberList(notes.lineBreaks)));
+    if (!notes.dat.cutAtZero.empty())
+        said.append(m_window.ownText("tstringsform.rsnotecutatzero")
+                        .arg(notes.dat.cutAtZero.size())
+                        .arg(numberList(notes.dat.cutAtZero)));
+    if (notes.emptyStringsData)
+        said.append(m_window.ownText("tstringsform.rsnoteemptydat").arg(path));
+    if (!said.isEmpty())
+        m_window.showStatus(said.join(QStringLiteral("; ")));
+}
+
+QString FileController::saveDialogDirectory() const
+{
+    // Beside the current file, else where Open starts.
+    const QString current = m_document.filePath();
+    return current.isEmpty() ? m_window.openDialogDirectory() : QFileInfo(current).absolutePath();
+}
+
+QString FileController::notLoadedMessage(const QString &path) const
+{
+    return (isTableKind(kindOf(path)) ? m_window.ownText("tstringsform.rsopennostrings")
+                                      : m_window.ownText("tstringsform.rsopenunknownkind"))
+        .arg(path);
+}
+
+bool FileController::open(const QString &path, std::optional<int> codePage)
+{
+    FileNotes notes;
+    if (!m_document.open(path, codePage, &notes))
+        return false;
+    m_window.showNewTable();
+    showFileNotes(notes, path);
+    m_window.runGuarded([this] { m_document.restoreReference(); });
+    rememberFile(path);
+    return true;
+}
+
+void FileController::newFile()
+{
+    m_window.runGuarded([this] {
+        if (!mayDiscardChanges())
+            return;
+        StringGrid *grid = m_window.ui().grid;
+        const int row = grid->currentIndex().row();
+        m_document.newTable();
+        // The current cell stays where it was, limited to the new rows.
+        StringTableModel *model = m_document.model();
+        grid->setCurrentIndex(model->index(std::clamp(row, 0, model->rowCount() - 1), 0));
+        model->refreshNumbers();
+    });
+}
+
+void FileController::openFile()
+{
+    m_window.runGuarded([this] {
+        if (!mayDiscardChanges())
+            return;
+        const QString path = m_window.dialogs().openFileName(
+            &m_window, m_window.openDialogDirectory(), QLatin1String(OpenFilter));
+        if (!path.isEmpty() && !open(path))
+            m_window.dialogs().showMessage(&m_window, notLoadedMessage(path));
+    });
+}
+
+void FileController::openFiles(const QStringList &paths)
+{
+    m_window.runGuarded([&] {
+        if (!mayDiscardChanges())
+            return;
+        for (const QString &path : paths) {
+            if (open(path))
+                return;
+        }
+        // Nothing loaded: the note names the last file tried.
+        if (!paths.isEmpty())
+            m_window.dialogs().showMessage(&m_window, notLoadedMessage(paths.last()));
+    });
+}
+
+bool FileController::confirmLossySave(const SaveResult &refused)
+{
+    const auto &unencodable = refused.notes.dat.unencodable;
+    const int firstRow = int(unencodable.front().row);
+    const TranslatorView &view = m_document.translatorView();
+    const QString message =
+        view.text("translatorview.lossysave").arg(unencodable.size()).arg(m_document.codePage());
+    const Dialogs::LossySaveQuestion question{message, view.text("translatorview.saveanyway"),
+                                              view.text("translatorview.showfirst"),
+                                              view.text("translatorview.cancel")};
+    switch (m_window.dialogs().askLossySave(&m_window, question)) {
+    case Dialogs::LossySaveAnswer::SaveAnyway:
+        return true;
+    case Dialogs::LossySaveAnswer::ShowFirst:
+        m_window.ui().grid->setRowHidden(firstRow, false);
+        m_window.goToString(firstRow);
+        return false;
+    case Dialogs::LossySaveAnswer::Cancel:
+        return false;
+    }
+    return false;
+}
+
+void FileController::saveTo(const QString &path)
+{
+    // A name of no known kind would write nothing: the user hears so, and the current file
+    // stays.
+    if (kindOf(path) == FileKind::Unknown) {
+        m_window.dialogs().showMessage(
+            &m_window, m_window.ownText("tstringsform.rssaveunknownkind").arg(path));
+        return;
+    }
+    // Characters the code page cannot hold are written as "?" only once the user agrees: the
+    // first try writes nothing when there are such characters, and lists them.
+    SaveResult saved = m_document.saveAs(path, Unencodables::Refuse);
+    if (!saved.written && !saved.notes.dat.unencodable.empty()) {
+        if (!confirmLossySave(saved))
+            return;
+        saved = m_document.saveAs(path, Unencodables::Replace);
+    }
+    showFileNotes(saved.notes, path);
+    if (isTableKind(saved.kind))
+        rememberFile(path);
+}
+
+void FileController::save()
+{
+    saveTable();
+}
+
+bool FileController::saveTable()
+{
+    m_window.ui().grid->endEdit();
+    const QString path = m_document.filePath();
+    if (path.isEmpty())
+        saveAs();
+    else
+        m_window.runGuarded([&] { saveTo(path); });
+    return !m_document.isModified();
+}
+
+void FileController::saveAs()
+{
+    m_window.ui().grid->endEdit();
+    m_window.runGuarded([this] {
+        const QString path = m_window.dialogs().saveFileName(
+            &m_window, saveDialogDirectory(), QLatin1String(SaveFilter), QStringLiteral("dat"));
+        if (!path.isEmpty())
+            saveTo(path);
+    });
+}
+
+void FileController::reload()
+{
+    m_window.runGuarded([this] {
+        if (isTableKind(m_document.fileKind()) && !mayDiscardChanges())
+            return;
+        FileNotes notes;
+        if (m_document.reload(&notes)) {
+            m_window.showNewTable();
+            showFileNotes(notes, m_document.filePath());
+        }
+        m_document.model()->refreshNumbers();
+        m_window.onCurrentChanged();
+    });
+}
+
+bool FileController::mayDiscardChanges()
+{
+    // Typing is a step of the history like any other change; what it typed becomes the
+    // text that Esc goes back to.
+    m_window.ui().grid->endEdit();
+    if (!m_document.isModified())
+        return true;
+    switch (m_window.dialogs().ask(
+        &m_window, QMessageBox::Warning, m_window.ownText("tstringsform.caption"),
+        m_window.ownText("undounit.rssavechanges"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
+    case QMessageBox::Save:
+        return saveTable();
+    case QMessageBox::Discard:
+        m_document.discardRecoveryCopy();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void FileController::offerRecoveryCopy()
+{
+    if (!m_document.hasRecoveryCopy())
+        return;
+    const auto answer = m_window.dialogs().ask(
+        &m_window, QMessageBox::Question, m_window.ownText("tstringsform.caption"),
+        m_window.ownText("undounit.rsrecovery"), QMessageBox::Yes | QMessageBox::No);
+    // A box closed without an answer keeps the copy for the next start.
+    if (answer == QMessageBox::No)
+        m_document.discardRecoveryCopy();
+    else if (answer == QMessageBox::Yes && m_document.restoreRecoveryCopy())
+        m_window.showNewTable();
+}
+
+void FileController::connectRecentMenu()
+{
+    connect(m_window.ui().ClearRecentItem, &QAction::triggered, this,
+            &FileController::clearRecentFiles);
+    setRecentFilesSettings(settingsFilePath());
+}
+
+void FileController::setRecentFilesSettings(const QString &path)
+{
+    m_recentFilesSettings = path;
+    try {
+        *m_recentFiles = RecentFiles(Settings(path).readString(RecentFiles::key(), QString()));
+    } catch (const FileError &) {
+        // An unreadable settings file shows no recent files; the other settings say why.
+        m_recentFiles->clear();
+    }
+    fillRecentMenu();
+}
+
+void FileController::fillRecentMenu()
+{
+    QMenu *menu = m_window.ui().OpenRecentMenuItem;
+    QAction *clear = m_window.ui().ClearRecentItem;
+    for (QAction *action : menu->actions()) {
+        menu->removeAction(action);
+        if (action != clear)
+            delete action;
+    }
+    const QList<RecentFile> &files = m_recentFiles->files();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        // The entries show paths and numbers, no language: they have no object names.
+        QString path = files.at(i).path;
+        auto *entry = new QAction(QStringLiteral("&%1 %2 (%3)")
+                                      .arg(i + 1)
+                                      .arg(path.replace(QLatin1Char('&'), QStringLiteral("&&")))
+                                      .arg(files.at(i).codePage),
+                                  menu);
+        const int index = static_cast<int>(i);
+        connect(entry, &QAction::triggered, this, [this, index] { openRecentFile(index); });
+        menu->addAction(entry);
+    }
+    menu->addSeparator();
+    menu->addAction(clear);
+    clear->setEnabled(!files.isEmpty());
+}
+
+void FileController::writeRecentFiles()
+{
+    Settings(m_recentFilesSettings).writeString(RecentFiles::key(), m_recentFiles->toSetting());
+}
+
+void FileController::rememberFile(const QString &path)
+{
+    m_recentFiles->add(QFileInfo(path).absoluteFilePath(), m_document.codePage());
+    fillRecentMenu();
+    try {
+        writeRecentFiles();
+    } catch (const FileError &) {
+        // The file was opened or saved all the same; a list that cannot be kept is no error
+        // of that.
+    }
+}
+
+void FileController::openRecentFile(int index)
+{
+    m_window.runGuarded([this, index] {
+        if (index < 0 || index >= m_recentFiles->files().size())
+            return;
+        const RecentFile file = m_recentFiles->files().at(index);
+        if (!QFileInfo(file.path).isFile()) {
+            m_recentFiles->remove(file.path);
+            fillRecentMenu();
+            writeRecentFiles();
+            m_window.dialogs().ask(
+                &m_window, QMessageBox::Information, m_window.ownText("tstringsform.caption"),
+                m_window.ownText("undounit.rsrecentgone").arg(file.path), QMessageBox::Ok);
+            return;
+        }
+        if (mayDiscardChanges())
+            open(file.path, file.codePage);
+    });
+}
+
+void FileController::clearRecentFiles()
+{
+    m_window.runGuarded([this] {
+        m_recentFiles->clear();
+        fillRecentMenu();
+        writeRecentFiles();
+    });
+}
+
+} // namespace mhs

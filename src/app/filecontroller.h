@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace mhs {
+
+class MainWindow;
+class RecentFiles;
+class TableDocument;
+struct FileNotes;
+struct SaveResult;
+
+// The window's file commands: New, Open, Save, Save as, Reload, dropped files, File > Open
+// recent, the question before unsaved changes are lost and the offer of a recovery copy.
+// Each asks what it must (through the window's dialogs), then calls the document and shows
+// what the file's read or save said.
+class FileController : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FileController(MainWindow &window);
+    ~FileController() override;
+
+    void newFile();
+    void openFile();
+    void save();
+    void saveAs();
+    void reload();
+    // Files dropped on the window: the first that opens.
+    void openFiles(const QStringList &paths);
+    // Opens `path` (a recent file's code page given in place of the file name's) and shows
+    // it; false when it is of no kind that opens or holds no strings. Errors propagate.
+    bool open(const QString &path, std::optional<int> codePage = std::nullopt);
+    // Saves under `path`, asking first when the code page cannot hold every character.
+    void saveTo(const QString &path);
+
+    // True when the table may be replaced or the window closed: it is not modified, or the
+    // user saved it or let the changes go. Asks Save, Discard or Cancel when it is modified.
+    bool mayDiscardChanges();
+    // Saves as Ctrl+S does; true when the table was saved.
+    bool saveTable();
+    void offerRecoveryCopy();
+
+    // File > Open recent, kept in the settings file `path` (the program's own at first).
+    void connectRecentMenu();
+    void setRecentFilesSettings(const QString &path);
+    const RecentFiles &recentFiles() const { return *m_recentFiles; }
+    void openRecentFile(int index);
+    void clearRecentFiles();
+
+    // Where the dialogs that ask for a name to save under start.
+    QString saveDialogDirectory() const;
+    // String numbers for a note: the first few, then an ellipsis.
+    static QString numberList(const std::vector<std::size_t> &numbers);
+
+private:
+    // Says in the status bar what a read or a save of `path` lost or how it read the file.
+    void showFileNotes(const FileNotes &notes, const QString &path);
+    QString notLoadedMessage(const QString &path) const;
+    bool confirmLossySave(const SaveResult &refused);
+    void rememberFile(const QString &path);
+    void fillRecentMenu();
+    void writeRecentFiles();
+
+    MainWindow &m_window;
+    TableDocument &m_document;
+    std::unique_ptr<RecentFiles> m_recentFiles;
+    QString m_recentFilesSettings;
+};
+
+} // namespace mhs

@@ -1,0 +1,465 @@
+#include "tabledocument.h"
+
+#include "codepage.h"
+#include "history.h"
+#include "ligatures.h"
+#include "poformat.h"
+#include "recoverycopy.h"
+#include "settings.h"
+#include "stringtablemodel.h"
+#include "translatorview.h"
+#include "undocommands.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace mhs {
+
+namespace {
+
+// Every few minutes, as editors that keep such copies do.
+constexpr int RecoveryInterval = 3 * 60 * 1000;
+
+std::string pathBytes(const QString &path)
+{
+    return path.toUtf8().toStdString();
+}
+
+bool isTableKind(FileKind kind)
+{
+    return kind == FileKind::StringsData || kind == FileKind::Text || kind == FileKind::Csv;
+}
+
+// The strings of `shown` whose text the import gives differently. Past the end of `shown`,
+// where a longer source lends its own text to what the catalogue leaves untranslated, only
+// the strings it translates: the table is lengthened up to the last of them.
+std::vector<StringChange> changesOf(const StringTable &shown, const StringTable &imported,
+                                    const StringTable &source)
+{
+    std::vector<StringChange> changes;
+    for (std::size_t i = 0; i < imported.size(); ++i) {
+        const bool differs = i < shown.size() ? imported[i] != shown[i]
+                                              : i < source.size() && imported[i] != source[i];
+        if (differs)
+            changes.push_back({i, std::string(imported[i])});
+    }
+    return changes;
+}
+
+} // namespace
+
+TableDocument::TableDocument(QObject *parent)
+    : QObject(parent), m_model(new StringTableModel(this)), m_history(new History(this)),
+      m_codePage(InitialCodePage)
+{
+    m_view = new TranslatorView(*m_model, this);
+    m_view->setCodePage(m_codePage);
+    connect(m_history, &QUndoStack::cleanChanged, this, [this](bool clean) {
+        // Back at the saved state there is nothing to recover.
+        if (clean)
+            m_recoveryCopy->remove();
+        Q_EMIT modifiedChanged(!clean);
+    });
+    m_recoveryCopy = new RecoveryCopy(*m_model, this);
+    m_recoveryCopy->setDirectory(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    m_recoveryTimer = new QTimer(this);
+    m_recoveryTimer->setInterval(RecoveryInterval);
+    connect(m_recoveryTimer, &QTimer::timeout, this, &TableDocument::saveRecoveryCopy);
+    m_recoveryTimer->start();
+}
+
+TableDocument::~TableDocument()
+{
+    // The history empties itself on its way out, which is no return to the saved state: the
+    // recovery copy of a table that was not closed stays.
+    m_history->disconnect(this);
+}
+
+const StringTable &TableDocument::table() const
+{
+    return m_model->table();
+}
+
+FileKind TableDocument::fileKind() const
+{
+    return m_filePath.isEmpty() ? FileKind::Unknown : fileKindForPath(pathBytes(m_filePath));
+}
+
+bool TableDocument::isModified() const
+{
+    return !m_history->isClean();
+}
+
+void TableDocument::applyCodePage(int number)
+{
+    if (number == m_codePage)
+        return;
+    m_codePage = number;
+    m_view->setCodePage(number);
+    Q_EMIT codePageChanged(number);
+}
+
+void TableDocument::setCodePage(int number)
+{
+    // A number the user sets is no longer the one an earlier file's name chose.
+    m_codePageSetBy.clear();
+    applyCodePage(number);
+}
+
+void TableDocument::setFile(const QString &path)
+{
+    m_filePath = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    Q_EMIT fileChanged(m_filePath);
+}
+
+void TableDocument::rememberRead(const QString &path)
+{
+    m_readWith.read = true;
+    m_readWith.setBy.clear();
+    if (fileKindForPath(pathBytes(path)) != FileKind::StringsData) {
+        m_readWith.codePage.reset();
+        return;
+    }
+    m_readWith.codePage = m_codePage;
+    // A name without a language code reads with whatever an earlier name set.
+    if (!codePageForFileName(pathBytes(path)))
+        m_readWith.setBy = m_codePageSetBy;
+}
+
+void TableDocument::replaceTable(StringTable table)
+{
+    m_model->replaceTable(std::move(table));
+    m_history->clear();
+}
+
+bool TableDocument::open(const QString &path, std::optional<int> codePage, FileNotes *notes)
+{
+    const FileKind kind = fileKindForPath(pathBytes(path));
+    if (!isTableKind(kind))
+        return false;
+    // The name's language code (or the code page given) sets the number before the file is
+    // read, and it stays set whatever the read gives.
+    if (kind == FileKind::StringsData) {
+        const std::optional<int> named = codePageForFileName(pathBytes(path));
+        if (!codePage)
+            codePage = named;
+        if (codePage) {
+            applyCodePage(*codePage);
+            if (named)
+                m_codePageSetBy = QFileInfo(path).fileName();
+        }
+    }
+    // The whole file is decoded before the table is touched, so a file that cannot be read,
+    // or an empty one, leaves the table as it was.
+    std::optional<StringTable> loaded = loadFile(pathBytes(path), m_codePage, table(), notes);
+    if (!loaded)
+        return false;
+    replaceTable(std::move(*loaded));
+    rememberRead(path);
+    setFile(path);
+    return true;
+}
+
+bool TableDocument::reload(FileNotes *notes)
+{
+    // With the number in force: no file-name rule, so that a file can be read again after
+    // the user changed the number.
+    std::optional<StringTable> loaded = loadFile(pathBytes(m_filePath), m_codePage, table(), notes);
+    if (!loaded)
+        return false;
+    replaceTable(std::move(*loaded));
+    rememberRead(m_filePath);
+    Q_EMIT fileChanged(m_filePath);
+    return true;
+}
+
+void TableDocument::newTable()
+{
+    StringTable fresh = StringTable::defaultTable();
+    fresh.setTextTitle(table().textTitle());
+    replaceTable(std::move(fresh));
+    m_readWith = ReadWith();
+    setFile(QString());
+}
+
+SaveResult TableDocument::saveAs(const QString &path, Unencodables unencodables)
+{
+    SaveResult saved = saveFile(pathBytes(path), table(), m_codePage, unencodables);
+    if (!saved.written)
+        return saved;
+    // The table is saved only where it can be read back; a template is an export, which
+    // leaves the table without a current file so that the next Save asks for a name.
+    if (!isTableKind(saved.kind)) {
+        setFile(QString());
+        return saved;
+    }
+    setFile(path);
+    m_history->setClean();
+    m_recoveryCopy->remove();
+    if (hasReference())
+        Settings(referenceSettingsFile()).setReference(m_filePath, m_view->referencePath());
+    return saved;
+}
+
+QString TableDocument::referenceSettingsFile() const
+{
+    return m_referenceSettingsFile.isEmpty() ? settingsFilePath() : m_referenceSettingsFile;
+}
+
+bool TableDocument::hasReference() const
+{
+    return m_view->hasReference();
+}
+
+const StringTable *TableDocument::reference() const
+{
+    return m_view->reference();
+}
+
+void TableDocument::openReference(const QString &path)
+{
+    // A strings data reference is in the code page its name gives; any other is read with the
+    // number in force, which it leaves as it is.
+    int number = m_codePage;
+    if (fileKindForPath(pathBytes(path)) == FileKind::StringsData) {
+        if (const auto named = codePageForFileName(pathBytes(path)))
+            number = *named;
+    }
+    std::optional<StringTable> loaded = loadFile(pathBytes(path), number, StringTable());
+    if (!loaded)
+        throw std::runtime_error(
+            m_view->text("translatorview.unreadablereference").arg(path).toStdString());
+    m_view->setReference(std::move(*loaded), path, number);
+    Q_EMIT referenceChanged(true);
+    if (!m_filePath.isEmpty())
+        Settings(referenceSettingsFile()).setReference(m_filePath, path);
+}
+
+void TableDocument::closeReference()
+{
+    m_view->closeReference();
+    Q_EMIT referenceChanged(false);
+    if (!m_filePath.isEmpty())
+        Settings(referenceSettingsFile()).setReference(m_filePath, QString());
+}
+
+void TableDocument::restoreReference()
+{
+    QString stored;
+    try {
+        stored = Settings(referenceSettingsFile()).reference(m_filePath);
+    } catch (const std::exception &) {
+        // A settings file that cannot be read is reported at start; the file stays loaded.
+        return;
+    }
+    if (!stored.isEmpty() && QFileInfo(stored).isFile()) {
+        openReference(stored);
+    } else if (hasReference()) {
+        // Another file's reference would mark this one's strings against the wrong texts.
+        m_view->closeReference();
+        Q_EMIT referenceChanged(false);
+    }
+}
+
+void TableDocument::push(TableCommand *step)
+{
+    m_history->push(step);
+}
+
+void TableDocument::insertString(int row)
+{
+    push(new InsertCommand(*m_model, row));
+}
+
+void TableDocument::deleteString(int row)
+{
+    push(new DeleteCommand(*m_model, row));
+}
+
+bool TableDocument::moveString(int from, int to)
+{
+    // The rows past the table's end are never moved, nor moved among.
+    if (from == to || from < 0 || to < 0 || m_model->isPastEnd(from) || m_model->isPastEnd(to))
+        return false;
+    push(new MoveRowCommand(*m_model, from, to));
+    return true;
+}
+
+void TableDocument::typeText(int row, std::string text, quint64 edit, int length)
+{
+    const int strings = m_model->stringCount();
+    if (m_model->text(row) == text && (length < 0 || length == strings))
+        return;
+    push(new TypeTextCommand(*m_model, row, std::move(text), edit, length));
+}
+
+void TableDocument::finishTyping(int row, quint64 edit)
+{
+    if (m_model->isPastEnd(row))
+        return;
+    std::string text(m_model->text(row));
+    SplitLigatures(text);
+    typeText(row, std::move(text), edit);
+}
+
+void TableDocument::changeTexts(std::vector<StringChange> changes, const QString &stepName,
+                                int length)
+{
+    if (changes.empty())
+        return;
+    TableLengths lengths;
+    if (length > m_model->stringCount())
+        lengths = {m_model->stringCount(), length};
+    auto *step = new ChangeTextsCommand(*m_model, StepKind::SetTexts, std::move(changes), lengths);
+    step->setText(stepName);
+    push(step);
+}
+
+TableDocument::Replaced TableDocument::replace(int row, const std::string &findText,
+                                               const std::string &replacement, bool matchCase)
+{
+    Replaced replaced;
+    const std::string_view text = m_model->text(row);
+    replaced.occurrences = countOccurrences(text, findText, matchCase);
+    std::string changed = replaceOccurrences(text, findText, replacement, matchCase);
+    if (changed != text) {
+        replaced.strings = 1;
+        push(new ChangeTextsCommand(*m_model, StepKind::Replace,
+                                    {{static_cast<std::size_t>(row), std::move(changed)}}));
+    }
+    return replaced;
+}
+
+TableDocument::Replaced TableDocument::replaceAll(const std::string &findText,
+                                                  const std::string &replacement, bool matchCase)
+{
+    Replaced replaced;
+    std::vector<StringChange> changes =
+        replaceInTable(table(), findText, replacement, matchCase, &replaced.occurrences);
+    replaced.strings = changes.size();
+    // One step however many strings changed, holding only those.
+    if (!changes.empty())
+        push(new ChangeTextsCommand(*m_model, StepKind::ReplaceAll, std::move(changes)));
+    return replaced;
+}
+
+int TableDocument::undo()
+{
+    if (!m_history->canUndo())
+        return -1;
+    m_history->undo();
+    return m_history->step(m_history->index())->focusRow();
+}
+
+int TableDocument::redo()
+{
+    if (!m_history->canRedo())
+        return -1;
+    m_history->redo();
+    return m_history->step(m_history->index() - 1)->focusRow();
+}
+
+std::optional<std::size_t> TableDocument::find(std::optional<std::size_t> from, bool forward,
+                                               const std::string &findText, bool matchCase,
+                                               bool inTexts, bool inReference) const
+{
+    std::optional<std::size_t> found;
+    if (inTexts)
+        found = findString(table(), from, forward, findText, matchCase);
+    const StringTable *reference = m_view->reference();
+    if (!inReference || !reference)
+        return found;
+    // Reference strings past the table's end have rows of their own.
+    const std::optional<std::size_t> inRef =
+        findString(*reference, from, forward, findText, matchCase);
+    if (!found || (inRef && (forward ? *inRef < *found : *inRef > *found)))
+        found = inRef;
+    return found;
+}
+
+const StringTable &TableDocument::translationSource() const
+{
+    const StringTable *reference = m_view->reference();
+    return reference ? *reference : table();
+}
+
+TableDocument::TranslationPreview
+TableDocument::previewTranslation(const std::vector<PoEntry> &entries, bool applyFuzzy) const
+{
+    TranslationImportOptions options;
+    options.applyFuzzy = applyFuzzy;
+    // The table is saved in the code page in force; what it cannot hold is counted.
+    if (isCodePageSupported(m_codePage))
+        options.codePage = m_codePage;
+    const StringTable &shown = table();
+    const StringTable *reference = m_view->reference();
+    TranslationImport imported = reference ? applyTranslation(*reference, entries, options, &shown)
+                                           : applyTranslation(shown, entries, options);
+    return {imported.counts, changesOf(shown, imported.texts, translationSource())};
+}
+
+void TableDocument::importTranslation(std::vector<StringChange> changes, const QString &stepName)
+{
+    // One step of the history, however many strings it changes, and the strings that a
+    // longer reference translated past the table's end.
+    const int length = changes.empty() ? 0 : static_cast<int>(changes.back().index) + 1;
+    changeTexts(std::move(changes), stepName, std::max(length, m_model->stringCount()));
+}
+
+TranslationExport TableDocument::exportTranslation(const QString &path,
+                                                   const StringTable &source) const
+{
+    const std::string bytes = pathBytes(path);
+    return exportTranslationFile(bytes, source, table(), languageForPoPath(bytes));
+}
+
+void TableDocument::setRecoveryDirectory(const QString &directory)
+{
+    m_recoveryCopy->waitUntilWritten();
+    m_recoveryCopy->setDirectory(directory);
+}
+
+void TableDocument::saveRecoveryCopy()
+{
+    // Typing is on the history too, and worth keeping as much.
+    if (isModified())
+        m_recoveryCopy->save(m_filePath, m_codePage);
+}
+
+bool TableDocument::hasRecoveryCopy() const
+{
+    return m_recoveryCopy->exists();
+}
+
+bool TableDocument::restoreRecoveryCopy()
+{
+    std::optional<RecoveredTable> recovered = m_recoveryCopy->read();
+    if (!recovered) {
+        m_recoveryCopy->remove();
+        return false;
+    }
+    setCodePage(recovered->codePage);
+    // Like a load, the copy keeps the column title and clears the number cell.
+    StringTable restored(std::move(recovered->texts));
+    restored.setTextTitle(table().textTitle());
+    replaceTable(std::move(restored));
+    setFile(recovered->file);
+    // Not saved: the changes are still to be saved, and the copy stays until they are.
+    m_history->resetClean();
+    return true;
+}
+
+void TableDocument::discardRecoveryCopy()
+{
+    m_recoveryCopy->remove();
+}
+
+void TableDocument::stopRecoveryCopies()
+{
+    m_recoveryTimer->stop();
+}
+
+} // namespace mhs
