@@ -190,7 +190,7 @@ struct AtomicFile::Impl
     }
     [[noreturn]] void failWithErrno() const { fail(std::strerror(errno)); }
 
-    void createTemporary(const std::string &directory)
+    void createTemporary(const std::string &directory, mode_t mode)
     {
         // A name of its own beside the target, so that the rename stays on one file system.
         std::random_device seed;
@@ -198,9 +198,9 @@ struct AtomicFile::Impl
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::string name = directory + "/." + fileNamePart(replaced) + ".mhs" +
                                      std::to_string(random() % 1000000);
-            // 0666 less the umask, as for any new file.
+            // The mode less the umask, as for any new file. O_EXCL never follows a link.
             const int descriptor =
-                ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
             if (descriptor >= 0) {
                 fd = std::make_unique<Descriptor>(descriptor);
                 temporary = name;
@@ -213,16 +213,26 @@ struct AtomicFile::Impl
     }
 };
 
-AtomicFile::AtomicFile(const std::string &path) : d(std::make_unique<Impl>(path))
+AtomicFile::AtomicFile(const std::string &path, NewFile kind) : d(std::make_unique<Impl>(path))
 {
+    const bool privateFile = kind == NewFile::Private;
     struct stat existing;
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    // A private file looks at the path itself: a link there is replaced, not followed.
+    const bool exists =
+        (privateFile ? ::lstat(path.c_str(), &existing) : ::stat(path.c_str(), &existing)) == 0;
     if (!exists && errno != ENOENT)
         d->failWithErrno();
     // Writing over a device or a FIFO would replace it by a regular file.
-    if (exists && !S_ISREG(existing.st_mode))
+    if (exists && !S_ISREG(existing.st_mode) && !(privateFile && S_ISLNK(existing.st_mode)))
         d->fail(notRegularReason(existing));
     d->replaced = path;
+    if (privateFile) {
+        d->createTemporary(directoryPart(path), 0600);
+        // Exactly 0600, whatever the umask takes away.
+        if (::fchmod(d->fd->get(), 0600) != 0)
+            d->failWithErrno();
+        return;
+    }
     struct stat link;
     if (exists && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
         // The link stays and its target gets the new content.
@@ -232,7 +242,8 @@ AtomicFile::AtomicFile(const std::string &path) : d(std::make_unique<Impl>(path)
         d->replaced = resolved;
         std::free(resolved);
     }
-    d->createTemporary(directoryPart(d->replaced));
+    // 0666 less the umask, as for any new file.
+    d->createTemporary(directoryPart(d->replaced), 0666);
     if (exists) {
         // Where the process may: only root gives a file away (a user may still keep its
         // group), and some file systems hold no modes. The owner first, since a change of
@@ -281,6 +292,96 @@ void AtomicFile::commit()
     if (::rename(d->temporary.c_str(), d->replaced.c_str()) != 0)
         d->failWithErrno();
     d->temporary.clear();
+}
+
+bool FileIdentity::operator==(const FileIdentity &other) const
+{
+    return exists == other.exists && device == other.device && inode == other.inode &&
+           size == other.size && modifiedSeconds == other.modifiedSeconds &&
+           modifiedNanoseconds == other.modifiedNanoseconds;
+}
+
+FileIdentity fileIdentity(const std::string &path)
+{
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        throw FileError(message("Unable to open file", path, std::strerror(errno)));
+    }
+    FileIdentity identity;
+    identity.exists = true;
+    identity.device = static_cast<std::uint64_t>(status.st_dev);
+    identity.inode = static_cast<std::uint64_t>(status.st_ino);
+    identity.size = static_cast<std::uint64_t>(status.st_size);
+    identity.modifiedSeconds = static_cast<std::int64_t>(status.st_mtim.tv_sec);
+    identity.modifiedNanoseconds = static_cast<std::int64_t>(status.st_mtim.tv_nsec);
+    return identity;
+}
+
+FileChange fileChangeSince(const FileIdentity &remembered, const FileIdentity &now)
+{
+    if (remembered.exists && !now.exists)
+        return FileChange::Deleted;
+    return remembered == now ? FileChange::None : FileChange::Changed;
+}
+
+std::string absolutePath(const std::string &path)
+{
+    if (!path.empty() && path.front() == '/')
+        return path;
+    std::string directory(256, '\0');
+    while (!::getcwd(directory.data(), directory.size())) {
+        if (errno != ERANGE)
+            throw FileError(message("Unable to open file", path, std::strerror(errno)));
+        directory.resize(directory.size() * 2);
+    }
+    directory.resize(std::strlen(directory.c_str()));
+    std::string_view rest = path;
+    while (rest.size() >= 2 && rest.substr(0, 2) == "./")
+        rest.remove_prefix(2);
+    if (rest == ".")
+        rest = {};
+    if (directory.back() != '/' && !rest.empty())
+        directory += '/';
+    return directory + std::string(rest);
+}
+
+void makePrivateDirectory(const std::string &given)
+{
+    std::string path = given;
+    // A trailing slash would make the open below follow a link.
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const auto fail = [&](const char *reason) {
+        throw FileError(message("Unable to create folder", path, reason));
+    };
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        if (::mkdir(path.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST)
+            fail(std::strerror(errno));
+    }
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        fail(std::strerror(errno));
+    const Descriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder.get() < 0) {
+        struct stat link;
+        fail(::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) ? "Is a symbolic link"
+                                                                        : std::strerror(errno));
+    }
+    struct stat status;
+    if (::fstat(folder.get(), &status) != 0)
+        fail(std::strerror(errno));
+    if (status.st_uid != ::geteuid())
+        fail("Not the user's own folder");
+    if ((status.st_mode & 077) != 0 && ::fchmod(folder.get(), 0700) != 0)
+        fail(std::strerror(errno));
+}
+
+void removeFile(const std::string &path)
+{
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        throw FileError(message("Unable to remove file", path, std::strerror(errno)));
 }
 
 void writeWholeFile(const std::string &path, std::string_view bytes)

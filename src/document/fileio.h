@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -55,10 +56,15 @@ private:
 // where the process may set them. A target that exists and is not a regular file (a device,
 // a FIFO, a directory) is refused before anything is written; a symbolic link is followed.
 // Every failure throws FileError "Unable to create file "<path>": <reason>".
+//
+// A private file (NewFile::Private) is for what no one else may read, such as a copy of unsaved
+// text: the replacement is made 0600 whatever the old file's mode, and a symbolic link at the
+// path is replaced, never written through.
+enum class NewFile { LikeTarget, Private };
 class AtomicFile
 {
 public:
-    explicit AtomicFile(const std::string &path);
+    explicit AtomicFile(const std::string &path, NewFile kind = NewFile::LikeTarget);
     ~AtomicFile();
     AtomicFile(const AtomicFile &) = delete;
     AtomicFile &operator=(const AtomicFile &) = delete;
@@ -74,6 +80,41 @@ private:
 // Writes the whole result atomically: a failure leaves an existing file as it was.
 // Throws FileError "Unable to create file "<path>": <reason>".
 void writeWholeFile(const std::string &path, std::string_view bytes);
+
+// What tells one state of a file from another: the file the path names (a symbolic link
+// followed), its size and its modification time to the nanosecond. A file replaced by a
+// rename is another inode even when size and time agree.
+struct FileIdentity
+{
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+
+    bool operator==(const FileIdentity &other) const;
+    bool operator!=(const FileIdentity &other) const { return !(*this == other); }
+};
+// The identity now; `exists` false when nothing is there. Throws FileError
+// "Unable to open file "<path>": <reason>" when the path cannot be looked at (a folder
+// without search permission).
+FileIdentity fileIdentity(const std::string &path);
+// How the file the path names differs from a state remembered earlier.
+enum class FileChange { None, Changed, Deleted };
+FileChange fileChangeSince(const FileIdentity &remembered, const FileIdentity &now);
+
+// `path` made absolute against the current folder; an absolute path is kept as it is.
+std::string absolutePath(const std::string &path);
+
+// A folder that only the user may enter, for files such as copies of unsaved text: created
+// 0700 (with any missing parents) when absent; a folder of the user's own that others may
+// enter is made 0700. Refused: a symbolic link, something that is no folder, a folder of
+// another user. Throws FileError "Unable to create folder "<path>": <reason>".
+void makePrivateDirectory(const std::string &path);
+// A file gone; nothing there is no error. A symbolic link is removed, not its target.
+// Throws FileError "Unable to remove file "<path>": <reason>".
+void removeFile(const std::string &path);
 
 // The read and write calls the functions above make. Tests replace them to make a disk fail
 // part-way (a bad sector, a full disk), which no real file can be made to do on demand.
