@@ -153,6 +153,7 @@ int poImport(const std::vector<std::string> &arguments, std::ostream &out, std::
     }
     TranslationImportOptions importOptions;
     importOptions.applyFuzzy = options.has("--fuzzy");
+    importOptions.sourceCodePage = sourceCodePage;
     if (fileKindForPath(output) == FileKind::StringsData)
         importOptions.codePage = outputCodePage;
     const TranslationImport result =

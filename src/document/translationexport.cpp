@@ -4,6 +4,7 @@
 #include "fileio.h"
 #include "parallel.h"
 #include "potformat.h"
+#include "russian.h"
 #include "stringcodec.h"
 #include "textgroups.h"
 #include "utf8.h"
@@ -30,10 +31,12 @@ struct TextPair
 // A string that the translation holds as the source does is written untranslated: an import
 // keeps the source's text where the catalogue has none, so after a round trip the
 // untranslated strings hold the source's texts, and the translator's tool must show them as
-// untranslated again. The import gives such a string back unchanged.
-TextPair pairOf(std::string_view source, std::string_view translation)
+// untranslated again. The import gives such a string back unchanged. Under the Russian
+// encoding, the source's Latin word loads with Cyrillic look-alikes in it, and is the same.
+TextPair pairOf(std::string_view source, std::string_view translation, bool lookAlikes)
 {
-    return {source, translation != source ? translation : std::string_view()};
+    const bool same = lookAlikes ? russianSameToGame(translation, source) : translation == source;
+    return {source, same ? std::string_view() : translation};
 }
 
 // The translation export, a run of strings at a time: each distinct pair of texts is kept
@@ -385,15 +388,18 @@ void checkSameLength(const std::string &sourcePath, std::size_t sourceStrings,
 
 TranslationExport writeTranslation(const StringTable &source, const StringTable &translation,
                                    std::string_view creationDate, std::string_view language,
-                                   const std::function<void(std::string_view)> &sink)
+                                   const std::function<void(std::string_view)> &sink,
+                                   int translationCodePage)
 {
+    const bool lookAlikes = translationCodePage == RussianCodePage;
     TranslationWriter writer;
     constexpr std::size_t RunSize = 1 << 18;
     std::vector<TextPair> run;
     for (std::size_t begin = 0; begin < source.size(); begin += RunSize) {
         run.clear();
         for (std::size_t i = begin; i < std::min(source.size(), begin + RunSize); ++i)
-            run.push_back(pairOf(source[i], i < translation.size() ? translation[i] : ""));
+            run.push_back(
+                pairOf(source[i], i < translation.size() ? translation[i] : "", lookAlikes));
         writer.pairs(run);
     }
     TranslationExport result = writer.finish(creationDate, language, sink);
@@ -403,24 +409,26 @@ TranslationExport writeTranslation(const StringTable &source, const StringTable 
 }
 
 TranslationExport writeTranslation(const StringTable &source, const StringTable &translation,
-                                   std::string_view creationDate, std::string_view language)
+                                   std::string_view creationDate, std::string_view language,
+                                   int translationCodePage)
 {
     std::string bytes;
     bytes.reserve(poSizeEstimate(source) + poSizeEstimate(translation) + creationDate.size());
-    TranslationExport result =
-        writeTranslation(source, translation, creationDate, language,
-                         [&bytes](std::string_view piece) { bytes += piece; });
+    TranslationExport result = writeTranslation(
+        source, translation, creationDate, language,
+        [&bytes](std::string_view piece) { bytes += piece; }, translationCodePage);
     result.bytes = std::move(bytes);
     return result;
 }
 
 TranslationExport exportTranslationFile(const std::string &path, const StringTable &source,
-                                        const StringTable &translation, std::string_view language)
+                                        const StringTable &translation, std::string_view language,
+                                        int translationCodePage)
 {
     AtomicFile file(path);
     TranslationExport result = writeTranslation(
         source, translation, potCreationDate(QDateTime::currentDateTime(), QLocale::system()),
-        language, [&file](std::string_view piece) { file.write(piece); });
+        language, [&file](std::string_view piece) { file.write(piece); }, translationCodePage);
     file.commit();
     return result;
 }
@@ -430,6 +438,7 @@ TranslationExport exportTranslationFiles(const std::string &path, const TableFil
 {
     TableStream sources(source);
     TableStream translations(translation);
+    const bool lookAlikes = translation.codePage == RussianCodePage;
     PartThreads reading;
     constexpr std::size_t BesideLimit = PieceSize;
     TranslationWriter writer;
@@ -448,7 +457,7 @@ TranslationExport exportTranslationFiles(const std::string &path, const TableFil
             return;
         run.clear();
         for (std::size_t n = 0; n < count; ++n)
-            run.push_back(pairOf(sources.text(n), translations.text(n)));
+            run.push_back(pairOf(sources.text(n), translations.text(n), lookAlikes));
         writer.pairs(run);
         sources.take(count);
         translations.take(count);

@@ -4,6 +4,7 @@
 #include "fileio.h"
 #include "parallel.h"
 #include "potformat.h"
+#include "russian.h"
 #include "stringcodec.h"
 #include "translationchecks.h"
 #include "utf8.h"
@@ -121,9 +122,20 @@ TranslationImport applyTranslation(const StringTable &source, const std::vector<
 {
     TranslationImport result;
     TranslationImportCounts &counts = result.counts;
-    const TextIndex index(source);
+    // Under the Russian encoding the source is compared as the game draws it, with its
+    // look-alike letters as the Latin letters they save as, and so is each msgid.
+    const bool lookAlikes = options.sourceCodePage == RussianCodePage;
+    StringTable drawn;
+    if (lookAlikes) {
+        drawn.reserve(source.size(), 0);
+        for (std::size_t i = 0; i < source.size(); ++i)
+            drawn.append(russianLookAlikesAsAscii(source[i]));
+    }
+    const StringTable &compared = lookAlikes ? drawn : source;
+    const TextIndex index(compared);
     Given given(source.size());
     std::vector<std::size_t> targets;
+    std::string drawnMsgid;
 
     for (const PoEntry &entry : entries) {
         if (entry.isHeader())
@@ -154,14 +166,17 @@ TranslationImport applyTranslation(const StringTable &source, const std::vector<
             continue;
 
         targets.clear();
+        if (lookAlikes)
+            drawnMsgid = russianLookAlikesAsAscii(entry.msgid);
+        const std::string &msgid = lookAlikes ? drawnMsgid : entry.msgid;
         const bool referencesHold =
             !entry.references.empty() &&
             std::all_of(entry.references.begin(), entry.references.end(),
-                        [&](std::size_t number) { return holdsText(source, number, entry.msgid); });
+                        [&](std::size_t number) { return holdsText(compared, number, msgid); });
         if (named) {
             // Its own string and those of its references while they hold its text; never
             // found by the text alone, which would spread a one-off translation.
-            if (holdsText(source, *named, entry.msgid))
+            if (holdsText(compared, *named, msgid))
                 targets.push_back(*named);
             if (referencesHold)
                 targets.insert(targets.end(), entry.references.begin(), entry.references.end());
@@ -173,7 +188,7 @@ TranslationImport applyTranslation(const StringTable &source, const std::vector<
             targets = entry.references;
         } else {
             // The source changed since the template: the text, wherever it is now.
-            for (std::size_t i = index.find(entry.msgid); i != NoNextString; i = index.next(i))
+            for (std::size_t i = index.find(msgid); i != NoNextString; i = index.next(i))
                 targets.push_back(i);
             if (targets.empty()) {
                 ++counts.stale;
@@ -205,13 +220,17 @@ TranslationImport applyTranslation(const StringTable &source, const std::vector<
     std::optional<StringCodec> codec;
     if (options.codePage && !isUtf8CodePage(*options.codePage))
         codec.emplace(*options.codePage);
-    const TranslationChecks checks;
+    TranslationCheckOptions checkOptions;
+    checkOptions.textCodePage = options.codePage.value_or(0);
+    const TranslationChecks checks(checkOptions);
     for (std::size_t i = 0; i < source.size(); ++i) {
         if (!given.of(i))
             continue;
         ++counts.translated;
-        // What the code page cannot hold does not come back from it unchanged.
-        if (codec && codec->decode(codec->encode(result.texts[i])) != result.texts[i])
+        // What the code page cannot hold does not come back from it unchanged, or as the
+        // game draws it (a Latin letter typed for a Russian look-alike comes back as that).
+        const std::string_view text = result.texts[i];
+        if (codec && !codec->sameToGame(codec->decode(codec->encode(text)), text))
             result.unencodableStrings.push_back(i);
         // The editor's own placeholder check: a wrong printf directive can crash the game.
         if (checks.check(result.texts[i], source[i]).has(TranslationProblem::Placeholders))

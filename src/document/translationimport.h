@@ -16,8 +16,13 @@ struct TranslationImportOptions
 {
     bool applyFuzzy = false; // fuzzy entries are skipped unless asked for
     // The code page the result will be saved with; characters it cannot hold are counted.
-    // Nothing, 0 or 65001: UTF-8, which holds everything.
+    // Nothing, 0 or 65001: UTF-8, which holds everything. Under -1, the Russian encoding,
+    // a translation is also checked as the game draws it: its look-alike letters are the
+    // Latin letters they save as ("%с" is the directive "%c").
     std::optional<int> codePage;
+    // The code page the source was read with. Under -1 a msgid typed with Latin letters is
+    // the source text that holds their look-alikes ("Murkhold" is "Мurkhоld").
+    int sourceCodePage = 0;
 };
 
 // What an import did. Counts of strings unless said otherwise.
@@ -86,18 +91,22 @@ struct TranslationExport
 // A catalogue of `source` with the translations of `translation` (same numbering): the
 // template's header (with "Language:" unless `language` is empty) and its grouping, strings
 // grouped when they share both texts. A translation that is empty or equal to its source
-// text gives an empty msgstr. Groups that share a source text but not the
-// translation get the context "guitext:N" after the first, N their first string.
-// The bytes are handed to `sink` in order, a few megabytes at a time, and not kept.
+// text gives an empty msgstr; with `translationCodePage` -1, the Russian encoding, equal as
+// the game draws it (the look-alike letters as the Latin letters they save as). Groups that share a
+// source text but not the translation get the context "guitext:N" after the first, N their first
+// string. The bytes are handed to `sink` in order, a few megabytes at a time, and not kept.
 TranslationExport writeTranslation(const StringTable &source, const StringTable &translation,
                                    std::string_view creationDate, std::string_view language,
-                                   const std::function<void(std::string_view)> &sink);
+                                   const std::function<void(std::string_view)> &sink,
+                                   int translationCodePage = 0);
 // The same, with the bytes kept in the result.
 TranslationExport writeTranslation(const StringTable &source, const StringTable &translation,
-                                   std::string_view creationDate, std::string_view language);
+                                   std::string_view creationDate, std::string_view language,
+                                   int translationCodePage = 0);
 // The same, dated now, written to `path` atomically. Throws FileError.
 TranslationExport exportTranslationFile(const std::string &path, const StringTable &source,
-                                        const StringTable &translation, std::string_view language);
+                                        const StringTable &translation, std::string_view language,
+                                        int translationCodePage = 0);
 
 // Two tables paired by number whose string counts differ: after a game update the same
 // number names another string, so a pairing would put translations on the wrong strings.

@@ -116,6 +116,21 @@ TEST(PoCommands, ImportWritesTheTranslatedTable)
          "several: string 2\n",
          "fra.txt",
          "Bonjour %d\r\n\r\nAu\nrevoir\r\n"},
+        // The Russian encoding by the output's name: Latin letters typed for its look-alikes
+        // are no loss and keep a directive ("%с" is "%c"); « and » are lost.
+        {"the Russian encoding holds ASCII and its letters",
+         {{"gtext_eng.dat", "Inventory\0Quote %s\0Letter %c\0"s},
+          {"ru.po", Header + "#: guitext:0\nmsgid \"Inventory\"\nmsgstr \"Inventory\"\n\n"
+                             "#: guitext:1\nmsgid \"Quote %s\"\nmsgstr \"\xC2\xAB%s\xC2\xBB\"\n\n"
+                             "#: guitext:2\nmsgid \"Letter %c\"\n"
+                             "msgstr \"\xD0\x91\xD1\x83\xD0\xBA\xD0\xB2\xD0\xB0 %\xD1\x81\"\n"}},
+         {"po-import", "{dir}/gtext_eng.dat", "{dir}/ru.po", "{dir}/gtext_rus.dat"},
+         0,
+         counts(3, 0, 0, 0, 0, 0, 1),
+         "mhstrings-cli: warning: code page -1 cannot hold every character of strings 1\n",
+         "gtext_rus.dat",
+         "Inventory\0?%s?\0\xB1y\x9E\xCE"
+         "a %c\0\0"s},
         // File names are the bytes given.
         {"a catalogue whose name is not UTF-8",
          {{"eng.txt", Source}, {"\xE9t\xE9.po", Catalogue}},
@@ -376,6 +391,30 @@ TEST(PoCommands, ExportWarnsOfWhatGettextRefuses)
               "refuse: strings 1\n");
     EXPECT_NE(readFile(dir + "/fr.po").find("msgid \"Two\\nlines\\n\"\r\nmsgstr \"Deux lignes\"\n"),
               std::string::npos);
+}
+
+// A Russian table loads the source's Latin words with Cyrillic look-alikes in them: still
+// the source's text, so written untranslated.
+TEST(PoCommands, ExportOfARussianTableTakesTheLookAlikesAsTheSourceText)
+{
+    QTemporaryDir temporary;
+    const std::string dir = temporary.path().toStdString();
+    writeFile(dir + "/gtext_eng.dat", "Inventory\0Cancel\0"s);
+    // "Inventory" and "Отмена" in the game's bytes.
+    writeFile(dir + "/gtext_rus.dat", "Inventory\0O\xDB\xA6"
+                                      "e\xA7"
+                                      "a\0"s);
+    const CliRun run =
+        runCli({"po-export", dir + "/gtext_eng.dat", dir + "/gtext_rus.dat", dir + "/ru.po"}, dir);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "entries: 2\n");
+    const std::string po = readFile(dir + "/ru.po");
+    EXPECT_NE(po.find("msgid \"Inventory\"\r\nmsgstr \"\"\n"), std::string::npos) << po;
+    EXPECT_NE(
+        po.find(
+            "msgid \"Cancel\"\r\nmsgstr \"\xD0\x9E\xD1\x82\xD0\xBC\xD0\xB5\xD0\xBD\xD0\xB0\"\n"),
+        std::string::npos)
+        << po;
 }
 
 TEST(PoCommands, ConvertWritesTheTemplateUnderAPoName)

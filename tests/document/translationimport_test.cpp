@@ -221,6 +221,41 @@ TEST(TranslationImport, CountsWhatTheCodePageCannotHold)
     }
 }
 
+// Under the Russian encoding (-1) a Latin letter and its Cyrillic look-alike are one letter
+// to the game: a translation typed with Latin letters is no loss and keeps its directives, a
+// msgid typed so finds the source string that loads with the look-alikes; under 1251 not.
+TEST(TranslationImport, UnderTheRussianEncodingLookAlikesAreTheirLatinLetters)
+{
+    // The Russian source as it loads: "Мurkhоld" holds Cyrillic М and о.
+    const StringTable source = {"Мurkhоld", "Letter %c", "Quote %s", "Number %e"};
+    const std::string po = Header + "#: guitext:0\nmsgid \"Murkhold\"\nmsgstr \"Murkhold\"\n\n" +
+                           "#: guitext:1\nmsgid \"Letter %c\"\nmsgstr \"Буква %с\"\n\n" +
+                           "#: guitext:2\nmsgid \"Quote %s\"\nmsgstr \"«%s»\"\n\n" +
+                           "#: guitext:3\nmsgid \"Number %e\"\nmsgstr \"Число\"\n";
+    const struct
+    {
+        int codePage;
+        Counts counts;
+        std::vector<std::size_t> unencodable;
+        std::vector<std::size_t> placeholders;
+    } cases[] = {
+        // The msgid "Murkhold" holds under -1 by its reference; under 1251 it is found nowhere.
+        {-1, {4, 0, 0, 0, 0, 0, 1, 0, 1, 0}, {2}, {3}},
+        // Code page 1251 holds « and »: no loss there.
+        {1251, {3, 1, 0, 0, 1, 0, 0, 0, 2, 0}, {}, {1, 3}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.codePage);
+        TranslationImportOptions options;
+        options.codePage = c.codePage;
+        options.sourceCodePage = c.codePage;
+        const TranslationImport result = applyTranslation(source, readPo(po, "ru.po"), options);
+        EXPECT_EQ(countsOf(result.counts), c.counts);
+        EXPECT_EQ(result.unencodableStrings, c.unencodable);
+        EXPECT_EQ(result.placeholderStrings, c.placeholders);
+    }
+}
+
 std::string entry(const std::string &references, const std::string &context,
                   const std::string &msgid, const std::string &msgstr)
 {
@@ -292,6 +327,26 @@ TEST(TranslationExport, GroupsLikeTheTemplateAndSplitsByTranslation)
     EXPECT_EQ(invalid.invalidUtf8, (std::vector<std::size_t>{1, 2, 4}));
     EXPECT_NE(invalid.bytes.find("msgid \"\xE9t\xE9\""), std::string::npos);
     EXPECT_THROW(readPo(invalid.bytes, "fr.po"), PoSyntaxError);
+}
+
+// A Russian table keeps the source's Latin words in the look-alike letters it loads them
+// with: under -1 such a string is the source's text, written untranslated; under 1251 not.
+TEST(TranslationExport, UnderTheRussianEncodingTheSourceTextWithLookAlikesIsUntranslated)
+{
+    const std::string date = "2024-03-05 14:07:09";
+    const Texts source = {"Inventory", "Murkhold", "Cancel"};
+    const Texts translation = {"Invеntоrу", "Мurkhоld", "Отмена"};
+    std::string untranslated;
+    appendPoHeader(untranslated, date, "ru");
+    std::string translated = untranslated;
+    untranslated += entry("guitext:0", "", "Inventory", "") +
+                    entry("guitext:1", "", "Murkhold", "") +
+                    entry("guitext:2", "", "Cancel", "Отмена");
+    translated += entry("guitext:0", "", "Inventory", "Invеntоrу") +
+                  entry("guitext:1", "", "Murkhold", "Мurkhоld") +
+                  entry("guitext:2", "", "Cancel", "Отмена");
+    EXPECT_EQ(writeTranslation(source, translation, date, "ru", -1).bytes, untranslated);
+    EXPECT_EQ(writeTranslation(source, translation, date, "ru", 1251).bytes, translated);
 }
 
 TEST(TranslationExport, LanguageFromTheFileName)
