@@ -12,6 +12,7 @@ packages=(
   python3 fonts-dejavu-core
   qt6-translations-l10n
   hyperfine
+  libuchardet-dev
   python3-polib qt6-l10n-tools
 )
 

@@ -31,9 +31,11 @@ constexpr int UndefinedCost = 18 * Nats;     // a byte or pair the code page lea
 constexpr int MixedScriptCost = 9 * Nats;    // once per word whose letters mix scripts
 constexpr int ForeignLetterCost = 10 * Nats; // a letter outside the language's alphabet
 
-// The bytes of strings scored at most: enough for any decision, and a large file then costs
-// no more than a small one.
-constexpr std::size_t ScoredBytesLimit = std::size_t(256) << 10;
+// The bytes of strings scored at most: some thousands of strings, enough for any decision,
+// and a large file then costs no more than a small one.
+constexpr std::size_t ScoredBytesLimit = std::size_t(64) << 10;
+// The bytes on which each one-byte page's languages are weighed.
+constexpr std::size_t LanguageChoiceBytes = std::size_t(6) << 10;
 
 enum class Kind : std::uint8_t { Separator, Letter, Cost };
 
@@ -646,19 +648,26 @@ CodePageDetection CodePageDetector::detect(const CodePageEvidence &evidence, int
         std::uint64_t hash = 0;
     };
     std::vector<Result> results;
+    // A one-byte page's languages are weighed on the first strings; the rest is scored in
+    // the best of them alone, which is the one that wins in all but the closest files.
+    std::size_t prefix = 0;
+    for (std::size_t bytes = 0; prefix < scored.size() && bytes < LanguageChoiceBytes; ++prefix)
+        bytes += scored[prefix].size();
     for (const OneBytePage &page : d->oneByte) {
         long best = 0;
         std::size_t bestLanguage = 0;
         std::uint64_t hash = 0;
         for (std::size_t language = 0; language < page.languages.size(); ++language) {
             long cost = 0;
-            for (const std::string_view s : scored)
-                cost += d->scoreOneByte(page, language, s, language == 0 ? &hash : nullptr);
+            for (std::size_t i = 0; i < prefix; ++i)
+                cost += d->scoreOneByte(page, language, scored[i], language == 0 ? &hash : nullptr);
             if (language == 0 || cost < best) {
                 best = cost;
                 bestLanguage = language;
             }
         }
+        for (std::size_t i = prefix; i < scored.size(); ++i)
+            best += d->scoreOneByte(page, bestLanguage, scored[i], &hash);
         Result result;
         result.candidate.codePage = page.codePage;
         result.candidate.score = -double(best) / Nats;

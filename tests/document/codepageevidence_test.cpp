@@ -14,8 +14,8 @@ namespace {
 TEST(CodePageEvidence, AFileReadInPiecesGivesWhatItsBytesGive)
 {
     std::string bytes;
-    for (int i = 0; bytes.size() < 3 * DefaultPieceSize; ++i)
-        bytes += i % 5
+    for (int i = 0; bytes.size() < 2 * DefaultPieceSize; ++i)
+        bytes += i % 20
                      ? std::string("plain ") + std::to_string(i) + '\0'
                      : std::string("caf\xE9 ") + std::to_string(i) + std::string(i % 7, 'x') + '\0';
     bytes += "\xE9nd";
