@@ -318,13 +318,20 @@ void TableDocument::changeTexts(std::vector<StringChange> changes, const QString
     push(step);
 }
 
+Matching TableDocument::matchingFor(bool matchCase) const
+{
+    // Under the game's Russian encoding a Latin letter and its Cyrillic look-alike are one.
+    return Matching(matchCase, m_codePage == RussianCodePage);
+}
+
 TableDocument::Replaced TableDocument::replace(int row, const std::string &findText,
                                                const std::string &replacement, bool matchCase)
 {
     Replaced replaced;
     const std::string_view text = m_model->text(row);
-    replaced.occurrences = countOccurrences(text, findText, matchCase);
-    std::string changed = replaceOccurrences(text, findText, replacement, matchCase);
+    const Matching matching = matchingFor(matchCase);
+    replaced.occurrences = countOccurrences(text, findText, matching);
+    std::string changed = replaceOccurrences(text, findText, replacement, matching);
     if (changed != text) {
         replaced.strings = 1;
         push(new ChangeTextsCommand(*m_model, StepKind::Replace,
@@ -337,8 +344,8 @@ TableDocument::Replaced TableDocument::replaceAll(const std::string &findText,
                                                   const std::string &replacement, bool matchCase)
 {
     Replaced replaced;
-    std::vector<StringChange> changes =
-        replaceInTable(table(), findText, replacement, matchCase, &replaced.occurrences);
+    std::vector<StringChange> changes = replaceInTable(
+        table(), findText, replacement, matchingFor(matchCase), &replaced.occurrences);
     replaced.strings = changes.size();
     // One step however many strings changed, holding only those.
     if (!changes.empty())
@@ -366,15 +373,16 @@ std::optional<std::size_t> TableDocument::find(std::optional<std::size_t> from, 
                                                const std::string &findText, bool matchCase,
                                                bool inTexts, bool inReference) const
 {
+    const Matching matching = matchingFor(matchCase);
     std::optional<std::size_t> found;
     if (inTexts)
-        found = findString(table(), from, forward, findText, matchCase);
+        found = findString(table(), from, forward, findText, matching);
     const StringTable *reference = m_view->reference();
     if (!inReference || !reference)
         return found;
     // Reference strings past the table's end have rows of their own.
     const std::optional<std::size_t> inRef =
-        findString(*reference, from, forward, findText, matchCase);
+        findString(*reference, from, forward, findText, matching);
     if (!found || (inRef && (forward ? *inRef < *found : *inRef > *found)))
         found = inRef;
     return found;
@@ -394,6 +402,8 @@ TableDocument::previewTranslation(const std::vector<PoEntry> &entries, bool appl
     // The table is saved in the code page in force; what it cannot hold is counted.
     if (isCodePageSupported(m_codePage))
         options.codePage = m_codePage;
+    if (!m_view->reference())
+        options.sourceCodePage = m_codePage;
     const StringTable &shown = table();
     const StringTable *reference = m_view->reference();
     TranslationImport imported = reference ? applyTranslation(*reference, entries, options, &shown)
@@ -413,7 +423,7 @@ TranslationExport TableDocument::exportTranslation(const QString &path,
                                                    const StringTable &source) const
 {
     const std::string bytes = pathBytes(path);
-    return exportTranslationFile(bytes, source, table(), languageForPoPath(bytes));
+    return exportTranslationFile(bytes, source, table(), languageForPoPath(bytes), m_codePage);
 }
 
 void TableDocument::setRecoveryDirectory(const QString &directory)

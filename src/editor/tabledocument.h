@@ -164,6 +164,7 @@ private:
     void applyCodePage(int number);
     void rememberRead(const QString &path);
     void push(class TableCommand *step);
+    Matching matchingFor(bool matchCase) const;
 
     StringTableModel *m_model = nullptr;
     History *m_history = nullptr;

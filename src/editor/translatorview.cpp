@@ -155,6 +155,7 @@ void TranslatorView::closeReference()
 
 void TranslatorView::setCodePage(int codePage)
 {
+    const bool lookAlikes = m_checks.options().textCodePage == RussianCodePage;
     m_codec.reset();
     m_codePage = 0;
     if (isCodePageSupported(codePage)) {
@@ -162,7 +163,8 @@ void TranslatorView::setCodePage(int codePage)
         m_codePage = codePage;
     }
     m_model.factsChanged(StringTableModel::BytesColumn);
-    if (byteBudget())
+    // The checks compare under -1 as the game draws the texts: they follow it in and out.
+    if (byteBudget() || lookAlikes != (m_codePage == RussianCodePage))
         updateCheckOptions();
 }
 

@@ -19,6 +19,8 @@
 namespace mhs::test {
 namespace {
 
+using namespace std::string_literals;
+
 class TranslatorViewTest : public MainWindowTest
 {
 protected:
@@ -415,6 +417,62 @@ TEST_F(TranslatorViewTest, FindLooksInTheTextTheReferenceOrBothAndReplaceOnlyCha
     QCoreApplication::processEvents();
     EXPECT_EQ(texts()[3], "Tarte");
     EXPECT_EQ(cell(3, StringTableModel::ReferenceColumn), QStringLiteral("Apple pie"));
+}
+
+// A Russian table loads the source's Latin words with Cyrillic look-alikes in them: under -1
+// they are the reference's own words to Find and to the checks; under 1251 they are not.
+TEST_F(TranslatorViewTest, UnderTheRussianEncodingLookAlikesAreTheirLatinLetters)
+{
+    startView();
+    // "Inventory", "Буква %с", "Отмена" and "Murkhold" in the game's bytes: the Latin
+    // words load as "Invеntоrу" and "Мurkhоld".
+    dialogs->openAnswer = writeFile(QStringLiteral("gtext_rus.dat"), "Inventory\0\xB1y\x9E\xCE"
+                                                                     "a %c\0O\xDB\xA6"
+                                                                     "e\xA7"
+                                                                     "a\0Murkhold\0"s);
+    press(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(form->ui().codePageSpinEdit->value(), RussianCodePage);
+    ASSERT_EQ(texts()[0], "Invеntоrу");
+    openReferenceByMenu(
+        writeReference(QStringLiteral("en.csv"), {"Inventory", "Letter %c", "Cancel", "Murkhold"}));
+    const QString untranslated =
+        QStringLiteral("The text is the same as the reference: likely not translated.");
+    EXPECT_EQ(mark(0), untranslated);
+    EXPECT_FALSE(marked(1)); // %с is %c
+    EXPECT_FALSE(marked(2));
+    EXPECT_EQ(mark(3), untranslated);
+    // The window shows the texts as they are.
+    EXPECT_EQ(cell(3, StringTableModel::TextColumn), QString::fromUtf8("Мurkhоld"));
+
+    // Ctrl+F, the Latin word typed, Find next: found in the text.
+    form->goToString(0);
+    QTest::keyClick(form.get(), Qt::Key_F, Qt::ControlModifier);
+    FindReplaceDialog *dialog = form->ui().findReplaceDialog;
+    auto *findEdit = dialog->findChild<QLineEdit *>(QStringLiteral("FindEdit"));
+    auto *findMore = dialog->findChild<QPushButton *>(QStringLiteral("FindMoreButton"));
+    ASSERT_TRUE(findEdit && findMore);
+    findEdit->setFocus();
+    QTest::keyClicks(findEdit, QStringLiteral("Murkhold"));
+    QTest::mouseClick(findMore, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(currentRow(), 3);
+
+    // Under 1251 the same texts are other letters: no mark of an untranslated string, %с is
+    // no directive, and the word is not found.
+    typeCodePage(QStringLiteral("1251"));
+    waitForChecks();
+    EXPECT_FALSE(marked(0));
+    EXPECT_EQ(mark(1), QStringLiteral("The placeholders differ from the reference."));
+    EXPECT_FALSE(marked(3));
+    form->goToString(0);
+    QTest::mouseClick(findMore, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(currentRow(), 0);
+    // And back: the marks follow the code page.
+    typeCodePage(QStringLiteral("-1"));
+    waitForChecks();
+    EXPECT_EQ(mark(0), untranslated);
+    EXPECT_FALSE(marked(1));
 }
 
 // A reference longer than the table: its extra strings get rows of their own, marked as
