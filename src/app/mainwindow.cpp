@@ -73,16 +73,17 @@ QAction *newAction(QObject *parent, const char *name)
     return action;
 }
 
-// A menu entry that runs an action: the entry has its own caption and shows the action's
-// shortcut, which only the action itself takes (the entry's shortcut works only while its
-// menu is open, so the two never compete).
+// A menu entry that runs an action: the entry has its own caption and takes over the
+// action's shortcut. One key held by two actions is ambiguous to Qt whenever both are live
+// (the menu bar holding the focus after Alt and Esc is enough), and then it does nothing.
 QAction *menuEntryFor(QMenu *menu, const char *name, const QString &caption, QAction *action)
 {
     QAction *entry = newAction(menu, name);
     entry->setText(caption);
     entry->setIcon(action->icon());
     entry->setShortcut(action->shortcut());
-    entry->setShortcutContext(Qt::WidgetShortcut);
+    entry->setShortcutContext(Qt::WindowShortcut);
+    action->setShortcut(QKeySequence());
     QObject::connect(entry, &QAction::triggered, action, &QAction::trigger);
     menu->addAction(entry);
     return entry;
@@ -124,11 +125,9 @@ void MainWindow::createActions()
         action->setToolTip(QLatin1String(setup.hint));
         action->setStatusTip(QString());
         action->setIcon(themedIcon(setup.themeIcon, setup.ownIcon));
+        // Until its menu entry takes it over.
         action->setShortcut(setup.shortcut);
-        action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, setup.handler);
-        // Added to the window so that the shortcut works wherever the focus is in it.
-        addAction(action);
         setup.action = action;
     }
 }
@@ -858,13 +857,14 @@ void MainWindow::insertString()
         // A row past the table's end is no string to insert below.
         if (current.isValid() && model()->isPastEnd(current.row()))
             return;
-        // Below the current string, which stays current; in a table without strings the
-        // new one becomes current.
+        // Below the current string; the new one becomes current, in sight (a filter of the
+        // strings to check would hide it) and open for typing.
         const int row = current.isValid() ? current.row() + 1 : 0;
         m_document->insertString(row);
-        if (!current.isValid())
-            m_ui.grid->setCurrentIndex(model()->index(row, 0));
         model()->refreshNumbers();
+        m_ui.grid->setRowHidden(row, false);
+        goToString(row);
+        onCurrentChanged();
     });
 }
 

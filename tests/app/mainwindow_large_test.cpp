@@ -46,8 +46,10 @@ TEST_F(MainWindowLargeTest, AMillionStringsOpenScrollInsertAndDeleteQuickly)
         form->ui().ActionDelete->trigger();
     });
     EXPECT_EQ(model().stringCount(), Million - 1);
-    EXPECT_EQ(model().text(500'000), "String number 500001");
-    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("500000"));
+    // The new string was current and went first, then the one after it.
+    EXPECT_EQ(model().text(500'000), "String number 500000");
+    EXPECT_EQ(model().text(500'001), "String number 500002");
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("500001"));
 
     EXPECT_LT(open, limit(5000));
     EXPECT_LT(jump, limit(500));

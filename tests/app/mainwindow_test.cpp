@@ -5,6 +5,7 @@
 #include "mainwindow_fixture.h"
 
 #include <QAction>
+#include <QHash>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
@@ -118,18 +119,35 @@ TEST_F(MainWindowTest, ErrorAtStartUpIsShownAndEndsTheSequence)
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(MainWindowTest, ShortcutsRunTheirCommandsOnce)
+// Every key belongs to one action: one held by two is ambiguous to Qt whenever both are live,
+// and then does nothing. Each is pressed where the focus may be: the cell editor, the menu bar
+// (after Alt and Esc, where two holders of one key both are), the window itself.
+TEST_F(MainWindowTest, EveryShortcutHasOneHolderAndRunsItsCommandOnce)
 {
     start();
-    struct Case
-    {
-        Qt::Key key;
-        QAction *action;
-    } cases[] = {
-        {Qt::Key_O, form->ui().ActionOpen}, {Qt::Key_N, form->ui().ActionNew},
-        {Qt::Key_S, form->ui().ActionSave}, {Qt::Key_F, form->ui().ActionFindReplace},
-        {Qt::Key_G, form->ui().GoToItem},
-    };
+    setTexts({"a", "b", "c", "d", "e", "f"});
+    QHash<QKeySequence, QString> holders;
+    QStringList heldTwice;
+    QList<QAction *> withKeys;
+    for (QAction *action : form->findChildren<QAction *>()) {
+        const QString name = action->objectName().isEmpty() ? action->text() : action->objectName();
+        for (const QKeySequence &key : action->shortcuts()) {
+            if (holders.contains(key))
+                heldTwice.append(key.toString() + QStringLiteral(": ") + holders.value(key) +
+                                 QStringLiteral(", ") + name);
+            holders.insert(key, name);
+        }
+        if (!action->shortcuts().isEmpty())
+            withKeys.append(action);
+    }
+    EXPECT_TRUE(heldTwice.isEmpty()) << heldTwice.join(QStringLiteral("; ")).toStdString();
+    for (const QKeySequence &key :
+         {QKeySequence(Qt::CTRL | Qt::Key_O), QKeySequence(Qt::CTRL | Qt::Key_N),
+          QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::CTRL | Qt::Key_F),
+          QKeySequence(Qt::CTRL | Qt::Key_G), QKeySequence(Qt::ALT | Qt::Key_Insert),
+          QKeySequence(Qt::ALT | Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_Z)})
+        EXPECT_TRUE(holders.contains(key)) << key.toString().toStdString();
+
     // Find and Go to open their dialogs; close them and come back to the window.
     const auto backToTheWindow = [&] {
         for (QWidget *window : QApplication::topLevelWidgets()) {
@@ -148,19 +166,36 @@ TEST_F(MainWindowTest, ShortcutsRunTheirCommandsOnce)
             modal->close();
     });
     closer.start();
-    for (const Case &c : cases) {
-        SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
-        QSignalSpy triggered(c.action, &QAction::triggered);
-        // From the cell editor, where the focus usually is, and from the window itself.
-        press(c.key, Qt::ControlModifier);
-        backToTheWindow();
-        QTest::keyClick(form.get(), c.key, Qt::ControlModifier);
-        backToTheWindow();
-        EXPECT_EQ(triggered.count(), 2);
+    const std::function<void()> places[] = {
+        [&] { form->goToString(1); },
+        [&] {
+            press(Qt::Key_V, Qt::AltModifier);
+            press(Qt::Key_Escape);
+            EXPECT_EQ(QApplication::focusWidget(), form->menuBar());
+        },
+        [&] { form->setFocus(); },
+    };
+    for (QAction *action : withKeys) {
+        for (const QKeySequence &key : action->shortcuts()) {
+            SCOPED_TRACE(key.toString().toStdString());
+            QSignalSpy triggered(action, &QAction::triggered);
+            for (const auto &place : places) {
+                // Undo and Redo are live only while there are steps: an insert gives one to
+                // undo, undoing it one to redo.
+                if (!action->isEnabled())
+                    press(Qt::Key_Insert, Qt::AltModifier);
+                if (!action->isEnabled())
+                    press(Qt::Key_Z, Qt::ControlModifier);
+                ASSERT_TRUE(action->isEnabled());
+                place();
+                QTest::keySequence(QApplication::focusWidget(), key);
+                QCoreApplication::processEvents();
+                backToTheWindow();
+            }
+            EXPECT_EQ(triggered.count(), 3);
+        }
     }
-    // Ctrl+O asked for a file, Ctrl+S (no current file) for a name.
-    EXPECT_EQ(dialogs->openCount, 2);
-    EXPECT_EQ(dialogs->saveCount, 2);
+    EXPECT_TRUE(dialogs->errors.isEmpty());
 }
 
 TEST_F(MainWindowTest, MenuEntriesAndButtonsRunTheirActions)
@@ -186,7 +221,6 @@ TEST_F(MainWindowTest, MenuEntriesAndButtonsRunTheirActions)
         c.menuEntry->trigger();
         QTest::mouseClick(c.button, Qt::LeftButton);
         EXPECT_EQ(triggered.count(), 2);
-        EXPECT_EQ(c.menuEntry->shortcut(), c.action->shortcut()); // shown in the menu
         EXPECT_EQ(c.button->toolTip(), c.action->toolTip());
         EXPECT_FALSE(c.button->icon().isNull());
         EXPECT_FALSE(c.menuEntry->icon().isNull());
@@ -355,7 +389,7 @@ TEST_F(MainWindowTest, MenusOpenByTheirAccessKeysAndHandTheKeyboardBack)
     EXPECT_EQ(texts(), (std::vector<std::string>{"text", "", "x"}));
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), editor());
-    EXPECT_EQ(editor()->text(), QStringLiteral("text"));
+    EXPECT_EQ(currentRow(), 1); // the new string
     // Edit, Font: a dialog, answered at once.
     pickFromMenu(Qt::Key_E, Qt::Key_F);
     ASSERT_NE(editor(), nullptr);
@@ -379,17 +413,21 @@ TEST_F(MainWindowTest, InsertAndDeleteHaveChordsThatDoNotType)
 {
     start();
     setTexts({"ab", "c"});
+    // The new string is current and takes the typing; deleting then takes it away again.
     press(Qt::Key_Insert, Qt::AltModifier);
-    EXPECT_EQ(texts(), (std::vector<std::string>{"ab", "", "c"}));
-    EXPECT_EQ(currentRow(), 0);
+    EXPECT_EQ(currentRow(), 1);
+    type(QStringLiteral("new"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"ab", "new", "c"}));
+    form->goToString(1);
     press(Qt::Key_Delete, Qt::AltModifier);
-    EXPECT_EQ(texts(), (std::vector<std::string>{"", "c"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"ab", "c"}));
     form->goToString(1);
     press(Qt::Key_Home);
     press(Qt::Key_Delete);
     press(Qt::Key_Insert);
     press(Qt::Key_Up);
-    EXPECT_EQ(texts(), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"ab", ""}));
     EXPECT_EQ(form->ui().InsertItem->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Insert));
     EXPECT_EQ(form->ui().DeleteItem->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Delete));
 }

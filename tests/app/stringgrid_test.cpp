@@ -208,14 +208,20 @@ TEST_F(MainWindowTest, EscAfterACommandKeepsTheEdit)
         const char *name;
         std::function<void()> command;
         Texts after;
+        const char *editorAfter; // Insert makes the new string current
     } cases[] = {
-        {"Ctrl+S", [&] { press(Qt::Key_S, Qt::ControlModifier); }, {"alpha edited", "beta"}},
+        {"Ctrl+S",
+         [&] { press(Qt::Key_S, Qt::ControlModifier); },
+         {"alpha edited", "beta"},
+         "alpha edited"},
         {"Save button",
          [&] { QTest::mouseClick(form->ui().SaveButton, Qt::LeftButton); },
-         {"alpha edited", "beta"}},
+         {"alpha edited", "beta"},
+         "alpha edited"},
         {"Insert button",
          [&] { QTest::mouseClick(form->ui().InsertButton, Qt::LeftButton); },
-         {"alpha edited", "", "beta"}},
+         {"alpha edited", "", "beta"},
+         ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,7 +232,7 @@ TEST_F(MainWindowTest, EscAfterACommandKeepsTheEdit)
         press(Qt::Key_Escape);
         EXPECT_EQ(texts(), c.after);
         ASSERT_NE(editor(), nullptr);
-        EXPECT_EQ(editor()->text(), QStringLiteral("alpha edited"));
+        EXPECT_EQ(editor()->text(), QString::fromUtf8(c.editorAfter));
         press(Qt::Key_Down);
         press(Qt::Key_S, Qt::ControlModifier);
         EXPECT_NE(readFile(file).find("alpha edited"), std::string::npos) << readFile(file);

@@ -368,6 +368,18 @@ TEST_F(TranslatorViewTest, FilterShowsOnlyTheMarkedStringsWithTheirNumbers)
     EXPECT_FALSE(grid->isRowHidden(3));
     press(Qt::Key_Down);
     EXPECT_EQ(currentRow(), 5);
+    // A string inserted in the filtered view is current and in view, takes the typing, and is
+    // what Delete then takes away.
+    form->goToString(1);
+    press(Qt::Key_Insert, Qt::AltModifier);
+    EXPECT_EQ(currentRow(), 2);
+    EXPECT_FALSE(grid->isRowHidden(2));
+    type(QStringLiteral("inserted"));
+    EXPECT_EQ(texts()[1], "Two");
+    EXPECT_EQ(texts()[2], "inserted");
+    press(Qt::Key_Delete, Qt::AltModifier);
+    EXPECT_EQ(texts(),
+              (std::vector<std::string>{"Un", "Two", "Trois", "Quatre", "Cinq", "Six words here"}));
 
     chooseFromMenu(Qt::Key_V, Qt::Key_O);
     for (int row = 0; row < 6; ++row)
