@@ -92,7 +92,8 @@ void TranslationController::importTranslation()
         TranslationImportDialog &dialog = *m_window.ui().translationImportDialog;
         dialog.setPreview(QFileInfo(path).fileName(), [&](bool fuzzy) {
             const TableDocument::TranslationPreview &shown = previewFor(fuzzy);
-            return TranslationImportPreview{shown.counts, shown.changes.size()};
+            return TranslationImportPreview{shown.counts, shown.changes.size(),
+                                            FileController::numberList(shown.placeholderStrings)};
         });
         const bool accepted = m_window.dialogs().reviewTranslationImport(dialog);
         const bool fuzzy = dialog.includeFuzzy();

@@ -35,8 +35,12 @@ const CountSetup CountSetups[] = {
      [](const TranslationImportPreview &p) { return p.counts.conflicts; }},
     {"UnencodableLabel", "Strings the code page cannot hold:",
      [](const TranslationImportPreview &p) { return p.counts.unencodable; }},
+    {"PlaceholdersLabel", "Translations whose placeholders differ:",
+     [](const TranslationImportPreview &p) { return p.counts.placeholders; }},
     {"PluralLabel", "Plural entries (skipped):",
      [](const TranslationImportPreview &p) { return p.counts.plural; }},
+    {"EmptyLabel", "Entries for the empty text (passed over):",
+     [](const TranslationImportPreview &p) { return p.counts.emptySource; }},
 };
 
 QLabel *namedLabel(QWidget *parent, const char *name, const QString &text)
@@ -83,6 +87,20 @@ TranslationImportDialog::TranslationImportDialog(QWidget *parent) : QDialog(pare
         m_rows.push_back({caption, number, setup.value});
     }
     layout->addLayout(counts);
+
+    // Applied all the same, as the translator may have meant them; the game may crash on a
+    // wrong one, so the strings are named.
+    PlaceholdersNoteLabel =
+        namedLabel(this, "PlaceholdersNoteLabel",
+                   QStringLiteral("These translations are applied all the same: check their "
+                                  "placeholders, as a wrong one can crash the game. Strings:"));
+    PlaceholdersNoteLabel->setWordWrap(true);
+    layout->addWidget(PlaceholdersNoteLabel);
+    // Numbers only: no name, so the language switch leaves it alone.
+    PlaceholderStringsLabel = new QLabel(this);
+    PlaceholderStringsLabel->setTextFormat(Qt::PlainText);
+    PlaceholderStringsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(PlaceholderStringsLabel);
 
     FuzzyCheckBox = new QCheckBox(QStringLiteral("&Include fuzzy entries"), this);
     FuzzyCheckBox->setObjectName(QStringLiteral("FuzzyCheckBox"));
@@ -137,6 +155,10 @@ void TranslationImportDialog::showPreview()
     const TranslationImportPreview preview = m_preview(includeFuzzy());
     for (const CountRow &row : m_rows)
         row.number->setText(QString::number(row.value(preview)));
+    const bool placeholders = preview.counts.placeholders > 0;
+    PlaceholdersNoteLabel->setVisible(placeholders);
+    PlaceholderStringsLabel->setVisible(placeholders);
+    PlaceholderStringsLabel->setText(preview.placeholderStrings);
     const bool changes = preview.changedStrings > 0;
     NothingLabel->setVisible(!changes);
     ApplyButton->setEnabled(changes);

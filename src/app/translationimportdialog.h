@@ -19,6 +19,8 @@ struct TranslationImportPreview
 {
     TranslationImportCounts counts;
     std::size_t changedStrings = 0; // strings whose text the import changes
+    // The first numbers of the strings whose placeholders differ ("3, 7, …").
+    QString placeholderStrings;
 };
 
 // The report of a catalogue import, shown before anything is applied: the counts for the
@@ -44,6 +46,10 @@ public:
     QPushButton *applyButton() const { return ApplyButton; }
     QPushButton *cancelButton() const { return CancelButton; }
     QLabel *nothingLabel() const { return NothingLabel; }
+    // The warning under the counts that lists the strings whose placeholders differ; hidden
+    // when there are none.
+    QLabel *placeholdersNoteLabel() const { return PlaceholdersNoteLabel; }
+    QLabel *placeholderStringsLabel() const { return PlaceholderStringsLabel; }
     // The number shown beside a count's caption, by the caption's object name
     // ("TranslatedLabel"); empty for an unknown name.
     QString countText(const QString &captionName) const;
@@ -56,6 +62,8 @@ private:
     QLabel *FileLabel = nullptr;
     QCheckBox *FuzzyCheckBox = nullptr;
     QLabel *NothingLabel = nullptr;
+    QLabel *PlaceholdersNoteLabel = nullptr;
+    QLabel *PlaceholderStringsLabel = nullptr;
     QPushButton *ApplyButton = nullptr;
     QPushButton *CancelButton = nullptr;
     struct CountRow

@@ -408,7 +408,8 @@ TableDocument::previewTranslation(const std::vector<PoEntry> &entries, bool appl
     const StringTable *reference = m_view->reference();
     TranslationImport imported = reference ? applyTranslation(*reference, entries, options, &shown)
                                            : applyTranslation(shown, entries, options);
-    return {imported.counts, changesOf(shown, imported.texts, translationSource())};
+    return {imported.counts, changesOf(shown, imported.texts, translationSource()),
+            std::move(imported.placeholderStrings)};
 }
 
 void TableDocument::importTranslation(std::vector<StringChange> changes, const QString &stepName)

@@ -130,6 +130,8 @@ public:
     {
         TranslationImportCounts counts;
         std::vector<StringChange> changes;
+        // Translations whose printf directives differ from their source's, ascending.
+        std::vector<std::size_t> placeholderStrings;
     };
     // What applying `entries` would change, the table as it is.
     TranslationPreview previewTranslation(const std::vector<PoEntry> &entries,

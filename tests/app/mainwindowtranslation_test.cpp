@@ -81,7 +81,8 @@ protected:
         std::vector<QString> shown;
         for (const char *name :
              {"ChangedLabel", "TranslatedLabel", "UntranslatedLabel", "FuzzyLabel", "MovedLabel",
-              "StaleLabel", "ConflictsLabel", "UnencodableLabel", "PluralLabel"})
+              "StaleLabel", "ConflictsLabel", "UnencodableLabel", "PlaceholdersLabel",
+              "PluralLabel", "EmptyLabel"})
             shown.push_back(dialog.countText(QLatin1String(name)));
         return shown;
     }
@@ -105,13 +106,14 @@ TEST_F(TranslationTest, ImportShowsTheCountsAndAppliesWhatTheUserChose)
     dialogs->openAnswer = writeFile(QStringLiteral("fr.po"), FrenchPo);
 
     std::vector<QString> withoutFuzzy, withFuzzy;
-    bool nothingShown = true, applyEnabled = false;
+    bool nothingShown = true, applyEnabled = false, placeholdersNoted = true;
     QString fileShown;
     dialogs->reviewImport = [&](TranslationImportDialog &dialog) {
         setFuzzy(dialog, false);
         withoutFuzzy = counts(dialog);
         nothingShown = dialog.nothingLabel()->isVisible();
         applyEnabled = dialog.applyButton()->isEnabled();
+        placeholdersNoted = dialog.placeholdersNoteLabel()->isVisible();
         fileShown = dialog.findChild<QLabel *>(QStringLiteral("FileLabel"))->text();
         setFuzzy(dialog, true);
         withFuzzy = counts(dialog);
@@ -121,11 +123,13 @@ TEST_F(TranslationTest, ImportShowsTheCountsAndAppliesWhatTheUserChose)
     ASSERT_EQ(dialogs->reviewCount, 1);
     EXPECT_EQ(dialogs->openFilter, QStringLiteral("*.po (*.po)"));
     EXPECT_EQ(fileShown, QStringLiteral("fr.po"));
-    // changed, translated, untranslated, fuzzy, moved, stale, conflicts, unencodable, plural
-    EXPECT_EQ(withoutFuzzy, numbers({2, 2, 3, 1, 0, 1, 0, 0, 0}));
-    EXPECT_EQ(withFuzzy, numbers({3, 3, 2, 1, 0, 1, 0, 0, 0}));
+    // changed, translated, untranslated, fuzzy, moved, stale, conflicts, unencodable,
+    // placeholders, plural, empty
+    EXPECT_EQ(withoutFuzzy, numbers({2, 2, 3, 1, 0, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(withFuzzy, numbers({3, 3, 2, 1, 0, 1, 0, 0, 0, 0, 0}));
     EXPECT_FALSE(nothingShown);
     EXPECT_TRUE(applyEnabled);
+    EXPECT_FALSE(placeholdersNoted);
     EXPECT_EQ(texts(), (Texts{"Bonjour", "Monde", "Bye", "Bonjour", "Café"}));
     EXPECT_EQ(form->currentFile(), source);
     EXPECT_TRUE(dialogs->errors.isEmpty());
@@ -191,13 +195,60 @@ TEST_F(TranslationTest, ImportWarnsOfWhatTheCataloguePassesOver)
         QTest::mouseClick(dialog.applyButton(), Qt::LeftButton);
     };
     importTranslation();
-    // changed, translated, untranslated, fuzzy, moved, stale, conflicts, unencodable, plural
-    EXPECT_EQ(shown, numbers({3, 3, 4, 0, 1, 0, 0, 1, 1}));
+    // changed, translated, untranslated, fuzzy, moved, stale, conflicts, unencodable,
+    // placeholders, plural, empty
+    EXPECT_EQ(shown, numbers({3, 3, 4, 0, 1, 0, 0, 1, 0, 1, 0}));
     // String 2's own context comes before the plain entry, which is no conflict; the
     // catalogue's UTF-8 bytes become the cells' as they are, and the bytes of strings it
     // leaves survive exactly.
     EXPECT_EQ(texts(), (Texts{"Oui", "No", "Ouais", "File", "Files", "\xe9\x96\x8b\xe3\x81\x8f",
                               "\xff\xfe kept"}));
+}
+
+// A translation whose printf directives differ from its source's is applied, counted and
+// named, as a wrong one can crash the game; under the Russian encoding a conversion letter
+// typed as its Cyrillic look-alike is the directive it saves as. An entry for the empty text
+// (msgmerge's match of the header) is passed over and counted.
+TEST_F(TranslationTest, ImportNamesTheStringsWhosePlaceholdersDiffer)
+{
+    start();
+    const std::string po =
+        PoHeader + "#: guitext:0\nmsgid \"Hello, %s!\"\nmsgstr \"Bonjour %d\"\n\n"
+                   "#: guitext:1\nmsgid \"Letter %c\"\nmsgstr \"\xD0\x91\xD1\x83\xD0\xBA\xD0\xB2"
+                   "\xD0\xB0 %\xD1\x81\"\n\n" // "Буква %с", the с Cyrillic
+                   "#: guitext:2\nmsgctxt \"\"\nmsgid \"\"\nmsgstr \"Language: fr\\n\"\n\n"
+                   "#: guitext:3\nmsgid \"Bye\"\nmsgstr \"Salut\"\n";
+    const struct
+    {
+        int codePage;
+        QString placeholders;
+        QString strings;
+    } cases[] = {
+        {-1, QStringLiteral("1"), QStringLiteral("0")},
+        {1251, QStringLiteral("2"), QStringLiteral("0, 1")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.codePage);
+        setTexts({"Hello, %s!", "Letter %c", "", "Bye"});
+        form->ui().codePageSpinEdit->setValue(c.codePage);
+        dialogs->openAnswer = writeFile(QStringLiteral("ru.po"), po);
+        QString placeholders, empty, strings;
+        bool noted = false;
+        dialogs->reviewImport = [&](TranslationImportDialog &dialog) {
+            placeholders = dialog.countText(QStringLiteral("PlaceholdersLabel"));
+            empty = dialog.countText(QStringLiteral("EmptyLabel"));
+            noted = dialog.placeholdersNoteLabel()->isVisible() &&
+                    dialog.placeholderStringsLabel()->isVisible();
+            strings = dialog.placeholderStringsLabel()->text();
+            QTest::mouseClick(dialog.applyButton(), Qt::LeftButton);
+        };
+        importTranslation();
+        EXPECT_EQ(placeholders, c.placeholders);
+        EXPECT_EQ(strings, c.strings);
+        EXPECT_TRUE(noted);
+        EXPECT_EQ(empty, QStringLiteral("1"));
+        EXPECT_EQ(texts(), (Texts{"Bonjour %d", "Буква %с", "", "Salut"}));
+    }
 }
 
 // A catalogue that changes nothing says so and leaves the table; one that does not parse is
@@ -276,8 +327,9 @@ TEST_F(TranslationTest, ImportOntoTheTableShownWhenASourceIsSet)
     setTexts(partial);
     ASSERT_EQ(form->document().reference(), nullptr);
     importTranslation();
-    // changed, translated, untranslated, fuzzy, moved, stale, conflicts, unencodable, plural
-    EXPECT_EQ(shown, numbers({2, 2, 2, 1, 1, 1, 0, 0, 0}));
+    // changed, translated, untranslated, fuzzy, moved, stale, conflicts, unencodable,
+    // placeholders, plural, empty
+    EXPECT_EQ(shown, numbers({2, 2, 2, 1, 1, 1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(texts(), (Texts{"Bonjour", "Monde", "Au revoir", "Bonjour"}));
 
     // Against the English source, every reference holds; untranslated strings keep the
@@ -286,7 +338,7 @@ TEST_F(TranslationTest, ImportOntoTheTableShownWhenASourceIsSet)
     form->document().translatorView().setReference(
         StringTable(Texts{"Hello", "World", "Bye", "Hello"}), QStringLiteral("eng.txt"));
     importTranslation();
-    EXPECT_EQ(shown, numbers({2, 3, 1, 1, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(shown, numbers({2, 3, 1, 1, 0, 1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(texts(), (Texts{"Bonjour", "Monde", "Au revoir", "Bonjour"}));
 }
 
