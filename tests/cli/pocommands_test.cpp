@@ -131,6 +131,23 @@ TEST(PoCommands, ImportWritesTheTranslatedTable)
          "gtext_rus.dat",
          "Inventory\0?%s?\0\xB1y\x9E\xCE"
          "a %c\0\0"s},
+        // A Russian source loads its Latin words with look-alikes ("Мurkhоld"): a msgid typed
+        // with Latin letters still names its string.
+        {"a Russian source's look-alikes are the msgid's Latin letters",
+         {{"gtext_rus.dat", "Murkhold\0Cancel\0"s},
+          {"ru.po", Header +
+                        "#: guitext:0\nmsgid \"Murkhold\"\n"
+                        "msgstr \"\xD0\x9C\xD1\x83\xD1\x80\xD1\x85\xD0\xBE\xD0\xBB\xD0\xB4\"\n\n"
+                        "#: guitext:1\nmsgid \"Cancel\"\n"
+                        "msgstr \"\xD0\x9E\xD1\x82\xD0\xBC\xD0\xB5\xD0\xBD\xD0\xB0\"\n"}},
+         {"po-import", "{dir}/gtext_rus.dat", "{dir}/ru.po", "{dir}/out.dat"},
+         0,
+         counts(2, 0, 0, 0, 0, 0, 0),
+         "",
+         "out.dat",
+         "Mypxo\x9F\xD0\0O\xDB\xA6"
+         "e\xA7"
+         "a\0\0"s},
         // File names are the bytes given.
         {"a catalogue whose name is not UTF-8",
          {{"eng.txt", Source}, {"\xE9t\xE9.po", Catalogue}},
