@@ -93,10 +93,10 @@ void AboutDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormActivate();
+        showTexts();
 }
 
-void AboutDialog::FormActivate()
+void AboutDialog::showTexts()
 {
     TitleLabel->setText(QGuiApplication::applicationDisplayName());
     TitleLabel->adjustSize();

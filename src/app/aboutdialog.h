@@ -23,7 +23,7 @@ public:
     const QString &versionWord() const { return m_versionWord; }
 
     // Run on every opening: title, version line and picture are set afresh.
-    void FormActivate();
+    void showTexts();
 
     // The credits text; it names the sources of the icons the program shows.
     static QString creditsText();

@@ -116,7 +116,7 @@ GoToDialog::GoToDialog(MainWindow &mainWindow, QWidget *parent)
     CancelButton->setGeometry(125, 64, 117, 33);
     // Esc closes the dialog the same way (QDialog::reject).
     connect(OKButton, &QPushButton::clicked, this, [this] {
-        OKButtonClick();
+        goToChosenString();
         accept();
     });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -125,10 +125,10 @@ GoToDialog::GoToDialog(MainWindow &mainWindow, QWidget *parent)
 void GoToDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormActivate();
+    showTable();
 }
 
-void GoToDialog::FormActivate()
+void GoToDialog::showTable()
 {
     const int highest = m_mainWindow.model()->rowCount() - 1;
     // Without strings the highest number is -1; the spin edit still does not go below 0.
@@ -140,7 +140,7 @@ void GoToDialog::FormActivate()
     StringNumberSpinEdit->setFocus();
 }
 
-void GoToDialog::OKButtonClick()
+void GoToDialog::goToChosenString()
 {
     m_mainWindow.runGuarded([this] {
         // A number still being typed counts, clamped to the table.

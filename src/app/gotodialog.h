@@ -20,9 +20,9 @@ public:
     explicit GoToDialog(MainWindow &mainWindow, QWidget *parent = nullptr);
 
     // Run on every opening: the highest string number and the current string's number.
-    void FormActivate();
+    void showTable();
     // Jumps to the chosen string.
-    void OKButtonClick();
+    void goToChosenString();
 
     QSpinBox *stringNumberSpinEdit() const { return StringNumberSpinEdit; }
     QLabel *stringNumberLabel() const { return StringNumberLabel; }

@@ -110,7 +110,7 @@ std::string directoryPart(const std::string &path)
 
 FileSystemCalls &fileSystemCalls()
 {
-    static FileSystemCalls calls{::read, ::write};
+    static FileSystemCalls calls{::read, ::write, ::fsync, ::rename};
     return calls;
 }
 
@@ -284,12 +284,12 @@ void AtomicFile::write(std::string_view bytes)
 void AtomicFile::commit()
 {
     // On the disk before the rename, so that a crash leaves the old file or the new one.
-    if (::fsync(d->fd->get()) != 0 && errno != EINVAL)
+    if (fileSystemCalls().fsync(d->fd->get()) != 0 && errno != EINVAL)
         d->failWithErrno();
     if (d->fd->close() != 0)
         d->failWithErrno();
     d->fd.reset();
-    if (::rename(d->temporary.c_str(), d->replaced.c_str()) != 0)
+    if (fileSystemCalls().rename(d->temporary.c_str(), d->replaced.c_str()) != 0)
         d->failWithErrno();
     d->temporary.clear();
 }

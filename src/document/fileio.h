@@ -116,12 +116,16 @@ void makePrivateDirectory(const std::string &path);
 // Throws FileError "Unable to remove file "<path>": <reason>".
 void removeFile(const std::string &path);
 
-// The read and write calls the functions above make. Tests replace them to make a disk fail
-// part-way (a bad sector, a full disk), which no real file can be made to do on demand.
+// The system calls the functions above make to read and write, and to put an atomic write in
+// place: the flush to the disk and the rename over the target. Tests replace them to make a
+// disk fail part-way (a bad sector, a full disk) or to see their order, which no real file
+// can be made to show on demand.
 struct FileSystemCalls
 {
     ssize_t (*read)(int descriptor, void *buffer, std::size_t size);
     ssize_t (*write)(int descriptor, const void *buffer, std::size_t size);
+    int (*fsync)(int descriptor);
+    int (*rename)(const char *from, const char *to);
 };
 FileSystemCalls &fileSystemCalls();
 

@@ -354,12 +354,15 @@ TEST_F(UndoTest, CommandsThatLoseChangesAskFirstAndDoWhatTheAnswerSays)
         QMessageBox::StandardButton answer;
         bool saveFails;
         bool goesOn;
+        bool typingEnded = true; // else the command comes while the key is still in the cell
     } answers[] = {
         {"not modified", false, QMessageBox::NoButton, false, true},
         {"Cancel", true, QMessageBox::Cancel, false, false},
         {"Discard", true, QMessageBox::Discard, false, true},
         {"Save", true, QMessageBox::Save, false, true},
         {"Save fails", true, QMessageBox::Save, true, false},
+        {"Cancel while typing", true, QMessageBox::Cancel, false, false, false},
+        {"Save while typing", true, QMessageBox::Save, false, true, false},
     };
     const std::string loaded("one\0two\0", 8);
     const std::string edited("one!\0two\0\0", 10);
@@ -382,7 +385,8 @@ TEST_F(UndoTest, CommandsThatLoseChangesAskFirstAndDoWhatTheAnswerSays)
             Texts before{"one", "two"};
             if (answer.modified) {
                 append(QStringLiteral("!"));
-                press(Qt::Key_Return);
+                if (answer.typingEnded)
+                    press(Qt::Key_Return);
                 before = {"one!", "two"};
             }
             if (answer.saveFails) {

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -216,6 +218,59 @@ TEST(FileIo, AFullDiskIsReportedWithTheReason)
                   "Unable to create file \"" + path + "\": No space left on device");
     }
     EXPECT_EQ(readWholeFile(path), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// Records the flushes and renames of an atomic write, in order, and can make the flush fail
+// as a disk that cannot write back does.
+class WatchedCommit
+{
+public:
+    explicit WatchedCommit(int fsyncError = 0) : m_saved(fileSystemCalls())
+    {
+        s_calls.clear();
+        s_fsyncError = fsyncError;
+        fileSystemCalls().fsync = [](int fd) {
+            s_calls.push_back("fsync");
+            if (s_fsyncError == 0)
+                return ::fsync(fd);
+            errno = s_fsyncError;
+            return -1;
+        };
+        fileSystemCalls().rename = [](const char *from, const char *to) {
+            s_calls.push_back("rename");
+            return ::rename(from, to);
+        };
+    }
+    ~WatchedCommit() { fileSystemCalls() = m_saved; }
+    static const std::vector<std::string> &calls() { return s_calls; }
+
+private:
+    static inline std::vector<std::string> s_calls;
+    static inline int s_fsyncError = 0;
+    FileSystemCalls m_saved;
+};
+
+// The new file is on the disk before it takes the old one's name, so that a crash leaves one
+// of the two whole; a flush that fails renames nothing and leaves no temporary file.
+TEST(FileIo, AnAtomicWriteIsFlushedBeforeItIsRenamed)
+{
+    QTemporaryDir dir;
+    const std::string path = pathIn(dir, "synced.dat");
+    writeWholeFile(path, "old");
+    {
+        const WatchedCommit watched;
+        writeWholeFile(path, "new");
+        EXPECT_EQ(WatchedCommit::calls(), (std::vector<std::string>{"fsync", "rename"}));
+    }
+    EXPECT_EQ(readWholeFile(path), "new");
+    {
+        const WatchedCommit watched(EIO);
+        EXPECT_EQ(errorOf([&] { writeWholeFile(path, "lost"); }),
+                  "Unable to create file \"" + path + "\": Input/output error");
+        EXPECT_EQ(WatchedCommit::calls(), std::vector<std::string>{"fsync"});
+    }
+    EXPECT_EQ(readWholeFile(path), "new");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
