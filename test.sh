@@ -9,6 +9,9 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build -G Ninja -DBUILD_TESTING=ON
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+# The window's and the document's tests hold in one process too, in any order.
+build/tests/app/bin/mhs_app_tests --gtest_shuffle --gtest_repeat=2 --gtest_brief=1
+build/bin/mhs_editor_tests --gtest_shuffle --gtest_repeat=2 --gtest_brief=1
 
 # The sanitizer build. The benchmarks are no tests and would only lengthen it. A finding of
 # either sanitizer ends the test that made it, with the stack. Leak detection stays on; only
