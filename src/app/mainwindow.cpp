@@ -1,7 +1,7 @@
 #include "mainwindow.h"
 
 #include "aboutdialog.h"
-#include "codepage.h"
+#include "codepagecontrols.h"
 #include "dialogs.h"
 #include "elidedlabel.h"
 #include "filecontroller.h"
@@ -11,6 +11,7 @@
 #include "history.h"
 #include "languagesearch.h"
 #include "qtdialogs.h"
+#include "settingscontroller.h"
 #include "startupfiles.h"
 #include "stringgrid.h"
 #include "stringtablemodel.h"
@@ -118,7 +119,7 @@ void MainWindow::createActions()
         {m_ui.ActionFindReplace, "ActionFindReplace", "Find and replace", "edit-find-replace",
          "find", QKeySequence(Qt::CTRL | Qt::Key_F), [this] { m_finder->showDialog(); }},
         {m_ui.ActionFont, "ActionFont", "Font", "preferences-desktop-font", "font", QKeySequence(),
-         [this] { chooseFont(); }},
+         [this] { m_settings->chooseFont(); }},
     };
     for (const ActionSetup &setup : setups) {
         QAction *action = newAction(this, setup.name);
@@ -143,7 +144,7 @@ void MainWindow::createMenus()
     m_ui.GameDirectoryMenuItem->setText(QStringLiteral("Set &game directory"));
     m_ui.GameDirectoryMenuItem->setIcon(themedIcon("folder", "directory"));
     connect(m_ui.GameDirectoryMenuItem, &QAction::triggered, this,
-            &MainWindow::chooseGameDirectory);
+            [this] { m_settings->chooseGameDirectory(); });
     m_ui.FileMenuItem->addAction(m_ui.GameDirectoryMenuItem);
     m_ui.FileMenuItem->addSeparator()->setObjectName(QStringLiteral("Separator1"));
     m_ui.NewMenuItem =
@@ -272,31 +273,11 @@ void MainWindow::createToolBar()
     m_ui.FontButton = button("FontButton", m_ui.ActionFont);
     divider("ToolButton2");
 
-    QFont controlFont(QStringLiteral("Segoe UI"));
-    m_ui.codePageSpinEdit = new QSpinBox(m_ui.ToolBar);
-    m_ui.codePageSpinEdit->setObjectName(QStringLiteral("CodePageSpinEdit"));
-    m_ui.codePageSpinEdit->setRange(MinCodePage, MaxCodePage);
-    m_ui.codePageSpinEdit->setValue(InitialCodePage);
-    m_ui.codePageSpinEdit->setToolTip(QStringLiteral("Code page number"));
-    controlFont.setPixelSize(29);
-    m_ui.codePageSpinEdit->setFont(controlFont);
-    m_ui.codePageSpinEdit->setFixedWidth(151);
-    connect(m_ui.codePageSpinEdit, &QSpinBox::valueChanged, this,
-            &MainWindow::onCodePageNumberChanged);
-
-    m_ui.codePageComboBox = new QComboBox(m_ui.ToolBar);
-    m_ui.codePageComboBox->setObjectName(QStringLiteral("CodePageComboBox"));
-    m_ui.codePageComboBox->setToolTip(QStringLiteral("Code page"));
-    for (const CodePageName &name : CodePageNames)
-        m_ui.codePageComboBox->addItem(QString::fromUtf8(name.caption));
-    m_ui.codePageComboBox->setCurrentIndex(0);
-    m_ui.codePageComboBox->setMaxVisibleItems(static_cast<int>(CodePageNames.size()));
-    controlFont.setPixelSize(16);
-    m_ui.codePageComboBox->setFont(controlFont);
-    m_ui.codePageComboBox->setFixedWidth(197);
-    // Only the user's pick sets the number; the program's changes of the item do not.
-    connect(m_ui.codePageComboBox, &QComboBox::activated, this,
-            &MainWindow::onCodePageItemActivated);
+    m_codePages = new CodePageControls(m_ui.ToolBar);
+    m_ui.codePageSpinEdit = m_codePages->numberBox();
+    m_ui.codePageComboBox = m_codePages->nameBox();
+    connect(m_codePages, &CodePageControls::codePageChosen, m_document,
+            &TableDocument::setCodePage);
 
     // A little air between the two code page controls.
     const auto gap = [this] {
@@ -426,7 +407,7 @@ MainWindow::MainWindow(QWidget *parent)
     // needs it (Undo and Redo came after the design), so that the code page controls show.
     resize(std::max(800, m_ui.ToolBar->sizeHint().width()), 620 + menuBar()->sizeHint().height());
     placeOnScreen();
-    m_fontDialogFont = m_ui.grid->font();
+    m_settings = new SettingsController(*this);
     m_ui.grid->setCurrentIndex(model()->index(0, 0));
 
     createDialogs();
@@ -540,7 +521,7 @@ void MainWindow::startUp()
                 break;
             }
         }
-        readStartupSettings();
+        m_settings->readStartupSettings();
         if (const QString reference = startupReference(m_arguments); !reference.isEmpty())
             m_document->openReference(reference);
         if (!loaded)
@@ -743,11 +724,8 @@ void MainWindow::connectDocument()
 {
     connect(m_document, &TableDocument::fileChanged, this, &MainWindow::showFile);
     connect(m_document, &TableDocument::modifiedChanged, this, &MainWindow::setWindowModified);
-    connect(m_document, &TableDocument::codePageChanged, this, [this](int number) {
-        m_showingCodePage = true;
-        m_ui.codePageSpinEdit->setValue(number);
-        m_showingCodePage = false;
-    });
+    connect(m_document, &TableDocument::codePageChanged, m_codePages,
+            &CodePageControls::showCodePage);
     connect(m_document, &TableDocument::referenceChanged, this, &MainWindow::showReference);
     connect(m_document->history(), &QUndoStack::indexChanged, this, &MainWindow::updateUndoActions);
     updateTitle();
@@ -796,9 +774,7 @@ void MainWindow::showReadCodePage()
     if (read.read && !read.codePage) {
         shown = QStringLiteral("UTF-8");
     } else if (read.read) {
-        const int number = *read.codePage;
-        shown = m_ui.codePageComboBox->itemText(codePageItemForNumber(number)) +
-                QStringLiteral(" (%1)").arg(number);
+        shown = m_codePages->caption(*read.codePage);
         if (!read.setBy.isEmpty())
             shown = ownText("tstringsform.rscodepagesetby").arg(shown, read.setBy);
     }
@@ -926,43 +902,6 @@ void MainWindow::updateUndoActions()
     m_ui.ActionRedo->setEnabled(canRedo);
     m_ui.ActionRedo->setText(canRedo ? ownText("undounit.rsredostep").arg(stepName(history.index()))
                                      : ownText("undounit.rsredo"));
-}
-
-void MainWindow::onCodePageItemActivated(int item)
-{
-    // "Other" leaves the number as it is.
-    if (const auto number = codePageNumberForItem(item))
-        m_ui.codePageSpinEdit->setValue(*number);
-}
-
-void MainWindow::onCodePageNumberChanged(int number)
-{
-    // Selecting the item already shown emits nothing, so the two handlers never loop.
-    m_ui.codePageComboBox->setCurrentIndex(codePageItemForNumber(number));
-    showCodePageSupport(number);
-    if (!m_showingCodePage)
-        m_document->setCodePage(number);
-}
-
-void MainWindow::showCodePageSupport(int number)
-{
-    QLineEdit *text = m_ui.codePageSpinEdit->findChild<QLineEdit *>();
-    const bool supported = isCodePageSupported(number);
-    if (!text || (supported && !m_codePageUnsupported))
-        return;
-    // The hint the window had (in the interface language) comes back with a supported number.
-    if (!supported && !m_codePageUnsupported)
-        m_codePageHint = m_ui.codePageSpinEdit->toolTip();
-    m_codePageUnsupported = !supported;
-    QPalette palette = m_ui.codePageSpinEdit->palette();
-    if (supported) {
-        m_ui.codePageSpinEdit->setToolTip(m_codePageHint);
-    } else {
-        palette.setColor(QPalette::Text, Qt::red);
-        m_ui.codePageSpinEdit->setToolTip(
-            QStringLiteral("Code page %1 is not supported").arg(number));
-    }
-    text->setPalette(palette);
 }
 
 } // namespace mhs

@@ -3,7 +3,6 @@
 #include "languageswitch.h"
 #include "texttable.h"
 
-#include <QFont>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -21,12 +20,14 @@ class QToolButton;
 namespace mhs {
 
 class AboutDialog;
+class CodePageControls;
 class Dialogs;
 class ElidedLabel;
 class FileController;
 class FindController;
 class FindReplaceDialog;
 class GoToDialog;
+class SettingsController;
 class StringGrid;
 class StringTable;
 class StringTableModel;
@@ -128,6 +129,7 @@ public:
     FileController &files() const { return *m_files; }
     FindController &finder() const { return *m_finder; }
     TranslationController &translations() const { return *m_translations; }
+    SettingsController &settings() const { return *m_settings; }
 
     // The dialogs that the window asks; tests install their own.
     Dialogs &dialogs() const { return *m_dialogs; }
@@ -171,10 +173,6 @@ public:
     void switchLanguage(const QString &code);
     // The window and its dialogs as the language switch translates them.
     InterfaceTexts interfaceTexts();
-    // The initial directory, the game folder rule, the grid font.
-    void readStartupSettings();
-    // The font the font dialog opens on.
-    const QFont &fontDialogFont() const { return m_fontDialogFont; }
 
 Q_SIGNALS:
     // The user chose to end the program from an error box; main ends it with `code`.
@@ -217,14 +215,9 @@ private:
     void undo();
     void redo();
     void showStep(int row);
-    void chooseFont();
-    void chooseGameDirectory();
-    void onCodePageItemActivated(int item);
-    void onCodePageNumberChanged(int number);
     void showFile();
     void showReadCodePage();
     void showCodePagePanelHint();
-    void showCodePageSupport(int number);
     void showReference(bool open);
     void updateRowCommands();
     void updateUndoActions();
@@ -235,17 +228,15 @@ private:
     FileController *m_files = nullptr;
     FindController *m_finder = nullptr;
     TranslationController *m_translations = nullptr;
+    SettingsController *m_settings = nullptr;
+    CodePageControls *m_codePages = nullptr;
     QStringList m_arguments;
     QString m_openDialogDirectory;
-    bool m_codePageUnsupported = false;
-    QString m_codePageHint;
-    bool m_showingCodePage = false; // the spin box shows the document's number
     bool m_shown = false;
     bool m_frameFitted = false;
     bool m_ending = false; // the user chose to end the program from an error box
 
     MainWindowUi m_ui;
-    QFont m_fontDialogFont;
     // Texts the interface language sets: the program's name, the menu's step templates and
     // names, the questions.
     TextTable m_ownTexts;

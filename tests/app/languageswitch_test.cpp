@@ -4,6 +4,7 @@
 #include "mainwindow_fixture.h"
 #include "qtdialogs.h"
 #include "settings.h"
+#include "settingscontroller.h"
 #include "translatorview.h"
 
 #include <QAbstractButton>
@@ -519,7 +520,7 @@ TEST_F(LanguageSwitchTest, StartUpWithoutSettingsFile)
     EXPECT_EQ(font.pointSize(), 9);
     EXPECT_FALSE(font.bold() || font.italic() || font.underline() || font.strikeOut());
     EXPECT_EQ(form->ui().grid->palette().color(QPalette::Text), QColor(Qt::black));
-    EXPECT_EQ(form->fontDialogFont(), font);
+    EXPECT_EQ(form->settings().fontDialogFont(), font);
     EXPECT_EQ(form->openDialogDirectory(), dir.path());
     EXPECT_FALSE(QFile::exists(iniPath()));
 
@@ -545,7 +546,7 @@ TEST_F(LanguageSwitchTest, StartUpFromTheSettingsFile)
     EXPECT_TRUE(font.strikeOut());
     EXPECT_FALSE(font.bold());
     EXPECT_EQ(form->ui().grid->palette().color(QPalette::Text), QColor(255, 0, 0));
-    EXPECT_EQ(form->fontDialogFont(), font);
+    EXPECT_EQ(form->settings().fontDialogFont(), font);
 
     // A file from the command line sets the directory; the settings' one is not consulted,
     // and the vxdata rule applies to the file's directory too.
