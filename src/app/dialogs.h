@@ -23,7 +23,8 @@ public:
     virtual QString openFileName(QWidget *parent, const QString &directory,
                                  const QString &filter) = 0;
     // The chosen file name (an existing file only after the user agreed to replace it),
-    // the dialog starting in `directory`; empty when cancelled.
+    // the dialog starting in `directory`, or on a proposed file name there when it names
+    // one; empty when cancelled.
     virtual QString saveFileName(QWidget *parent, const QString &directory, const QString &filter,
                                  const QString &defaultSuffix) = 0;
     // The chosen directory; empty when cancelled.

@@ -88,9 +88,13 @@ void FileController::showFileNotes(const FileNotes &notes, const QString &path)
 
 QString FileController::saveDialogDirectory() const
 {
-    // Beside the current file, else where Open starts.
+    // Beside the current file; for an imported translation its proposed name beside the
+    // source; else where Open starts.
     const QString current = m_document.filePath();
-    return current.isEmpty() ? m_window.openDialogDirectory() : QFileInfo(current).absolutePath();
+    if (!current.isEmpty())
+        return QFileInfo(current).absolutePath();
+    const QString proposed = m_document.proposedPath();
+    return proposed.isEmpty() ? m_window.openDialogDirectory() : proposed;
 }
 
 QString FileController::notLoadedMessage(const QString &path) const

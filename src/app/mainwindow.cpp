@@ -760,10 +760,10 @@ void MainWindow::showFile()
 void MainWindow::updateTitle()
 {
     // The name only: the status bar shows the whole path.
-    const QString name = QFileInfo(currentFile()).fileName();
-    const QString program = ownText("tstringsform.caption");
-    setWindowTitle(name.isEmpty() ? program + QStringLiteral("[*]")
-                                  : name + QStringLiteral("[*] \u2014 ") + program);
+    QString name = QFileInfo(currentFile()).fileName();
+    if (name.isEmpty())
+        name = ownText("tstringsform.rsuntitled");
+    setWindowTitle(name + QStringLiteral("[*] \u2014 ") + ownText("tstringsform.caption"));
     setWindowModified(m_document->isModified());
 }
 

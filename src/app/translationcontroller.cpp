@@ -105,8 +105,9 @@ void TranslationController::importTranslation()
         if (preview.changes.empty())
             return;
         m_window.ui().grid->finishEditing();
-        m_document.importTranslation(std::move(preview.changes),
-                                     m_window.ownText("tstringsform.rstranslationimportstep"));
+        m_document.importTranslation(
+            std::move(preview.changes), m_window.ownText("tstringsform.rstranslationimportstep"),
+            QString::fromStdString(catalogueLanguage(entries, pathBytes(path))));
         m_window.ui().grid->openCurrentEditor();
     });
 }

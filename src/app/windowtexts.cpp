@@ -8,6 +8,8 @@ namespace {
 
 const TextTable::Entry OwnTexts[] = {
     {"tstringsform.caption", "Murkhold String Editor"},
+    // The title of a table of no file.
+    {"tstringsform.rsuntitled", "Untitled"},
     {"undounit.rsundo", "&Undo"},
     {"undounit.rsundostep", "&Undo %1"},
     {"undounit.rsredo", "R&edo"},

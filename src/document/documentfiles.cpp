@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -46,7 +47,70 @@ constexpr std::array<std::pair<std::string_view, int>, 15> LanguageCodePages{{
     {"rus", RussianCodePage},
 }};
 
+// The games' codes for the languages of gettext's two-letter codes.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 14> GameLanguageCodes{{
+    {"ja", "jpn"},
+    {"zh", "chi"},
+    {"en", "eng"},
+    {"nl", "dut"},
+    {"fr", "fre"},
+    {"de", "ger"},
+    {"it", "ita"},
+    {"es", "spa"},
+    {"la", "lat"},
+    {"sv", "swe"},
+    {"cs", "cze"},
+    {"pl", "pol"},
+    {"ko", "kor"},
+    {"ru", "rus"},
+}};
+
+// The games' code for a gettext language code ("fr", "fr_CA", "zh_TW", "fre"), or nothing.
+std::string_view gameLanguageCode(std::string_view language)
+{
+    if (language == "zh_TW" || language == "zh_HK")
+        return "cht";
+    for (const auto &[code, codePage] : LanguageCodePages) {
+        if (code == language)
+            return code;
+    }
+    const std::string_view base = language.substr(0, language.find_first_of("_@"));
+    for (const auto &[code, game] : GameLanguageCodes) {
+        if (code == base)
+            return game;
+    }
+    return {};
+}
+
 } // namespace
+
+std::string translationFileName(std::string_view sourcePath, std::string_view language)
+{
+    const std::size_t nameStart = sourcePath.size() - fileName(sourcePath).size();
+    const std::string_view name = sourcePath.substr(nameStart);
+    std::string result(sourcePath.substr(0, nameStart));
+    const std::string_view game = gameLanguageCode(language);
+    // The piece codePageForFileName reads: between the first and the second "_", up to a ".".
+    const std::size_t underscore = name.find('_');
+    if (!game.empty() && underscore != std::string_view::npos) {
+        const std::size_t codeStart = underscore + 1;
+        const std::size_t codeEnd = std::min(name.find('_', codeStart), name.find('.', codeStart));
+        const std::string_view code = name.substr(codeStart, codeEnd - codeStart);
+        if (codePageForFileName(name) || code.empty()) {
+            result.append(name.substr(0, codeStart)).append(game);
+            if (codeEnd != std::string_view::npos)
+                result.append(name.substr(codeEnd));
+            return result;
+        }
+    }
+    if (language.empty())
+        return std::string(sourcePath);
+    // No code to replace: the language goes before the extension.
+    const std::size_t dot = name.rfind('.');
+    const std::size_t at = dot == std::string_view::npos || dot == 0 ? name.size() : dot;
+    result.append(name.substr(0, at)).append(".").append(language).append(name.substr(at));
+    return result;
+}
 
 std::string fileExtension(std::string_view path)
 {

@@ -17,6 +17,13 @@ std::string fileExtension(std::string_view path);
 // gives -1), or nothing.
 std::optional<int> codePageForFileName(std::string_view path);
 
+// The name under which a translation of the table file `sourcePath` into `language` (a
+// gettext code: "fr", "pt_BR") is proposed: the source's language code in its name replaced
+// by the games' code for the language ("gtext_eng.dat" and "fr" give "gtext_fre.dat"), else
+// the language before the extension ("text.dat" gives "text.fr.dat", "gtext_eng.dat" and
+// "pt" give "gtext_eng.pt.dat"). The folder stays; an empty language changes nothing.
+std::string translationFileName(std::string_view sourcePath, std::string_view language);
+
 enum class FileKind { StringsData, Text, Template, Csv, Unknown };
 FileKind fileKindForPath(std::string_view path);
 

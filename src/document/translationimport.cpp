@@ -265,6 +265,33 @@ std::string languageForPoPath(std::string_view path)
     return isLanguageCode(name) ? std::string(name) : std::string();
 }
 
+std::string catalogueLanguage(const std::vector<PoEntry> &entries, std::string_view path)
+{
+    for (const PoEntry &entry : entries) {
+        if (!entry.isHeader() || entry.obsolete)
+            continue;
+        constexpr std::string_view field = "Language:";
+        const std::string_view header = entry.msgstr;
+        for (std::size_t line = 0; line < header.size();) {
+            const std::size_t end = std::min(header.find('\n', line), header.size());
+            std::string_view value = header.substr(line, end - line);
+            line = end + 1;
+            if (value.substr(0, field.size()) != field)
+                continue;
+            value.remove_prefix(field.size());
+            while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+                value.remove_prefix(1);
+            while (!value.empty() &&
+                   (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
+                value.remove_suffix(1);
+            if (isLanguageCode(value))
+                return std::string(value);
+        }
+        break;
+    }
+    return languageForPoPath(path);
+}
+
 bool isLanguageCode(std::string_view name)
 {
     // ll, lll, ll_CC, ll@variant: the shapes of gettext's language codes.

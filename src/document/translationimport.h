@@ -135,6 +135,9 @@ TranslationExport exportTranslationFiles(const std::string &path, const TableFil
 // The language code that a catalogue's file name gives: "fr.po", "pt_BR.po" and
 // "mhstrings.fr.po" name one; otherwise an empty text.
 std::string languageForPoPath(std::string_view path);
+// A catalogue's language: its header's "Language:" field when that is a language code, else
+// the one its file name gives; empty when neither says.
+std::string catalogueLanguage(const std::vector<PoEntry> &entries, std::string_view path);
 // Whether `name` has the shape of a gettext language code: "fr", "pt_BR", "sr@latin".
 bool isLanguageCode(std::string_view name);
 

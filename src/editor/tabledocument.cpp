@@ -112,6 +112,7 @@ void TableDocument::setCodePage(int number)
 void TableDocument::setFile(const QString &path)
 {
     m_filePath = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    m_proposedPath.clear();
     Q_EMIT fileChanged(m_filePath);
 }
 
@@ -412,12 +413,23 @@ TableDocument::previewTranslation(const std::vector<PoEntry> &entries, bool appl
             std::move(imported.placeholderStrings)};
 }
 
-void TableDocument::importTranslation(std::vector<StringChange> changes, const QString &stepName)
+void TableDocument::importTranslation(std::vector<StringChange> changes, const QString &stepName,
+                                      const QString &language)
 {
+    if (changes.empty())
+        return;
     // One step of the history, however many strings it changes, and the strings that a
     // longer reference translated past the table's end.
-    const int length = changes.empty() ? 0 : static_cast<int>(changes.back().index) + 1;
+    const int length = static_cast<int>(changes.back().index) + 1;
     changeTexts(std::move(changes), stepName, std::max(length, m_model->stringCount()));
+    if (hasReference() || m_filePath.isEmpty())
+        return;
+    const QString source = m_filePath;
+    setFile(QString());
+    const QString proposed =
+        QString::fromStdString(translationFileName(pathBytes(source), pathBytes(language)));
+    // A catalogue that names no language gives no name: the source's folder, then.
+    m_proposedPath = proposed == source ? QFileInfo(source).absolutePath() : proposed;
 }
 
 TranslationExport TableDocument::exportTranslation(const QString &path,

@@ -136,8 +136,15 @@ public:
     // What applying `entries` would change, the table as it is.
     TranslationPreview previewTranslation(const std::vector<PoEntry> &entries,
                                           bool applyFuzzy) const;
-    // The changes of a preview, one step of the history named `stepName`.
-    void importTranslation(std::vector<StringChange> changes, const QString &stepName);
+    // The changes of a preview, one step of the history named `stepName`. Without a
+    // reference the table was its own source and is now its translation into `language`: it
+    // leaves the source's file, so that no Save writes it over the source, and the name of
+    // the translation is proposed instead (proposedPath()).
+    void importTranslation(std::vector<StringChange> changes, const QString &stepName,
+                           const QString &language = QString());
+    // Where a table of no file is proposed to be saved: an import's translation beside its
+    // source; empty otherwise.
+    const QString &proposedPath() const { return m_proposedPath; }
     // A catalogue written from `source` and the table.
     TranslationExport exportTranslation(const QString &path, const StringTable &source) const;
 
@@ -174,6 +181,7 @@ private:
     RecoveryCopy *m_recoveryCopy = nullptr;
     QTimer *m_recoveryTimer = nullptr;
     QString m_filePath;
+    QString m_proposedPath;
     int m_codePage;
     // The file whose name's language code set the code page in force, until the user sets
     // another.

@@ -253,18 +253,30 @@ TEST_F(LanguageSwitchTest, SwitchTranslatesEveryWindowAndChecksTheItem)
         const char *title;
         const char *version;
     } cases[] = {
-        {"fr", "mhstrings.fr.po", {false, false, true}, "Éditeur de chaînes Murkhold", "Version"},
-        {"ja", "mhstrings.ja.po", {false, true, false}, "Murkhold 文字列エディター", "バージョン"},
-        {"en", nullptr, {true, false, false}, "Murkhold String Editor", "Version"},
+        {"fr",
+         "mhstrings.fr.po",
+         {false, false, true},
+         "Sans titre[*] — Éditeur de chaînes Murkhold",
+         "Version"},
+        {"ja",
+         "mhstrings.ja.po",
+         {false, true, false},
+         "無題[*] — Murkhold 文字列エディター",
+         "バージョン"},
+        {"en", nullptr, {true, false, false}, "Untitled[*] — Murkhold String Editor", "Version"},
         // Back to French from Japanese: every switch starts from English.
-        {"fr", "mhstrings.fr.po", {false, false, true}, "Éditeur de chaînes Murkhold", "Version"},
+        {"fr",
+         "mhstrings.fr.po",
+         {false, false, true},
+         "Sans titre[*] — Éditeur de chaînes Murkhold",
+         "Version"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
         form->switchLanguage(QLatin1String(c.code));
         EXPECT_EQ(checks(), c.checks);
-        // Without a file: the program's name once, and the modified mark's place.
-        EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.title) + QStringLiteral("[*]"));
+        // Without a file: "Untitled", the modified mark's place and the program's name.
+        EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.title));
         EXPECT_EQ(form->ui().aboutDialog->versionWord(), QString::fromUtf8(c.version));
         const QSet<QString> shown = visibleTexts(*form);
         if (!c.catalogue) {

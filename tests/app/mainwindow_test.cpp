@@ -35,8 +35,9 @@ TEST_F(MainWindowTest, StartsWithTheDefaultTableNumberedAndNoFile)
     EXPECT_EQ(form->finder().searchRow(), 1);
     EXPECT_EQ(form->codePage(), 850);
     EXPECT_EQ(form->ui().codePageComboBox->currentText(), QStringLiteral("Western European"));
-    // No file, nothing changed: the program's name alone, without the modified mark.
-    EXPECT_EQ(form->windowHandle()->title(), QStringLiteral("Murkhold String Editor"));
+    // No file, nothing changed: untitled, without the modified mark.
+    EXPECT_EQ(form->windowHandle()->title(),
+              QStringLiteral("Untitled \u2014 Murkhold String Editor"));
     // The current cell is open for typing at once.
     ASSERT_NE(editor(), nullptr);
     EXPECT_TRUE(editor()->hasFocus());

@@ -131,7 +131,10 @@ TEST_F(TranslationTest, ImportShowsTheCountsAndAppliesWhatTheUserChose)
     EXPECT_TRUE(applyEnabled);
     EXPECT_FALSE(placeholdersNoted);
     EXPECT_EQ(texts(), (Texts{"Bonjour", "Monde", "Bye", "Bonjour", "Café"}));
-    EXPECT_EQ(form->currentFile(), source);
+    // The table is the translation now, no longer the source's file.
+    EXPECT_EQ(form->currentFile(), QString());
+    EXPECT_EQ(form->ui().filePanel->text(), QString());
+    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Untitled[*]")));
     EXPECT_TRUE(dialogs->errors.isEmpty());
 
     // The import is one step of the history, undone and redone whole.
@@ -143,10 +146,13 @@ TEST_F(TranslationTest, ImportShowsTheCountsAndAppliesWhatTheUserChose)
     press(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(texts(), (Texts{"Bonjour", "Monde", "Bye", "Bonjour", "Café"}));
 
-    // Save As gives the translated table its own name; the source file stays as it was.
-    const QString french = path(QStringLiteral("strings_fr.dat"));
+    // Ctrl+S asks for a name, proposing the source's with the catalogue's language beside
+    // it; the source file stays as it was.
+    const QString french = path(QStringLiteral("strings.fr.dat"));
     dialogs->saveAnswer = french;
-    form->ui().SaveAsMenuItem->trigger();
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs->saveCount, 1);
+    EXPECT_EQ(dialogs->saveDirectory, french);
     EXPECT_EQ(form->currentFile(), french);
     EXPECT_EQ(readFile(french),
               datBytes({"Bonjour", "Monde", "Bye", "Bonjour", "Café"}, 1252) + '\0');
@@ -161,6 +167,37 @@ TEST_F(TranslationTest, ImportShowsTheCountsAndAppliesWhatTheUserChose)
     importTranslation();
     EXPECT_EQ(dialogs->reviewCount, 2);
     EXPECT_EQ(texts(), english);
+}
+
+// A source named with the games' language code: the translation is proposed under the code of
+// the catalogue's language, in the source's folder; the catalogue's header names it before its
+// file name does.
+TEST_F(TranslationTest, ImportedTranslationIsProposedUnderItsLanguagesName)
+{
+    start();
+    const QString source = writeFile(QStringLiteral("gtext_eng.dat"), datBytes({"Hello"}, 850));
+    ASSERT_TRUE(form->files().open(source));
+    dialogs->openAnswer = writeFile(QStringLiteral("catalogue.po"),
+                                    PoHeader + "msgid \"Hello\"\nmsgstr \"Bonjour\"\n");
+    dialogs->reviewImport = [&](TranslationImportDialog &dialog) {
+        QTest::mouseClick(dialog.applyButton(), Qt::LeftButton);
+    };
+    importTranslation();
+    EXPECT_EQ(texts(), (Texts{"Bonjour"}));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    press(Qt::Key_S, Qt::ControlModifier); // the dialog cancelled: nothing written
+    EXPECT_EQ(dialogs->saveDirectory, path(QStringLiteral("gtext_fre.dat")));
+    EXPECT_EQ(readFile(source), datBytes({"Hello"}, 850));
+    EXPECT_TRUE(form->document().isModified());
+
+    // With a reference open the table is the translation already: it keeps its file.
+    const QString french = useFile(QStringLiteral("gtext_fre.dat"));
+    form->document().openReference(source);
+    setTexts({"Hello"});
+    importTranslation();
+    EXPECT_EQ(texts(), (Texts{"Bonjour"}));
+    EXPECT_EQ(form->currentFile(), french);
 }
 
 TEST_F(TranslationTest, ImportWarnsOfWhatTheCataloguePassesOver)

@@ -308,12 +308,12 @@ TEST_F(UndoTest, TheModifiedMarkFollowsTheHistoryAndSaves)
 
     // New starts a new history: nothing to undo, not modified, no file.
     press(Qt::Key_N, Qt::ControlModifier);
-    EXPECT_EQ(shownTitle(), QStringLiteral("Murkhold String Editor"));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Untitled \u2014 Murkhold String Editor"));
     EXPECT_FALSE(form->ui().ActionUndo->isEnabled());
     form->goToString(3);
     type(QStringLiteral("x"));
     press(Qt::Key_Return);
-    EXPECT_EQ(shownTitle(), QStringLiteral("Murkhold String Editor*"));
+    EXPECT_EQ(shownTitle(), QStringLiteral("Untitled* \u2014 Murkhold String Editor"));
 }
 
 // Every command that would replace the table, and closing, asks only when the table is

@@ -83,6 +83,32 @@ TEST(DocumentFiles, LanguageCodeOfTheFileNameChoosesTheCodePage)
         EXPECT_EQ(codePageForFileName(path), codePage) << path;
 }
 
+TEST(DocumentFiles, TranslationFileNameTakesTheGamesLanguageCode)
+{
+    const struct
+    {
+        const char *source;
+        const char *language;
+        const char *name;
+    } cases[] = {
+        {"/games/vx/gtext_eng.dat", "fr", "/games/vx/gtext_fre.dat"},
+        {"gtext_eng.dat", "fr_CA", "gtext_fre.dat"},
+        {"gtext_eng.dat", "de", "gtext_ger.dat"},
+        {"gtext_eng.dat", "zh_TW", "gtext_cht.dat"},
+        {"gtext_eng.dat", "zh_CN", "gtext_chi.dat"},
+        {"gtext_eng.dat", "rus", "gtext_rus.dat"}, // a game code itself
+        {"text_eng_v2.txt", "ja", "text_jpn_v2.txt"},
+        {"gtext_eng.dat", "pt", "gtext_eng.pt.dat"}, // no game code for the language
+        {"text.dat", "fr", "text.fr.dat"},           // no code in the name
+        {"menu_main.csv", "fr", "menu_main.fr.csv"}, // no language code between the "_"
+        {"C:\\x_eng\\strings", "ko", "C:\\x_eng\\strings.ko"},
+        {"gtext_eng.dat", "", "gtext_eng.dat"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(translationFileName(c.source, c.language), c.name)
+            << c.source << " " << c.language;
+}
+
 class DocumentFilesOnDisk : public testing::Test
 {
 protected:

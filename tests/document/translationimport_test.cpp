@@ -368,6 +368,21 @@ TEST(TranslationExport, LanguageFromTheFileName)
         EXPECT_EQ(languageForPoPath(path), language) << path;
 }
 
+TEST(TranslationImport, CatalogueLanguageFromTheHeaderElseTheFileName)
+{
+    const auto header = [](const char *fields) {
+        PoEntry entry;
+        entry.msgstr = fields;
+        return std::vector<PoEntry>{entry};
+    };
+    EXPECT_EQ(catalogueLanguage(header("Project-Id-Version: x\nLanguage: de\n"), "fr.po"), "de");
+    EXPECT_EQ(catalogueLanguage(header("Language:  pt_BR \r\n"), "x.po"), "pt_BR");
+    // An empty or malformed field leaves it to the file name.
+    EXPECT_EQ(catalogueLanguage(header("Language: \n"), "fr.po"), "fr");
+    EXPECT_EQ(catalogueLanguage(header("Language: French\n"), "x.po"), "");
+    EXPECT_EQ(catalogueLanguage({}, "/tmp/ja.po"), "ja");
+}
+
 // msgfmt's verdict on a catalogue, with its messages.
 std::pair<int, std::string> msgfmtCheck(const std::string &bytes)
 {
