@@ -10,6 +10,7 @@
 #include "potformat.h"
 #include "stringcodec.h"
 #include "stringtable.h"
+#include "updatecommand.h"
 
 #include <mhstrings/version.h>
 
@@ -32,6 +33,8 @@ constexpr const char *Usage =
     "                     [--onto TABLE] SOURCE PO OUTPUT\n"
     "       mhstrings-cli po-export [--codepage N] [--translation-codepage M]\n"
     "                     [--language CODE] SOURCE TRANSLATION OUTPUT.po\n"
+    "       mhstrings-cli update [--codepage N] [--translation-codepage M]\n"
+    "                     [--output-codepage K] OLD_SOURCE TRANSLATION NEW_SOURCE OUTPUT\n"
     "       mhstrings-cli --help | --version\n"
     "\n"
     "Converts the string tables of Murkhold strings files. The format of each file is\n"
@@ -348,7 +351,7 @@ int runCommandLine(const std::vector<std::string> &arguments, std::ostream &out,
             throw Failure{ExitUsageError, "no command given (see --help)"};
         const std::string &command = arguments[0];
         if (command == "--help" || command == "-h") {
-            out << Usage << PoCommandsUsage;
+            out << Usage << PoCommandsUsage << UpdateCommandUsage;
             return ExitSuccess;
         }
         if (command == "--version") {
@@ -361,6 +364,8 @@ int runCommandLine(const std::vector<std::string> &arguments, std::ostream &out,
             return info(arguments, out);
         if (isPoCommand(command))
             return runPoCommand(arguments, out, err);
+        if (isUpdateCommand(command))
+            return runUpdateCommand(arguments, out, err);
         throw Failure{ExitUsageError, "unknown command \"" + command + "\" (see --help)"};
     } catch (const Failure &failure) {
         err << "mhstrings-cli: " << failure.message << '\n';

@@ -173,7 +173,8 @@ namespace {
 
 template <typename Link>
 void appendEntry(std::string &out, const std::vector<Link> &next, std::size_t first,
-                 std::string_view context, std::string_view msgid, std::string_view msgstr)
+                 std::string_view context, std::string_view msgid, std::string_view msgstr,
+                 std::string_view previous)
 {
     // The references go through a small buffer of their own, as a group's size is not known
     // before its links are followed.
@@ -192,8 +193,14 @@ void appendEntry(std::string &out, const std::vector<Link> &next, std::size_t fi
     out.append(references, at);
 
     const std::size_t start = out.size();
-    out.resize(start + 2 * (context.size() + msgid.size() + msgstr.size()) + 64);
-    char *to = writeLiteral(out.data() + start, "\r\nmsgctxt \"");
+    out.resize(start + 2 * (context.size() + msgid.size() + msgstr.size() + previous.size()) + 128);
+    char *to = out.data() + start;
+    if (!previous.empty()) {
+        to = writeLiteral(to, "\r\n#, fuzzy\r\n#| msgctxt \"\"\r\n#| msgid \"");
+        to = writeEscaped(to, previous);
+        *to++ = '"';
+    }
+    to = writeLiteral(to, "\r\nmsgctxt \"");
     to = writeEscaped(to, context);
     to = writeLiteral(to, "\"\r\nmsgid \"");
     to = writeEscaped(to, msgid);
@@ -206,15 +213,17 @@ void appendEntry(std::string &out, const std::vector<Link> &next, std::size_t fi
 } // namespace
 
 void appendPoEntry(std::string &out, const std::vector<std::size_t> &next, std::size_t first,
-                   std::string_view context, std::string_view msgid, std::string_view msgstr)
+                   std::string_view context, std::string_view msgid, std::string_view msgstr,
+                   std::string_view previous)
 {
-    appendEntry(out, next, first, context, msgid, msgstr);
+    appendEntry(out, next, first, context, msgid, msgstr, previous);
 }
 
 void appendPoEntry(std::string &out, const std::vector<std::uint32_t> &next, std::size_t first,
-                   std::string_view context, std::string_view msgid, std::string_view msgstr)
+                   std::string_view context, std::string_view msgid, std::string_view msgstr,
+                   std::string_view previous)
 {
-    appendEntry(out, next, first, context, msgid, msgstr);
+    appendEntry(out, next, first, context, msgid, msgstr, previous);
 }
 
 void writePoEntries(std::size_t count, const std::function<void(std::size_t, std::size_t)> &prepare,

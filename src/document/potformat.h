@@ -105,12 +105,16 @@ StringGroups groupEqualTexts(const StringTable &texts);
 void appendPoHeader(std::string &out, std::string_view creationDate, std::string_view language);
 // One entry for the group that starts at string `first`, whose strings `next` links (as
 // StringGroups::next): its references, the context, the text and the translation, escaped.
+// A `previous` text marks the entry fuzzy and names the source text that the translation was
+// made for, as msgmerge --previous writes it.
 void appendPoEntry(std::string &out, const std::vector<std::size_t> &next, std::size_t first,
-                   std::string_view context, std::string_view msgid, std::string_view msgstr);
+                   std::string_view context, std::string_view msgid, std::string_view msgstr,
+                   std::string_view previous = {});
 // The same for links of 32 bits, where none is 0xFFFFFFFF: a writer that keeps a link for
 // every string of a large file halves their memory.
 void appendPoEntry(std::string &out, const std::vector<std::uint32_t> &next, std::size_t first,
-                   std::string_view context, std::string_view msgid, std::string_view msgstr);
+                   std::string_view context, std::string_view msgid, std::string_view msgstr,
+                   std::string_view previous = {});
 // Entries 0 to count - 1 handed to `sink` in order, a batch at a time: `prepare(begin, end)`
 // readies a batch on this thread, then `entry(j, out)` appends entry j on one of several
 // threads, each writing a run of the batch of its own. The output of a batch stays a few

@@ -622,6 +622,21 @@ StringTable SourceUpdate::carry(const StringTable &oldSource, const StringTable 
     return result;
 }
 
+StringTable SourceUpdate::reviewSources(const StringTable &oldSource,
+                                        const StringTable &translation) const
+{
+    StringTable result;
+    result.reserve(size(), 0);
+    for (std::size_t j = 0; j < size(); ++j) {
+        const std::size_t from = oldIndex(j);
+        if (m_origins[j] == Origin::Changed && needsReview(oldSource[from], translation[from]))
+            result.append(oldSource[from]);
+        else
+            result.append({});
+    }
+    return result;
+}
+
 double SourceUpdate::similarity(std::string_view a, std::string_view b)
 {
     if (a.empty() && b.empty())

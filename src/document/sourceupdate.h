@@ -60,8 +60,11 @@ public:
     // `translation` has the numbering of the old version.
     StringTable carry(const StringTable &oldSource, const StringTable &translation,
                       const StringTable &newSource) const;
-    // Whether changed string `newIndex` carries a translation to review: its old translation
-    // is neither empty nor its old source text.
+    // By new string: for a changed string that carries a translation to review (see
+    // needsReview), the old source text it was made for; else an empty text.
+    StringTable reviewSources(const StringTable &oldSource, const StringTable &translation) const;
+    // Whether a changed string whose old string has this source text and translation carries
+    // a translation to review: one neither empty nor the old source text.
     static bool needsReview(std::string_view oldSource, std::string_view translation)
     {
         return !translation.empty() && translation != oldSource;

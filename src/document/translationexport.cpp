@@ -27,16 +27,21 @@ struct TextPair
 {
     std::string_view source;
     std::string_view translation;
+    // For a translation to review: the source text it was made for (see writeTranslation).
+    std::string_view previous;
 };
 // A string that the translation holds as the source does is written untranslated: an import
 // keeps the source's text where the catalogue has none, so after a round trip the
 // untranslated strings hold the source's texts, and the translator's tool must show them as
 // untranslated again. The import gives such a string back unchanged. Under the Russian
 // encoding, the source's Latin word loads with Cyrillic look-alikes in it, and is the same.
-TextPair pairOf(std::string_view source, std::string_view translation, bool lookAlikes)
+TextPair pairOf(std::string_view source, std::string_view translation, bool lookAlikes,
+                std::string_view previous = {})
 {
     const bool same = lookAlikes ? russianSameToGame(translation, source) : translation == source;
-    return {source, same ? std::string_view() : translation};
+    if (same || translation.empty())
+        return {source, {}, {}}; // nothing to review either
+    return {source, translation, previous};
 }
 
 // The translation export, a run of strings at a time: each distinct pair of texts is kept
@@ -65,8 +70,10 @@ public:
             const std::size_t last = std::min(run.size(), (part + 1) * partSize);
             for (std::size_t i = part * partSize; i < last; ++i) {
                 const std::size_t h = hashOf(run[i].source);
-                const std::size_t pair =
+                std::size_t pair =
                     h ^ (hashOf(run[i].translation) + 0x9e3779b97f4a7c15u + (h << 6) + (h >> 2));
+                if (!run[i].previous.empty())
+                    pair ^= hashOf(run[i].previous) * 0x9e3779b97f4a7c15u;
                 m_hashes[i] = {static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(pair)};
             }
         });
@@ -100,7 +107,7 @@ public:
                                                 ? "guitext:" + std::to_string(first)
                                                 : std::string();
                 appendPoEntry(out, m_next, first, context, table.arena.text(table.sources[k]),
-                              table.arena.text(table.translations[k]));
+                              table.arena.text(table.translations[k]), table.previous(k));
             },
             sink);
 
@@ -139,6 +146,7 @@ private:
         LineBreakMismatch = 2, // msgfmt --check-format refuses it
         InvalidUtf8 = 4,       // gettext's tools (and the import) refuse it
         EmptySource = 8,       // not written
+        Review = 16,           // fuzzy, with the source text it was translated from
     };
     static std::uint8_t checks(const TextPair &pair)
     {
@@ -171,7 +179,8 @@ private:
             for (; slots[at] != EmptySlot; at = (at + 1) & mask) {
                 const std::uint32_t k = slots[at];
                 if (pairHashes[k] == hash.pair && arena.text(sources[k]) == pair.source &&
-                    arena.text(translations[k]) == pair.translation) {
+                    arena.text(translations[k]) == pair.translation &&
+                    previous(k) == pair.previous) {
                     next[lasts[k]] = row;
                     lasts[k] = row;
                     ++counts[k];
@@ -187,6 +196,11 @@ private:
             sources.push_back(arena.add(pair.source));
             translations.push_back(arena.add(pair.translation));
             counts.push_back(1);
+            std::uint8_t flags = checks(pair);
+            if (!pair.previous.empty()) {
+                flags |= Review;
+                reviews.emplace_back(k, arena.add(pair.previous));
+            }
             // The source texts, each found by its first pair.
             if (2 * (sourceCount + 1) > sourceSlots.size())
                 growSources();
@@ -203,7 +217,7 @@ private:
                 ++sourceCount;
             }
             sourceFirsts.push_back(sourceSlots[at]);
-            this->flags.push_back(checks(pair));
+            this->flags.push_back(flags);
             return true;
         }
         // Marks every pair but the most frequent of its source text (the first on a tie:
@@ -222,6 +236,16 @@ private:
                 if (plain[sourceFirsts[k]] != k)
                     flags[k] |= OwnContext;
             }
+        }
+        // The source text that pair k's translation was made for, when it is to review.
+        std::string_view previous(std::uint32_t k) const
+        {
+            if (!(flags[k] & Review))
+                return {};
+            const auto at = std::lower_bound(reviews.begin(), reviews.end(), k,
+                                             [](const std::pair<std::uint32_t, std::uint64_t> &r,
+                                                std::uint32_t key) { return r.first < key; });
+            return arena.text(at->second);
         }
         void prefetch(Hashes hash) const
         {
@@ -264,6 +288,9 @@ private:
         BlockVector<std::uint64_t> sources;
         BlockVector<std::uint64_t> translations;
         BlockVector<std::uint8_t> flags;
+        // The pairs to review, ascending, with where their previous source text is: few, so
+        // kept apart from the other pairs.
+        std::vector<std::pair<std::uint32_t, std::uint64_t>> reviews;
         TextArena arena;
     };
 
@@ -389,7 +416,7 @@ void checkSameLength(const std::string &sourcePath, std::size_t sourceStrings,
 TranslationExport writeTranslation(const StringTable &source, const StringTable &translation,
                                    std::string_view creationDate, std::string_view language,
                                    const std::function<void(std::string_view)> &sink,
-                                   int translationCodePage)
+                                   int translationCodePage, const StringTable *previous)
 {
     const bool lookAlikes = translationCodePage == RussianCodePage;
     TranslationWriter writer;
@@ -398,8 +425,9 @@ TranslationExport writeTranslation(const StringTable &source, const StringTable 
     for (std::size_t begin = 0; begin < source.size(); begin += RunSize) {
         run.clear();
         for (std::size_t i = begin; i < std::min(source.size(), begin + RunSize); ++i)
-            run.push_back(
-                pairOf(source[i], i < translation.size() ? translation[i] : "", lookAlikes));
+            run.push_back(pairOf(source[i], i < translation.size() ? translation[i] : "",
+                                 lookAlikes,
+                                 previous && i < previous->size() ? (*previous)[i] : ""));
         writer.pairs(run);
     }
     TranslationExport result = writer.finish(creationDate, language, sink);
@@ -423,12 +451,13 @@ TranslationExport writeTranslation(const StringTable &source, const StringTable 
 
 TranslationExport exportTranslationFile(const std::string &path, const StringTable &source,
                                         const StringTable &translation, std::string_view language,
-                                        int translationCodePage)
+                                        int translationCodePage, const StringTable *previous)
 {
     AtomicFile file(path);
     TranslationExport result = writeTranslation(
         source, translation, potCreationDate(QDateTime::currentDateTime(), QLocale::system()),
-        language, [&file](std::string_view piece) { file.write(piece); }, translationCodePage);
+        language, [&file](std::string_view piece) { file.write(piece); }, translationCodePage,
+        previous);
     file.commit();
     return result;
 }

@@ -95,10 +95,14 @@ struct TranslationExport
 // the game draws it (the look-alike letters as the Latin letters they save as). Groups that share a
 // source text but not the translation get the context "guitext:N" after the first, N their first
 // string. The bytes are handed to `sink` in order, a few megabytes at a time, and not kept.
+// With `previous` (the source's numbering), a translation that is to be reviewed after the
+// source changed has there the source text it was made for: its entry is "#, fuzzy" with
+// that text as "#| msgid", as msgmerge --previous writes it; an empty text marks none.
 TranslationExport writeTranslation(const StringTable &source, const StringTable &translation,
                                    std::string_view creationDate, std::string_view language,
                                    const std::function<void(std::string_view)> &sink,
-                                   int translationCodePage = 0);
+                                   int translationCodePage = 0,
+                                   const StringTable *previous = nullptr);
 // The same, with the bytes kept in the result.
 TranslationExport writeTranslation(const StringTable &source, const StringTable &translation,
                                    std::string_view creationDate, std::string_view language,
@@ -106,7 +110,8 @@ TranslationExport writeTranslation(const StringTable &source, const StringTable 
 // The same, dated now, written to `path` atomically. Throws FileError.
 TranslationExport exportTranslationFile(const std::string &path, const StringTable &source,
                                         const StringTable &translation, std::string_view language,
-                                        int translationCodePage = 0);
+                                        int translationCodePage = 0,
+                                        const StringTable *previous = nullptr);
 
 // Two tables paired by number whose string counts differ: after a game update the same
 // number names another string, so a pairing would put translations on the wrong strings.
