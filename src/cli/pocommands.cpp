@@ -77,8 +77,6 @@ const char *const PoCommandsUsage =
     "translate fr.po, then po-import gtext_eng.dat fr.po gtext_fra.dat; later po-export\n"
     "gtext_eng.dat gtext_fra.dat fr.po gives a catalogue with every translation so far.\n";
 
-namespace {
-
 // A code page option's number, refused before any file is read when nothing supports it.
 std::optional<int> codePageOption(const Arguments &options, const std::string &name)
 {
@@ -88,7 +86,6 @@ std::optional<int> codePageOption(const Arguments &options, const std::string &n
     return number;
 }
 
-// A table to read: .dat, .txt or .csv.
 void checkTablePath(const std::string &path, const std::string &role)
 {
     const FileKind kind = fileKindForPath(path);
@@ -113,6 +110,8 @@ StringTable readTable(const std::string &path, int codePage)
         throw FileError("\"" + path + "\" holds no strings");
     return std::move(*table);
 }
+
+namespace {
 
 // String numbers for a warning: the first few, then how many more.
 std::string numberList(const std::vector<std::size_t> &numbers)

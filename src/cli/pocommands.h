@@ -1,12 +1,14 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace mhs {
 
 class StringTable;
+struct Arguments;
 
 // The translation commands of the batch converter.
 extern const char *const PoCommandsUsage;
@@ -20,5 +22,16 @@ int runPoCommand(const std::vector<std::string> &arguments, std::ostream &out, s
 
 // True when convert's OUTPUT is a catalogue named ".po": the template under that name.
 bool isPoPath(const std::string &path);
+
+// The pieces that the commands reading tables share. A code page option's number (nothing
+// when it was not given); throws UsageError when no conversion supports it.
+std::optional<int> codePageOption(const Arguments &options, const std::string &name);
+// The option's number, else the one a language code in the file's name sets, else `fallback`.
+int codePageFor(const std::optional<int> &option, const std::string &path, int fallback);
+// Throws UsageError "\"<path>\": <role> must end in .dat, .txt or .csv" for a file that is
+// not a table.
+void checkTablePath(const std::string &path, const std::string &role);
+// The table in the file; throws FileError, also for a strings data file without strings.
+StringTable readTable(const std::string &path, int codePage);
 
 } // namespace mhs

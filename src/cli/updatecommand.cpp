@@ -46,41 +46,12 @@ const char *const UpdateCommandUsage =
 
 namespace {
 
-// A code page option's number, refused before any file is read when nothing supports it.
-std::optional<int> codePageOption(const Arguments &options, const std::string &name)
+// A code page that a conversion supports; the number is refused before any file is read.
+int supportedCodePage(int codePage)
 {
-    const std::optional<int> number = codePageArgument(options, name);
-    if (number && !isCodePageSupported(*number))
-        throw UsageError{UnsupportedCodePageError(*number).what()};
-    return number;
-}
-
-// The option's number, else the one a language code in the file's name sets, else `fallback`.
-int codePageFor(const std::optional<int> &option, const std::string &path, int fallback)
-{
-    int codePage = fallback;
-    if (option)
-        codePage = *option;
-    else if (const std::optional<int> named = codePageForFileName(path))
-        codePage = *named;
     if (!isCodePageSupported(codePage))
         throw UsageError{UnsupportedCodePageError(codePage).what()};
     return codePage;
-}
-
-void checkTablePath(const std::string &path, const std::string &role)
-{
-    const FileKind kind = fileKindForPath(path);
-    if (kind != FileKind::StringsData && kind != FileKind::Text && kind != FileKind::Csv)
-        throw UsageError{"\"" + path + "\": " + role + " must end in .dat, .txt or .csv"};
-}
-
-StringTable readTable(const std::string &path, int codePage)
-{
-    std::optional<StringTable> table = loadFile(path, codePage, StringTable());
-    if (!table)
-        throw FileError("\"" + path + "\" holds no strings");
-    return std::move(*table);
 }
 
 // A text on one line for a listing: line breaks, tabs and quotes escaped, long texts cut.
@@ -173,11 +144,12 @@ int runUpdateCommand(const std::vector<std::string> &arguments, std::ostream &ou
     const std::optional<int> sourceOption = codePageOption(options, "--codepage");
     const std::optional<int> translationOption = codePageOption(options, "--translation-codepage");
     const std::optional<int> outputOption = codePageOption(options, "--output-codepage");
-    const int oldCodePage = codePageFor(sourceOption, oldPath, InitialCodePage);
-    const int newCodePage = codePageFor(sourceOption, newPath, InitialCodePage);
+    const int oldCodePage = supportedCodePage(codePageFor(sourceOption, oldPath, InitialCodePage));
+    const int newCodePage = supportedCodePage(codePageFor(sourceOption, newPath, InitialCodePage));
     const int translationCodePage =
-        codePageFor(translationOption, translationPath, InitialCodePage);
-    const int outputCodePage = codePageFor(outputOption, output, translationCodePage);
+        supportedCodePage(codePageFor(translationOption, translationPath, InitialCodePage));
+    const int outputCodePage =
+        supportedCodePage(codePageFor(outputOption, output, translationCodePage));
 
     // Everything is read and aligned before OUTPUT is touched.
     const StringTable oldSource = readTable(oldPath, oldCodePage);

@@ -179,7 +179,7 @@ std::optional<StringTable> loadFile(const std::string &path, int codePage,
         return table;
     }
     case FileKind::Text:
-        table.setTexts(readText(readWholeFile(path)));
+        table.setTexts(readTextTable(readWholeFile(path)));
         return table;
     case FileKind::Csv: {
         table.setNumberTitle(current.numberTitle());

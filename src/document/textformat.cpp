@@ -4,19 +4,26 @@
 
 namespace mhs {
 
-std::vector<std::string> readText(std::string_view bytes)
+StringTable readTextTable(std::string_view bytes)
 {
     std::string converted;
     // A single-byte code page without a mark survives a load and a save byte for byte.
     const std::string_view text = unicodeText(bytes, converted, false);
 
-    // Counted first so that the list is sized once.
+    // Counted first so that the table is sized once, its texts in one buffer: a string each
+    // would cost a million allocations for a million lines (0.16 s of the load of a 40 MB file
+    // of a million lines, measured).
     std::size_t lines = 0;
     forEachTextLine(text, [&lines](std::string_view) { ++lines; });
-    std::vector<std::string> result;
-    result.reserve(lines);
-    forEachTextLine(text, [&result](std::string_view line) { result.emplace_back(line); });
+    StringTable result;
+    result.reserve(lines, text.size());
+    forEachTextLine(text, [&result](std::string_view line) { result.append(line); });
     return result;
+}
+
+std::vector<std::string> readText(std::string_view bytes)
+{
+    return readTextTable(bytes).texts();
 }
 
 bool hasLineBreak(std::string_view text)

@@ -12,6 +12,8 @@ namespace mhs {
 // a mark, other bytes kept as they are; lines end at CR LF, LF or CR. Written: UTF-8 without
 // a mark, every line ended by CR LF. Nothing is escaped.
 std::vector<std::string> readText(std::string_view bytes);
+// The same lines as a table.
+StringTable readTextTable(std::string_view bytes);
 std::string writeText(const StringTable &texts);
 // True for a text that holds a CR or an LF: written to a text file it comes back as
 // several strings.

@@ -220,26 +220,56 @@ std::string entriesOf(const std::string &catalogue)
     return text.substr(begin, text.find("#~ ") - begin);
 }
 
+// Updates the versions in `dir` to the catalogue fr.po, which msgfmt --check takes and which
+// po-import --fuzzy turns into the table that the update writes, fra_new.txt. Returns the
+// catalogue.
+std::string updateToCatalogue(const std::string &dir, const std::string &oldSource,
+                              const std::string &translation, const std::string &newSource)
+{
+    const CliRun update = runCli({"update", dir + "/" + oldSource, dir + "/" + translation,
+                                  dir + "/" + newSource, dir + "/fr.po"},
+                                 dir);
+    EXPECT_EQ(update.exitCode, 0) << update.err;
+    std::string errors;
+    EXPECT_EQ(runTool(MHS_MSGFMT_PATH,
+                      {QStringLiteral("--check"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                       QString::fromStdString(dir + "/fr.po")},
+                      &errors),
+              0)
+        << errors;
+    EXPECT_EQ(runCli({"update", dir + "/" + oldSource, dir + "/" + translation,
+                      dir + "/" + newSource, dir + "/fra_new.txt"},
+                     dir)
+                  .exitCode,
+              0);
+    EXPECT_EQ(runCli({"po-import", "--fuzzy", dir + "/" + newSource, dir + "/fr.po",
+                      dir + "/imported.txt"},
+                     dir)
+                  .exitCode,
+              0);
+    EXPECT_EQ(readFile(dir + "/imported.txt"), readFile(dir + "/fra_new.txt"));
+    return readFile(dir + "/fr.po");
+}
+
 TEST(UpdateCommand, CatalogueMarksChangedStringsAsMsgmergePreviousDoes)
 {
     // Where msgmerge aligns the versions as the update does (no text twice, similar texts
     // beside each other), both give the same entries: the fuzzy ones with the old text.
-    const std::string oldSource = "New game\r\nLoad game\r\nOptions\r\nYou recieve a key\r\n"
-                                  "Credits\r\nQuit to desktop\r\n";
-    const std::string translation = "Nouvelle partie\r\nCharger\r\nOptions\r\n"
-                                    "Vous recevez une clé\r\nGénérique\r\nQuitter\r\n";
-    const std::string newSource = "Multiplayer\r\nNew game\r\nLoad a saved game\r\nOptions\r\n"
-                                  "You receive a key\r\nQuit to desktop\r\n";
     QTemporaryDir temporary;
     const QString dir = temporary.path();
     const std::string d = dir.toStdString();
-    writeFile(d + "/old.txt", oldSource);
-    writeFile(d + "/fra.txt", translation);
-    writeFile(d + "/new.txt", newSource);
+    writeFile(d + "/old.txt", "New game\r\nLoad game\r\nOptions\r\nYou recieve a key\r\n"
+                              "Credits\r\nQuit to desktop\r\n");
+    writeFile(d + "/fra.txt", "Nouvelle partie\r\nCharger\r\nOptions\r\n"
+                              "Vous recevez une clé\r\nGénérique\r\nQuitter\r\n");
+    writeFile(d + "/new.txt", "Multiplayer\r\nNew game\r\nLoad a saved game\r\nOptions\r\n"
+                              "You receive a key\r\nQuit to desktop\r\n");
+    const std::string ours = updateToCatalogue(d, "old.txt", "fra.txt", "new.txt");
+    EXPECT_NE(ours.find("#, fuzzy\r\n#| msgctxt \"\"\r\n#| msgid \"Load game\"\r\n"
+                        "msgctxt \"\"\r\nmsgid \"Load a saved game\"\r\nmsgstr \"Charger\""),
+              std::string::npos)
+        << ours;
 
-    const CliRun update =
-        runCli({"update", d + "/old.txt", d + "/fra.txt", d + "/new.txt", d + "/fr.po"}, d);
-    ASSERT_EQ(update.exitCode, 0) << update.err;
     ASSERT_EQ(runCli({"po-export", d + "/old.txt", d + "/fra.txt", d + "/old.fr.po"}, d).exitCode,
               0);
     ASSERT_EQ(runCli({"convert", d + "/new.txt", d + "/new.pot"}, d).exitCode, 0);
@@ -251,28 +281,7 @@ TEST(UpdateCommand, CatalogueMarksChangedStringsAsMsgmergePreviousDoes)
                       &errors),
               0)
         << errors;
-    const std::string ours = readFile(d + "/fr.po");
     EXPECT_EQ(entriesOf(ours), entriesOf(readFile(d + "/merged.po")));
-    EXPECT_NE(ours.find("#, fuzzy\r\n#| msgctxt \"\"\r\n#| msgid \"Load game\"\r\n"
-                        "msgctxt \"\"\r\nmsgid \"Load a saved game\"\r\nmsgstr \"Charger\""),
-              std::string::npos)
-        << ours;
-
-    // gettext checks it, and the import gives the table that the update writes.
-    EXPECT_EQ(runTool(MHS_MSGFMT_PATH,
-                      {QStringLiteral("--check"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                       dir + QStringLiteral("/fr.po")},
-                      &errors),
-              0)
-        << errors;
-    ASSERT_EQ(
-        runCli({"update", d + "/old.txt", d + "/fra.txt", d + "/new.txt", d + "/fra_new.txt"}, d)
-            .exitCode,
-        0);
-    ASSERT_EQ(runCli({"po-import", "--fuzzy", d + "/new.txt", d + "/fr.po", d + "/imported.txt"}, d)
-                  .exitCode,
-              0);
-    EXPECT_EQ(readFile(d + "/imported.txt"), readFile(d + "/fra_new.txt"));
 }
 
 TEST(UpdateCommand, CatalogueKeepsDifferentTranslationsOfOneText)
@@ -280,27 +289,13 @@ TEST(UpdateCommand, CatalogueKeepsDifferentTranslationsOfOneText)
     // msgmerge keeps one translation per text; the update keeps each string's, and the
     // import gives them back.
     QTemporaryDir temporary;
-    const QString dir = temporary.path();
-    const std::string d = dir.toStdString();
+    const std::string d = temporary.path().toStdString();
     for (const auto &[name, bytes] : Versions)
         writeFile(d + "/" + name, bytes);
-    ASSERT_EQ(
-        runCli({"update", d + "/eng_old.txt", d + "/fra_old.txt", d + "/eng_new.txt", d + "/fr.po"},
-               d)
-            .exitCode,
-        0);
-    std::string errors;
-    EXPECT_EQ(runTool(MHS_MSGFMT_PATH,
-                      {QStringLiteral("--check"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                       dir + QStringLiteral("/fr.po")},
-                      &errors),
-              0)
-        << errors;
-    ASSERT_EQ(
-        runCli({"po-import", "--fuzzy", d + "/eng_new.txt", d + "/fr.po", d + "/imported.txt"}, d)
-            .exitCode,
-        0);
-    EXPECT_EQ(readFile(d + "/imported.txt"), Carried);
+    const std::string catalogue = updateToCatalogue(d, "eng_old.txt", "fra_old.txt", "eng_new.txt");
+    EXPECT_NE(catalogue.find("msgid \"OK\"\r\nmsgstr \"Bien\""), std::string::npos) << catalogue;
+    EXPECT_NE(catalogue.find("msgid \"OK\"\r\nmsgstr \"Oui\""), std::string::npos) << catalogue;
+    EXPECT_EQ(readFile(d + "/fra_new.txt"), Carried);
 }
 
 } // namespace
