@@ -14,10 +14,8 @@ build/tests/app/bin/mhs_app_tests --gtest_shuffle --gtest_repeat=2 --gtest_brief
 build/bin/mhs_editor_tests --gtest_shuffle --gtest_repeat=2 --gtest_brief=1
 
 # The sanitizer build. The benchmarks are no tests and would only lengthen it. A finding of
-# either sanitizer ends the test that made it, with the stack. Leak detection stays on; only
-# the leaks inside libgettextpo are suppressed.
+# either sanitizer ends the test that made it, with the stack. Leak detection stays on.
 export ASAN_OPTIONS=abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake -S . -B build-asan -G Ninja -DBUILD_TESTING=ON -DMHSTRINGS_SANITIZE=ON \
   -DMHSTRINGS_BUILD_BENCH=OFF

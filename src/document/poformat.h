@@ -56,16 +56,40 @@ struct PoMessage
     bool obsolete = false;
     bool plural = false;
     std::vector<Reference> references;
+
+    // The rest of what the parser keeps, for the readers that need more than a translation.
+    std::optional<std::string_view> msgidPlural;
+    std::vector<std::string_view> forms;    // msgstr[0], msgstr[1], ...; the msgstr alone if none
+    std::vector<std::string_view> flags;    // the words of its last "#," line (gettext forgets
+                                            // those of an earlier one), in the order written
+    std::vector<std::string_view> comments; // "# ..." lines, the first blank dropped
+    std::vector<std::string_view> extractedComments; // "#. ..." lines, likewise
+    std::optional<std::string_view> previousContext; // "#| msgctxt"
+    std::optional<std::string_view> previousMsgid;   // "#| msgid"
+    std::optional<std::string_view> previousMsgidPlural;
+    std::size_t line = 0; // of its msgid keyword
 };
 
-// Reads the catalogue file at `path` with gettext's parser: first `charset` gets the charset
-// that the header's Content-Type names (in capitals, empty when none), then `message` each
-// message in the file's order, header and obsolete ones included. `name` stands for the file
-// in messages. Throws PoSyntaxError when the parser refuses the file. The only reader of
-// catalogues: the interface language's catalogues are read through it too.
+// Reads the catalogue file at `path` a piece at a time with PoReader, which accepts and
+// refuses what gettext's parser does: `charset` gets the charset that a header names (in
+// capitals, empty when none) before the header is handed over, and `message` each message in
+// the file's order, header and obsolete ones included. `name` stands for the file in
+// messages. The file is read as readFileInPieces reads it: a regular file only, its name the
+// bytes given. Throws FileError when it cannot be read and PoSyntaxError when the parser
+// refuses it or it holds a "domain" directive; what was handed over counts for nothing then.
+// The only reader of catalogues: the interface language's catalogues are read through it too.
 void readPoMessages(const std::string &path, const std::string &name,
                     const std::function<void(const std::string &charset)> &charset,
                     const std::function<void(const PoMessage &)> &message);
+
+// The same for a catalogue that the cells can take, which the translation import reads:
+// refused also (at the end) when it is in a charset other than UTF-8, or names none and is
+// not UTF-8. The path stands for the file in messages.
+void readUtf8PoMessages(const std::string &path,
+                        const std::function<void(const PoMessage &)> &message);
+// The same for the bytes of a catalogue; `name` stands for the file in messages.
+void readUtf8PoMessages(std::string_view bytes, const std::string &name,
+                        const std::function<void(const PoMessage &)> &message);
 
 // The entries of a catalogue, header and obsolete entries included (an obsolete entry keeps
 // its msgctxt), in the file's order. The file is read as readWholeFile reads it: a regular

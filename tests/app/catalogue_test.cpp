@@ -160,6 +160,43 @@ TEST(Catalogue, CompiledByMsgfmt)
               QStringLiteral("キャンセル"));
 }
 
+// Both forms of a catalogue give every form of a plural message and the rule that picks one.
+TEST(Catalogue, PluralFormsAndTheirRuleInBothForms)
+{
+    QTemporaryDir dir;
+    const QString po = dir.filePath(QStringLiteral("mhstrings.fr.po"));
+    const QString mo = dir.filePath(QStringLiteral("mhstrings.fr.mo"));
+    writeFile(po, "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+                  "\"Plural-Forms: nplurals=2; plural=(n > 1);\\n\"\n\n"
+                  "#: tstringsform.count.caption\n"
+                  "msgid \"%d string\"\nmsgid_plural \"%d strings\"\n"
+                  "msgstr[0] \"%d cha\xC3\xAEne\"\nmsgstr[1] \"%d cha\xC3\xAEnes\"\n\n"
+                  "#, fuzzy\n"
+                  "msgid \"%d row\"\nmsgid_plural \"%d rows\"\n"
+                  "msgstr[0] \"%d ligne\"\nmsgstr[1] \"%d lignes\"\n");
+    ASSERT_EQ(QProcess::execute(QStringLiteral(MHS_MSGFMT), {QStringLiteral("-o"), mo, po}), 0);
+    for (const QString &path : {po, mo}) {
+        SCOPED_TRACE(path.toStdString());
+        const std::optional<Catalogue> catalogue = Catalogue::load(path);
+        ASSERT_TRUE(catalogue);
+        EXPECT_EQ(catalogue->pluralForms(), QStringLiteral("nplurals=2; plural=(n > 1);"));
+        const QStringList forms{QStringLiteral("%d chaîne"), QStringLiteral("%d chaînes")};
+        EXPECT_EQ(
+            catalogue->translatePlural(QStringLiteral("x.caption"), QStringLiteral("%d string")),
+            forms);
+        EXPECT_EQ(catalogue->translate(QStringLiteral("x.caption"), QStringLiteral("%d string")),
+                  forms.front());
+        // A fuzzy entry, which msgfmt leaves out, translates nothing.
+        EXPECT_TRUE(
+            catalogue->translatePlural(QStringLiteral("x.caption"), QStringLiteral("%d row"))
+                .isEmpty());
+    }
+    // The text form also by its reference.
+    EXPECT_EQ(Catalogue::load(po)->translatePlural(QStringLiteral("TStringsForm.Count.Caption"),
+                                                   QStringLiteral("other")),
+              (QStringList{QStringLiteral("%d chaîne"), QStringLiteral("%d chaînes")}));
+}
+
 TEST(Catalogue, DamagedCatalogueIsRefusedWithoutHarm)
 {
     const std::vector<std::pair<QByteArray, QByteArray>> entries = {{"Open", "Ouvrir"}};

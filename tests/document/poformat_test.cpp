@@ -101,7 +101,8 @@ TEST(PoFormat, RefusesWhatGettextRefusesWithFileAndLine)
         {Header + "msgid \"a\"\nmsgstr \"b\"\nmsgid \"c\"\n", "fr.po:8: missing 'msgstr' section"},
         {Header + "msgid \"a\nmsgstr \"b\"\n", "fr.po:7: end-of-line within string"},
         {Header + "msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"a\"\nmsgstr \"c\"\n",
-         "fr.po:9: duplicate message definition"},
+         "fr.po:9: duplicate message definition...\nfr.po:7: ...this is the location of the first "
+         "definition"},
         {Header + "msgid \"a\"\nmsgstr \"\xC3(\"\n", "fr.po:7: invalid multibyte sequence"},
         {"msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n",
          "fr.po: the catalogue is in ISO-8859-1; only UTF-8 catalogues can be read"},

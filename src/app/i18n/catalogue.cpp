@@ -82,21 +82,29 @@ std::optional<Catalogue> Catalogue::fromPoFile(const QString &path, QString *err
     QStringDecoder decoder = decoderFor({});
     const QByteArray name = QFile::encodeName(path);
     try {
-        // The parser gives the texts in the file's own charset, which its header names.
+        // The texts come in the file's own charset, which its header names.
         readPoMessages(
             name.toStdString(), name.toStdString(),
             [&](const std::string &charset) { decoder = decoderFor(charset); },
             [&](const PoMessage &message) {
-                if (message.obsolete || message.fuzzy)
+                if (message.obsolete)
+                    return;
+                if (!message.context && message.msgid.empty()) {
+                    catalogue.readHeader(decode(decoder, message.msgstr));
+                    return;
+                }
+                if (message.fuzzy)
                     return;
                 QStringList references;
                 for (const PoMessage::Reference &reference : message.references)
                     references.append(decode(decoder, reference.file));
+                QStringList forms;
+                for (const std::string_view form : message.forms)
+                    forms.append(decode(decoder, form));
                 catalogue.add(message.context ? decode(decoder, *message.context) : QString(),
-                              references, decode(decoder, message.msgid),
-                              decode(decoder, message.msgstr));
+                              references, decode(decoder, message.msgid), forms, message.plural);
             });
-    } catch (const PoSyntaxError &refused) {
+    } catch (const FileError &refused) {
         // A catalogue with syntax errors is refused as msgfmt would refuse it.
         setError(error, QString::fromUtf8(refused.what()));
         return std::nullopt;
@@ -107,8 +115,8 @@ std::optional<Catalogue> Catalogue::fromPoFile(const QString &path, QString *err
 // The compiled form: a header of 32-bit words (magic 0x950412de in the writer's byte
 // order, revision, count N, offset of the originals' table, offset of the translations'
 // table, hash table size and offset), then two tables of N (length, offset) pairs that
-// point at NUL-terminated strings. An original may be "context\x04msgid"; plural forms are
-// separated by NUL, and the first one is taken.
+// point at NUL-terminated strings. An original may be "context\x04msgid", followed by NUL and
+// the msgid_plural for a plural message, whose translation holds its forms separated by NUL.
 std::optional<Catalogue> Catalogue::fromMoData(const QByteArray &bytes, QString *error)
 {
     const QString invalid = QStringLiteral("not a valid compiled message catalogue");
@@ -160,34 +168,53 @@ std::optional<Catalogue> Catalogue::fromMoData(const QByteArray &bytes, QString 
 
     Catalogue catalogue;
     QStringDecoder decoder = decoderFor(headerCharset(header));
+    catalogue.readHeader(decoder.decode(header));
     for (const auto &[original, translation] : entries) {
         if (original.isEmpty())
             continue;
         QByteArray context;
-        QByteArray msgid =
-            original.left(original.indexOf('\0') < 0 ? original.size() : original.indexOf('\0'));
+        const qsizetype nul = original.indexOf('\0');
+        QByteArray msgid = nul < 0 ? original : original.left(nul);
         if (const qsizetype eot = msgid.indexOf('\x04'); eot >= 0) {
             context = msgid.left(eot);
             msgid = msgid.mid(eot + 1);
         }
-        const qsizetype end = translation.indexOf('\0');
-        const QByteArray first = end < 0 ? translation : translation.left(end);
-        catalogue.add(decoder.decode(context), {}, decoder.decode(msgid), decoder.decode(first));
+        QStringList forms;
+        for (const QByteArray &form : translation.split('\0'))
+            forms.append(decoder.decode(form));
+        catalogue.add(decoder.decode(context), {}, decoder.decode(msgid), forms, nul >= 0);
     }
     return catalogue;
 }
 
-void Catalogue::add(const QString &context, const QStringList &references, const QString &msgid,
-                    const QString &msgstr)
+void Catalogue::readHeader(const QString &header)
 {
-    // The header entry (empty msgid) and untranslated entries translate nothing.
-    if (msgid.isEmpty() || msgstr.isEmpty())
+    const QLatin1String field("Plural-Forms:");
+    for (const QString &line : header.split(QLatin1Char('\n'))) {
+        if (line.startsWith(field))
+            m_pluralForms = line.mid(field.size()).trimmed();
+    }
+}
+
+void Catalogue::add(const QString &context, const QStringList &references, const QString &msgid,
+                    const QStringList &forms, bool plural)
+{
+    // Untranslated entries translate nothing.
+    if (msgid.isEmpty() || forms.isEmpty() || forms.front().isEmpty())
         return;
+    const QString &msgstr = forms.front();
     if (!context.isEmpty())
         m_byIdentifier.insert(context.toLower(), msgstr);
     for (const QString &reference : references)
         m_byIdentifier.insert(reference.toLower(), msgstr);
     m_byMsgid.insert(msgid, msgstr);
+    if (!plural)
+        return;
+    if (!context.isEmpty())
+        m_pluralByIdentifier.insert(context.toLower(), forms);
+    for (const QString &reference : references)
+        m_pluralByIdentifier.insert(reference.toLower(), forms);
+    m_pluralByMsgid.insert(msgid, forms);
 }
 
 QString Catalogue::translate(const QString &identifier, const QString &english) const
@@ -198,6 +225,14 @@ QString Catalogue::translate(const QString &identifier, const QString &english) 
     if (english.isEmpty())
         return english;
     return m_byMsgid.value(english, english);
+}
+
+QStringList Catalogue::translatePlural(const QString &identifier, const QString &english) const
+{
+    if (const auto found = m_pluralByIdentifier.constFind(identifier.toLower());
+        found != m_pluralByIdentifier.constEnd())
+        return *found;
+    return m_pluralByMsgid.value(english);
 }
 
 } // namespace mhs
