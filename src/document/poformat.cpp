@@ -50,24 +50,6 @@ void checkUtf8Catalogue(const PoReader &reader, const std::string &name)
     }
 }
 
-PoEntry entryOf(const PoMessage &message)
-{
-    PoEntry entry;
-    if (message.context)
-        entry.context = std::string(*message.context);
-    entry.msgid = message.msgid;
-    entry.msgstr = message.msgstr;
-    entry.plural = message.plural;
-    entry.fuzzy = message.fuzzy;
-    entry.obsolete = message.obsolete;
-    for (const PoMessage::Reference &reference : message.references) {
-        if (const std::optional<std::size_t> number =
-                guitextReference(reference.file, reference.line))
-            entry.references.push_back(*number);
-    }
-    return entry;
-}
-
 } // namespace
 
 std::optional<std::size_t> guitextReference(std::string_view file, std::size_t line)
@@ -89,6 +71,25 @@ std::optional<std::size_t> guitextReference(std::string_view file, std::size_t l
     if (digits.empty() || ec != std::errc() || ptr != end)
         return std::nullopt;
     return number;
+}
+
+void setPoEntry(PoEntry &entry, const PoMessage &message)
+{
+    if (message.context)
+        entry.context.emplace().assign(*message.context);
+    else
+        entry.context.reset();
+    entry.msgid.assign(message.msgid);
+    entry.msgstr.assign(message.msgstr);
+    entry.plural = message.plural;
+    entry.fuzzy = message.fuzzy;
+    entry.obsolete = message.obsolete;
+    entry.references.clear();
+    for (const PoMessage::Reference &reference : message.references) {
+        if (const std::optional<std::size_t> number =
+                guitextReference(reference.file, reference.line))
+            entry.references.push_back(*number);
+    }
 }
 
 void readPoMessages(const std::string &path, const std::string &name,
@@ -121,16 +122,17 @@ void readUtf8PoMessages(std::string_view bytes, const std::string &name,
 std::vector<PoEntry> readPoFile(const std::string &path)
 {
     std::vector<PoEntry> entries;
-    readUtf8PoMessages(path,
-                       [&](const PoMessage &message) { entries.push_back(entryOf(message)); });
+    readUtf8PoMessages(
+        path, [&](const PoMessage &message) { setPoEntry(entries.emplace_back(), message); });
     return entries;
 }
 
 std::vector<PoEntry> readPo(std::string_view bytes, const std::string &name)
 {
     std::vector<PoEntry> entries;
-    readUtf8PoMessages(bytes, name,
-                       [&](const PoMessage &message) { entries.push_back(entryOf(message)); });
+    readUtf8PoMessages(bytes, name, [&](const PoMessage &message) {
+        setPoEntry(entries.emplace_back(), message);
+    });
     return entries;
 }
 

@@ -91,6 +91,9 @@ void readUtf8PoMessages(const std::string &path,
 void readUtf8PoMessages(std::string_view bytes, const std::string &name,
                         const std::function<void(const PoMessage &)> &message);
 
+// The entry that a message gives, its strings' storage reused.
+void setPoEntry(PoEntry &entry, const PoMessage &message);
+
 // The entries of a catalogue, header and obsolete entries included (an obsolete entry keeps
 // its msgctxt), in the file's order. The file is read as readWholeFile reads it: a regular
 // file only, its name the bytes given. Throws FileError when the file cannot be read and

@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <functional>
+#include <limits>
 
 namespace mhs {
 
@@ -82,37 +84,212 @@ std::optional<std::size_t> contextString(const std::optional<std::string> &conte
 }
 
 // What the entries give each string: a plain entry's translation, and one of an entry with
-// the string's own context, which comes first. The first entry of each kind wins.
+// the string's own context, which comes first. The first entry of each kind wins. The texts
+// given are kept here, once each, so that the entries need not be.
 struct Given
 {
     // Claimed by an entry with its context: an empty text keeps the string as it is.
-    static inline const std::string Kept;
+    static constexpr std::uint32_t Kept = std::numeric_limits<std::uint32_t>::max();
+    static constexpr std::uint32_t None = 0;
 
-    std::vector<const std::string *> plain;
-    std::vector<const std::string *> own;
+    StringTable texts; // text k is given as k + 1
+    std::vector<std::uint32_t> plain;
+    std::vector<std::uint32_t> own;
     std::vector<bool> conflicting;
     std::vector<std::size_t> conflicts;
+    std::uint32_t current = None; // the text of the entry being applied, once kept
 
-    explicit Given(std::size_t count)
-        : plain(count, nullptr), own(count, nullptr), conflicting(count)
+    explicit Given(std::size_t count) : plain(count, None), own(count, None), conflicting(count) {}
+    std::string_view text(std::uint32_t given) const
     {
+        return given == Kept ? std::string_view() : texts[given - 1];
     }
-    void give(std::vector<const std::string *> &kind, std::size_t target, const std::string &text)
+    void give(std::vector<std::uint32_t> &kind, std::size_t target, std::string_view text,
+              bool kept)
     {
-        if (!kind[target]) {
-            kind[target] = &text;
-        } else if (*kind[target] != text && !conflicting[target]) {
+        if (kind[target] == None) {
+            if (kept) {
+                kind[target] = Kept;
+                return;
+            }
+            if (current == None) {
+                texts.append(text);
+                current = static_cast<std::uint32_t>(texts.size());
+            }
+            kind[target] = current;
+        } else if (this->text(kind[target]) != text && !conflicting[target]) {
             conflicting[target] = true;
             conflicts.push_back(target);
         }
     }
     // The translation of string i, or nothing.
-    const std::string *of(std::size_t i) const
+    std::optional<std::string_view> of(std::size_t i) const
     {
-        if (own[i])
-            return own[i] == &Kept ? nullptr : own[i];
-        return plain[i];
+        if (own[i] != None) {
+            if (own[i] == Kept)
+                return std::nullopt;
+            return text(own[i]);
+        }
+        if (plain[i] != None)
+            return text(plain[i]);
+        return std::nullopt;
     }
+};
+
+// The import, an entry at a time, so that a catalogue read a piece at a time is never kept
+// whole.
+class Importer
+{
+public:
+    Importer(const StringTable &source, const TranslationImportOptions &options)
+        : m_source(source), m_options(options),
+          m_lookAlikes(options.sourceCodePage == RussianCodePage),
+          m_drawn(m_lookAlikes ? drawnTexts(source) : StringTable()),
+          m_compared(m_lookAlikes ? m_drawn : source), m_index(m_compared),
+          m_given(source.size())
+    {
+    }
+
+    void add(const PoEntry &entry)
+    {
+        TranslationImportCounts &counts = m_result.counts;
+        if (entry.isHeader())
+            return;
+        // A context "guitext:N" names its string wherever the entry is: msgmerge makes such
+        // entries obsolete (no template has their context), and a tool may drop references.
+        const std::optional<std::size_t> named = contextString(entry.context);
+        if (entry.obsolete && !named)
+            return;
+        if (entry.plural) {
+            ++counts.plural;
+            return;
+        }
+        // The empty text has nothing to translate: whatever an entry says of it (msgmerge
+        // may have matched the header to it) is passed over.
+        if (entry.msgid.empty()) {
+            if (!entry.msgstr.empty())
+                ++counts.emptySource;
+            return;
+        }
+        const bool translated = !entry.msgstr.empty();
+        if (translated && entry.fuzzy)
+            ++counts.fuzzy;
+        const bool applies = translated && (!entry.fuzzy || m_options.applyFuzzy);
+        // An entry without a translation changes nothing, except that one with a string's
+        // own context keeps that string from the plain entry, as gettext would.
+        if (!applies && !named)
+            return;
+
+        std::vector<std::size_t> &targets = m_targets;
+        targets.clear();
+        if (m_lookAlikes)
+            m_drawnMsgid = russianLookAlikesAsAscii(entry.msgid);
+        const std::string &msgid = m_lookAlikes ? m_drawnMsgid : entry.msgid;
+        const bool referencesHold =
+            !entry.references.empty() &&
+            std::all_of(entry.references.begin(), entry.references.end(), [&](std::size_t number) {
+                return holdsText(m_compared, number, msgid);
+            });
+        if (named) {
+            // Its own string and those of its references while they hold its text; never
+            // found by the text alone, which would spread a one-off translation.
+            if (holdsText(m_compared, *named, msgid))
+                targets.push_back(*named);
+            if (referencesHold)
+                targets.insert(targets.end(), entry.references.begin(), entry.references.end());
+            if (targets.empty()) {
+                ++counts.stale;
+                return;
+            }
+        } else if (referencesHold) {
+            targets = entry.references;
+        } else {
+            // The source changed since the template: the text, wherever it is now.
+            for (std::size_t i = m_index.find(msgid); i != NoNextString; i = m_index.next(i))
+                targets.push_back(i);
+            if (targets.empty()) {
+                ++counts.stale;
+                return;
+            }
+            ++counts.moved;
+        }
+        m_given.current = Given::None;
+        for (const std::size_t target : targets) {
+            if (named)
+                m_given.give(m_given.own, target, applies ? entry.msgstr : std::string(), !applies);
+            else
+                m_given.give(m_given.plain, target, entry.msgstr, false);
+        }
+    }
+
+    TranslationImport finish(const StringTable *onto)
+    {
+        TranslationImport result = std::move(m_result);
+        TranslationImportCounts &counts = result.counts;
+        const StringTable &source = m_source;
+        const Given &given = m_given;
+        result.conflictStrings = std::move(m_given.conflicts);
+        std::sort(result.conflictStrings.begin(), result.conflictStrings.end());
+        counts.conflicts = result.conflictStrings.size();
+
+        // Each string is copied once: its translation, else the text it starts from.
+        const StringTable &base = onto ? *onto : source;
+        result.texts.reserve(std::max(base.size(), source.size()), 0);
+        for (std::size_t i = 0; i < std::max(base.size(), source.size()); ++i) {
+            const std::optional<std::string_view> translation =
+                i < source.size() ? given.of(i) : std::nullopt;
+            if (translation)
+                result.texts.append(*translation);
+            else
+                result.texts.append(i < base.size() ? base[i] : source[i]);
+        }
+        std::optional<StringCodec> codec;
+        if (m_options.codePage && !isUtf8CodePage(*m_options.codePage))
+            codec.emplace(*m_options.codePage);
+        TranslationCheckOptions checkOptions;
+        checkOptions.textCodePage = m_options.codePage.value_or(0);
+        const TranslationChecks checks(checkOptions);
+        for (std::size_t i = 0; i < source.size(); ++i) {
+            if (!given.of(i))
+                continue;
+            ++counts.translated;
+            // What the code page cannot hold does not come back from it unchanged, or as the
+            // game draws it (a Latin letter typed for a Russian look-alike comes back as that).
+            const std::string_view text = result.texts[i];
+            if (codec && !codec->sameToGame(codec->decode(codec->encode(text)), text))
+                result.unencodableStrings.push_back(i);
+            // The editor's own placeholder check: a wrong printf directive can crash the game.
+            if (checks.check(result.texts[i], source[i]).has(TranslationProblem::Placeholders))
+                result.placeholderStrings.push_back(i);
+        }
+        counts.untranslated = source.size() - counts.translated;
+        counts.unencodable = result.unencodableStrings.size();
+        counts.placeholders = result.placeholderStrings.size();
+        return result;
+    }
+
+private:
+    // Under the Russian encoding the source is compared as the game draws it, with its
+    // look-alike letters as the Latin letters they save as, and so is each msgid.
+    static StringTable drawnTexts(const StringTable &source)
+    {
+        StringTable drawn;
+        drawn.reserve(source.size(), 0);
+        for (std::size_t i = 0; i < source.size(); ++i)
+            drawn.append(russianLookAlikesAsAscii(source[i]));
+        return drawn;
+    }
+
+    const StringTable &m_source;
+    const TranslationImportOptions &m_options;
+    const bool m_lookAlikes;
+    const StringTable m_drawn;
+    const StringTable &m_compared;
+    const TextIndex m_index;
+    std::string m_drawnMsgid;
+    Given m_given;
+    TranslationImport m_result;
+    std::vector<std::size_t> m_targets;
 };
 
 } // namespace
@@ -120,126 +297,10 @@ struct Given
 TranslationImport applyTranslation(const StringTable &source, const std::vector<PoEntry> &entries,
                                    const TranslationImportOptions &options, const StringTable *onto)
 {
-    TranslationImport result;
-    TranslationImportCounts &counts = result.counts;
-    // Under the Russian encoding the source is compared as the game draws it, with its
-    // look-alike letters as the Latin letters they save as, and so is each msgid.
-    const bool lookAlikes = options.sourceCodePage == RussianCodePage;
-    StringTable drawn;
-    if (lookAlikes) {
-        drawn.reserve(source.size(), 0);
-        for (std::size_t i = 0; i < source.size(); ++i)
-            drawn.append(russianLookAlikesAsAscii(source[i]));
-    }
-    const StringTable &compared = lookAlikes ? drawn : source;
-    const TextIndex index(compared);
-    Given given(source.size());
-    std::vector<std::size_t> targets;
-    std::string drawnMsgid;
-
-    for (const PoEntry &entry : entries) {
-        if (entry.isHeader())
-            continue;
-        // A context "guitext:N" names its string wherever the entry is: msgmerge makes such
-        // entries obsolete (no template has their context), and a tool may drop references.
-        const std::optional<std::size_t> named = contextString(entry.context);
-        if (entry.obsolete && !named)
-            continue;
-        if (entry.plural) {
-            ++counts.plural;
-            continue;
-        }
-        // The empty text has nothing to translate: whatever an entry says of it (msgmerge
-        // may have matched the header to it) is passed over.
-        if (entry.msgid.empty()) {
-            if (!entry.msgstr.empty())
-                ++counts.emptySource;
-            continue;
-        }
-        const bool translated = !entry.msgstr.empty();
-        if (translated && entry.fuzzy)
-            ++counts.fuzzy;
-        const bool applies = translated && (!entry.fuzzy || options.applyFuzzy);
-        // An entry without a translation changes nothing, except that one with a string's
-        // own context keeps that string from the plain entry, as gettext would.
-        if (!applies && !named)
-            continue;
-
-        targets.clear();
-        if (lookAlikes)
-            drawnMsgid = russianLookAlikesAsAscii(entry.msgid);
-        const std::string &msgid = lookAlikes ? drawnMsgid : entry.msgid;
-        const bool referencesHold =
-            !entry.references.empty() &&
-            std::all_of(entry.references.begin(), entry.references.end(),
-                        [&](std::size_t number) { return holdsText(compared, number, msgid); });
-        if (named) {
-            // Its own string and those of its references while they hold its text; never
-            // found by the text alone, which would spread a one-off translation.
-            if (holdsText(compared, *named, msgid))
-                targets.push_back(*named);
-            if (referencesHold)
-                targets.insert(targets.end(), entry.references.begin(), entry.references.end());
-            if (targets.empty()) {
-                ++counts.stale;
-                continue;
-            }
-        } else if (referencesHold) {
-            targets = entry.references;
-        } else {
-            // The source changed since the template: the text, wherever it is now.
-            for (std::size_t i = index.find(msgid); i != NoNextString; i = index.next(i))
-                targets.push_back(i);
-            if (targets.empty()) {
-                ++counts.stale;
-                continue;
-            }
-            ++counts.moved;
-        }
-        for (const std::size_t target : targets) {
-            if (named)
-                given.give(given.own, target, applies ? entry.msgstr : Given::Kept);
-            else
-                given.give(given.plain, target, entry.msgstr);
-        }
-    }
-    result.conflictStrings = std::move(given.conflicts);
-    std::sort(result.conflictStrings.begin(), result.conflictStrings.end());
-    counts.conflicts = result.conflictStrings.size();
-
-    // Each string is copied once: its translation, else the text it starts from.
-    const StringTable &base = onto ? *onto : source;
-    result.texts.reserve(std::max(base.size(), source.size()), 0);
-    for (std::size_t i = 0; i < std::max(base.size(), source.size()); ++i) {
-        const std::string *translation = i < source.size() ? given.of(i) : nullptr;
-        if (translation)
-            result.texts.append(*translation);
-        else
-            result.texts.append(i < base.size() ? base[i] : source[i]);
-    }
-    std::optional<StringCodec> codec;
-    if (options.codePage && !isUtf8CodePage(*options.codePage))
-        codec.emplace(*options.codePage);
-    TranslationCheckOptions checkOptions;
-    checkOptions.textCodePage = options.codePage.value_or(0);
-    const TranslationChecks checks(checkOptions);
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        if (!given.of(i))
-            continue;
-        ++counts.translated;
-        // What the code page cannot hold does not come back from it unchanged, or as the
-        // game draws it (a Latin letter typed for a Russian look-alike comes back as that).
-        const std::string_view text = result.texts[i];
-        if (codec && !codec->sameToGame(codec->decode(codec->encode(text)), text))
-            result.unencodableStrings.push_back(i);
-        // The editor's own placeholder check: a wrong printf directive can crash the game.
-        if (checks.check(result.texts[i], source[i]).has(TranslationProblem::Placeholders))
-            result.placeholderStrings.push_back(i);
-    }
-    counts.untranslated = source.size() - counts.translated;
-    counts.unencodable = result.unencodableStrings.size();
-    counts.placeholders = result.placeholderStrings.size();
-    return result;
+    Importer importer(source, options);
+    for (const PoEntry &entry : entries)
+        importer.add(entry);
+    return importer.finish(onto);
 }
 
 TranslationImport importTranslationFile(const StringTable &source, const std::string &poPath,
@@ -248,7 +309,15 @@ TranslationImport importTranslationFile(const StringTable &source, const std::st
 {
     if (options.codePage && !isCodePageSupported(*options.codePage))
         throw UnsupportedCodePageError(*options.codePage);
-    return applyTranslation(source, readPoFile(poPath), options, onto);
+    // The catalogue is read a piece at a time and applied an entry at a time; a refusal
+    // met on the way leaves nothing applied.
+    Importer importer(source, options);
+    PoEntry entry;
+    readUtf8PoMessages(poPath, [&](const PoMessage &message) {
+        setPoEntry(entry, message);
+        importer.add(entry);
+    });
+    return importer.finish(onto);
 }
 
 std::string languageForPoPath(std::string_view path)
