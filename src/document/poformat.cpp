@@ -20,15 +20,6 @@ namespace mhs {
 
 namespace {
 
-std::string_view trimmed(std::string_view text)
-{
-    constexpr std::string_view blanks = " \t\r\n\f\v";
-    const std::size_t start = text.find_first_not_of(blanks);
-    if (start == std::string_view::npos)
-        return {};
-    return text.substr(start, text.find_last_not_of(blanks) - start + 1);
-}
-
 // The import's rules beyond gettext's, once the whole catalogue has been read: the cells take
 // UTF-8 only.
 void checkUtf8Catalogue(const PoReader &reader, const std::string &name)
@@ -55,7 +46,7 @@ void checkUtf8Catalogue(const PoReader &reader, const std::string &name)
 std::optional<std::size_t> guitextReference(std::string_view file, std::size_t line)
 {
     constexpr std::string_view prefix = "guitext";
-    file = trimmed(file);
+    file = poTrimmed(file);
     if (line != static_cast<std::size_t>(-1)) {
         if (file == prefix)
             return line;
@@ -64,7 +55,7 @@ std::optional<std::size_t> guitextReference(std::string_view file, std::size_t l
     if (file.size() <= prefix.size() + 1 || file.substr(0, prefix.size()) != prefix ||
         file[prefix.size()] != ':')
         return std::nullopt;
-    const std::string_view digits = trimmed(file.substr(prefix.size() + 1));
+    const std::string_view digits = poTrimmed(file.substr(prefix.size() + 1));
     std::size_t number = 0;
     const char *end = digits.data() + digits.size();
     const auto [ptr, ec] = std::from_chars(digits.data(), end, number);

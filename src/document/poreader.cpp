@@ -25,7 +25,7 @@
 #include <climits>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
+#include <memory>
 
 namespace mhs {
 
@@ -102,15 +102,6 @@ std::string upper(std::string_view text)
     return result;
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    constexpr std::string_view blanks = " \t\r\n\f\v";
-    const std::size_t start = text.find_first_not_of(blanks);
-    if (start == std::string_view::npos)
-        return {};
-    return text.substr(start, text.find_last_not_of(blanks) - start + 1);
-}
-
 // The decoding that gettext's lexer applies after a header with this text: the charset is
 // what follows the first "charset=" up to a blank or line end, compared without case.
 Decoding decodingFor(std::string_view header)
@@ -148,7 +139,7 @@ std::string contentTypeCharset(std::string_view header)
             if (at == std::string_view::npos)
                 return {};
             value = value.substr(at + 8);
-            return upper(trimmed(value.substr(0, value.find_first_of("; \t"))));
+            return upper(poTrimmed(value.substr(0, value.find_first_of("; \t"))));
         }
         start = end + 1;
     }
@@ -188,7 +179,92 @@ struct Span
     std::size_t length = 0;
 };
 
+// The keys of the entries read so far, each with the line of its msgstr: their bytes one
+// after another in large blocks, found through a table of open slots. A node-based map spent
+// half the time of reading a catalogue of a million entries in allocating, hashing into
+// scattered nodes and freeing them.
+class KeySet
+{
+public:
+    // The line stored with an equal key, or nothing after storing this one with `line`.
+    std::optional<std::size_t> insert(std::string_view key, std::size_t line)
+    {
+        const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>()(key));
+        if (2 * (m_keys.size() + 1) > m_slots.size())
+            grow();
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t at = hash & mask;
+        // A slot holds the key's hash beside its number: only an equal hash fetches a key.
+        for (; m_slots[at] != 0; at = (at + 1) & mask) {
+            if (static_cast<std::uint32_t>(m_slots[at] >> 32) != hash)
+                continue;
+            const Key &known = m_keys[static_cast<std::uint32_t>(m_slots[at]) - 1];
+            if (known.length == key.size() && std::memcmp(known.bytes, key.data(), key.size()) == 0)
+                return known.line;
+        }
+        m_keys.push_back({store(key), key.size(), line});
+        m_slots[at] = std::uint64_t(hash) << 32 | m_keys.size();
+        return std::nullopt;
+    }
+
+private:
+    struct Key
+    {
+        const char *bytes;
+        std::size_t length;
+        std::size_t line;
+    };
+    static constexpr std::size_t BlockSize = std::size_t(1) << 20;
+
+    const char *store(std::string_view key)
+    {
+        if (key.size() > BlockSize / 4) {
+            m_large.push_back(std::make_unique<char[]>(key.size()));
+            std::memcpy(m_large.back().get(), key.data(), key.size());
+            return m_large.back().get();
+        }
+        if (m_blocks.empty() || m_used + key.size() > BlockSize) {
+            m_blocks.push_back(std::make_unique<char[]>(BlockSize));
+            m_used = 0;
+        }
+        char *at = m_blocks.back().get() + m_used;
+        std::memcpy(at, key.data(), key.size());
+        m_used += key.size();
+        return at;
+    }
+
+    void grow()
+    {
+        std::vector<std::uint64_t> slots(std::max<std::size_t>(1024, 2 * m_slots.size()), 0);
+        const std::size_t mask = slots.size() - 1;
+        for (const std::uint64_t slot : m_slots) {
+            if (slot == 0)
+                continue;
+            std::size_t at = (slot >> 32) & mask;
+            while (slots[at] != 0)
+                at = (at + 1) & mask;
+            slots[at] = slot;
+        }
+        m_slots = std::move(slots);
+    }
+
+    std::vector<Key> m_keys;
+    std::vector<std::uint64_t> m_slots;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::vector<std::unique_ptr<char[]>> m_large;
+    std::size_t m_used = 0;
+};
+
 } // namespace
+
+std::string_view poTrimmed(std::string_view text)
+{
+    constexpr std::string_view blanks = " \t\r\n\f\v";
+    const std::size_t start = text.find_first_not_of(blanks);
+    if (start == std::string_view::npos)
+        return {};
+    return text.substr(start, text.find_last_not_of(blanks) - start + 1);
+}
 
 struct PoReader::Impl
 {
@@ -271,7 +347,8 @@ struct PoReader::Impl
 
     // The keys seen (context, EOT, msgid; the msgid alone without a context) with the line
     // of their msgstr, for the duplicates.
-    std::unordered_map<std::string, std::size_t> keys;
+    KeySet keys;
+    std::string key;
 
     std::string charset;
     bool checkingUtf8 = true;
@@ -631,7 +708,7 @@ struct PoReader::Impl
                     startLineStart, static_cast<std::size_t>((stop ? stop : end) - startLineStart));
                 // The message is a C string too.
                 text = text.substr(0, text.find('\0'));
-                fail(startLine, "'" + std::string(trimmed(text)) +
+                fail(startLine, "'" + std::string(poTrimmed(text)) +
                                     "' directive: the catalogue must hold one domain only");
             }
         } else {
@@ -1192,17 +1269,15 @@ struct PoReader::Impl
                 charsetSink(charset);
         }
 
-        std::string key;
-        key.reserve(context.size() + 1 + msgid.size());
+        key.clear();
         if (hasContext) {
             key = context;
             key.push_back('\x04');
         }
         key.append(msgid);
-        const auto [found, added] = keys.emplace(std::move(key), msgstrLine);
-        if (!added) {
+        if (const std::optional<std::size_t> first = keys.insert(key, msgstrLine)) {
             fail(intro.line, "duplicate message definition...\n" + name + ":" +
-                                 std::to_string(found->second) +
+                                 std::to_string(*first) +
                                  ": ...this is the location of the first definition");
         }
 

@@ -44,4 +44,7 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// The text without the blanks (space, tab, line ends, form feed) at either end.
+std::string_view poTrimmed(std::string_view text);
+
 } // namespace mhs
