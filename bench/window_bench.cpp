@@ -71,6 +71,11 @@ public:
     {
         return LossySaveAnswer::Cancel;
     }
+    DiskChangeAnswer askDiskChange(QWidget *, const DiskChangeQuestion &) override
+    {
+        return DiskChangeAnswer::Cancel;
+    }
+    void chooseRecoveryCopies(mhs::RecoveryListDialog &) override {}
 };
 
 // Notes when the grid's viewport has been painted.

@@ -10,6 +10,7 @@ class QWidget;
 
 namespace mhs {
 
+class RecoveryListDialog;
 class TranslationImportDialog;
 
 // Every dialog the main window and its helpers ask goes through here, so that tests can
@@ -23,8 +24,8 @@ public:
     virtual QString openFileName(QWidget *parent, const QString &directory,
                                  const QString &filter) = 0;
     // The chosen file name (an existing file only after the user agreed to replace it),
-    // the dialog starting in `directory`, or on a proposed file name there when it names
-    // one; empty when cancelled.
+    // the dialog starting in `directory`, or at the file it names with that name offered;
+    // empty when cancelled.
     virtual QString saveFileName(QWidget *parent, const QString &directory, const QString &filter,
                                  const QString &defaultSuffix) = 0;
     // The chosen directory; empty when cancelled.
@@ -58,6 +59,22 @@ public:
         QString cancel;
     };
     virtual LossySaveAnswer askLossySave(QWidget *parent, const LossySaveQuestion &question) = 0;
+
+    // The question before a save over a file that changed on disk since it was read, or
+    // that is gone: write it (Overwrite, or Save for a file gone), choose another name, or
+    // write nothing. The captions are given in the interface language.
+    enum class DiskChangeAnswer { Overwrite, SaveAs, Cancel };
+    struct DiskChangeQuestion
+    {
+        QString message;
+        QString overwrite;
+        QString saveAs;
+        QString cancel;
+    };
+    virtual DiskChangeAnswer askDiskChange(QWidget *parent, const DiskChangeQuestion &question) = 0;
+    // Shows the prepared list of recovery copies until the user restores one or closes it;
+    // the choices are read from the dialog.
+    virtual void chooseRecoveryCopies(RecoveryListDialog &dialog) = 0;
 };
 
 } // namespace mhs

@@ -1,11 +1,13 @@
 #include "filecontroller.h"
 
 #include "dialogs.h"
+#include "diskchangebar.h"
 #include "documentfiles.h"
 #include "fileio.h"
 #include "history.h"
 #include "mainwindow.h"
 #include "recentfiles.h"
+#include "recoverylistdialog.h"
 #include "settings.h"
 #include "stringgrid.h"
 #include "stringtablemodel.h"
@@ -13,7 +15,9 @@
 #include "translatorview.h"
 
 #include <QAction>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMenu>
 
 #include <algorithm>
@@ -88,11 +92,14 @@ void FileController::showFileNotes(const FileNotes &notes, const QString &path)
 
 QString FileController::saveDialogDirectory() const
 {
-    // Beside the current file; for an imported translation its proposed name beside the
-    // source; else where Open starts.
+    // Beside the current file; at the file a restored table was a copy of, so that its name
+    // is offered (and the dialog asks before it is replaced); for an imported translation
+    // its proposed name beside the source; else where Open starts.
     const QString current = m_document.filePath();
     if (!current.isEmpty())
         return QFileInfo(current).absolutePath();
+    if (!m_document.restoredFrom().isEmpty())
+        return m_document.restoredFrom();
     const QString proposed = m_document.proposedPath();
     return proposed.isEmpty() ? m_window.openDialogDirectory() : proposed;
 }
@@ -190,6 +197,11 @@ void FileController::saveTo(const QString &path)
             &m_window, m_window.ownText("tstringsform.rssaveunknownkind").arg(path));
         return;
     }
+    // The file read may be another by now: someone else's work is written over only once the
+    // user agrees.
+    if (!m_document.filePath().isEmpty() &&
+        QFileInfo(path).absoluteFilePath() == m_document.filePath() && !confirmSaveOverDiskChange())
+        return;
     // Characters the code page cannot hold are written as "?" only once the user agrees: the
     // first try writes nothing when there are such characters, and lists them.
     SaveResult saved = m_document.saveAs(path, Unencodables::Refuse);
@@ -201,6 +213,71 @@ void FileController::saveTo(const QString &path)
     showFileNotes(saved.notes, path);
     if (isTableKind(saved.kind))
         rememberFile(path);
+}
+
+bool FileController::confirmSaveOverDiskChange()
+{
+    const FileChange change = m_document.diskChange();
+    if (change == FileChange::None)
+        return true;
+    const QString path = m_document.filePath();
+    const bool deleted = change == FileChange::Deleted;
+    const Dialogs::DiskChangeQuestion question{
+        m_window
+            .ownText(deleted ? "tstringsform.rsfiledeletedsave" : "tstringsform.rsfilechangedsave")
+            .arg(path),
+        m_window.ownText(deleted ? "tstringsform.rssaveanew" : "tstringsform.rsoverwrite"),
+        m_window.ownText("tstringsform.rssaveelsewhere"),
+        m_window.ownText("tstringsform.rscancel")};
+    switch (m_window.dialogs().askDiskChange(&m_window, question)) {
+    case Dialogs::DiskChangeAnswer::Overwrite:
+        return true;
+    case Dialogs::DiskChangeAnswer::SaveAs:
+        saveAs();
+        return false;
+    case Dialogs::DiskChangeAnswer::Cancel:
+        return false;
+    }
+    return false;
+}
+
+void FileController::connectDiskChangeBar(DiskChangeBar &bar)
+{
+    m_diskChangeBar = &bar;
+    connect(&m_document, &TableDocument::fileChangedOnDisk, this, &FileController::showDiskChange);
+    connect(&bar, &DiskChangeBar::reloadRequested, this, &FileController::reload);
+    connect(&bar, &DiskChangeBar::keepMineRequested, this, [this] {
+        m_window.runGuarded([this] {
+            m_document.keepOverDiskChange();
+            m_diskChangeBar->hide();
+        });
+    });
+    // A folder that no watch reaches (a network share) is looked at whenever the user comes
+    // back to the editor.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    m_document.checkDisk();
+            });
+}
+
+void FileController::showDiskChange()
+{
+    FileChange change = FileChange::None;
+    try {
+        change = m_document.diskChange();
+    } catch (const FileError &) {
+        // A folder that cannot be looked into tells nothing; the save asks all the same.
+    }
+    if (change == FileChange::None) {
+        m_diskChangeBar->hide();
+        return;
+    }
+    const bool deleted = change == FileChange::Deleted;
+    m_diskChangeBar->showNotice(
+        m_window.ownText(deleted ? "tstringsform.rsfiledeleted" : "tstringsform.rsfilechanged")
+            .arg(m_document.filePath()),
+        !deleted);
 }
 
 void FileController::save()
@@ -252,9 +329,13 @@ bool FileController::mayDiscardChanges()
     m_window.ui().grid->endEdit();
     if (!m_document.isModified())
         return true;
+    return askSaveOrDiscard(m_window.ownText("undounit.rssavechanges"));
+}
+
+bool FileController::askSaveOrDiscard(const QString &question)
+{
     switch (m_window.dialogs().ask(
-        &m_window, QMessageBox::Warning, m_window.ownText("tstringsform.caption"),
-        m_window.ownText("undounit.rssavechanges"),
+        &m_window, QMessageBox::Warning, m_window.ownText("tstringsform.caption"), question,
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel)) {
     case QMessageBox::Save:
         return saveTable();
@@ -266,18 +347,49 @@ bool FileController::mayDiscardChanges()
     }
 }
 
-void FileController::offerRecoveryCopy()
+void FileController::offerRecoveryCopies()
 {
-    if (!m_document.hasRecoveryCopy())
+    // Held while the list is shown, so that a second window starting now lists none of them;
+    // those neither restored nor discarded are let go for a later start.
+    std::vector<RecoveryStore::DeadCopy> copies = m_document.deadRecoveryCopies();
+    if (copies.empty())
         return;
-    const auto answer = m_window.dialogs().ask(
-        &m_window, QMessageBox::Question, m_window.ownText("tstringsform.caption"),
-        m_window.ownText("undounit.rsrecovery"), QMessageBox::Yes | QMessageBox::No);
-    // A box closed without an answer keeps the copy for the next start.
-    if (answer == QMessageBox::No)
-        m_document.discardRecoveryCopy();
-    else if (answer == QMessageBox::Yes && m_document.restoreRecoveryCopy())
+    RecoveryListDialog dialog(&m_window);
+    const auto text = [this](const char *identifier) { return m_window.ownText(identifier); };
+    dialog.setTexts({text("tstringsform.rsrecoverycaption"), text("tstringsform.rsrecoverylist"),
+                     text("tstringsform.rsrecoveryfile"), text("tstringsform.rsrecoverytime"),
+                     text("tstringsform.rsrecoverystrings"), text("tstringsform.rsrecoverynofile"),
+                     text("tstringsform.rsrecoveryrestore"), text("tstringsform.rsrecoverydiscard"),
+                     text("tstringsform.rsrecoverykeep")});
+    std::vector<RecoveryListDialog::Entry> entries;
+    for (const RecoveryStore::DeadCopy &copy : copies)
+        entries.push_back({QFile::decodeName(QByteArray::fromStdString(copy.info().file)),
+                           copy.info().time, copy.info().strings});
+    dialog.setEntries(entries);
+    m_window.dialogs().chooseRecoveryCopies(dialog);
+    for (const std::size_t discarded : dialog.discarded())
+        copies[discarded].discard();
+    if (const std::optional<std::size_t> restored = dialog.restored()) {
+        m_document.restoreRecoveryCopy(std::move(copies[*restored]));
         m_window.showNewTable();
+    }
+}
+
+bool FileController::keepChangesBeforeEnding()
+{
+    m_window.ui().grid->endEdit();
+    if (!m_document.isModified())
+        return true;
+    try {
+        m_document.saveRecoveryCopyNow();
+    } catch (const FileError &error) {
+        return askSaveOrDiscard(
+            m_window.ownText("tstringsform.rschangesnotkept").arg(QString::fromUtf8(error.what())));
+    }
+    m_window.dialogs().showMessage(
+        &m_window,
+        m_window.ownText("tstringsform.rschangeskept").arg(m_document.recoveryCopy().path()));
+    return true;
 }
 
 void FileController::connectRecentMenu()

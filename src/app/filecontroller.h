@@ -11,6 +11,7 @@
 
 namespace mhs {
 
+class DiskChangeBar;
 class MainWindow;
 class RecentFiles;
 class TableDocument;
@@ -18,9 +19,10 @@ struct FileNotes;
 struct SaveResult;
 
 // The window's file commands: New, Open, Save, Save as, Reload, dropped files, File > Open
-// recent, the question before unsaved changes are lost and the offer of a recovery copy.
-// Each asks what it must (through the window's dialogs), then calls the document and shows
-// what the file's read or save said.
+// recent, the question before unsaved changes are lost, the offer of recovery copies, the
+// notice of a change on disk and the question before a save over one. Each asks what it must
+// (through the window's dialogs), then calls the document and shows what the file's read or
+// save said.
 class FileController : public QObject
 {
     Q_OBJECT
@@ -39,7 +41,8 @@ public:
     // Opens `path` (a recent file's code page given in place of the file name's) and shows
     // it; false when it is of no kind that opens or holds no strings. Errors propagate.
     bool open(const QString &path, std::optional<int> codePage = std::nullopt);
-    // Saves under `path`, asking first when the code page cannot hold every character.
+    // Saves under `path`, asking first when the code page cannot hold every character, and
+    // when `path` is the current file and it changed or went on disk since it was read.
     void saveTo(const QString &path);
 
     // True when the table may be replaced or the window closed: it is not modified, or the
@@ -47,7 +50,15 @@ public:
     bool mayDiscardChanges();
     // Saves as Ctrl+S does; true when the table was saved.
     bool saveTable();
-    void offerRecoveryCopy();
+    // The copies of unsaved tables that windows which did not close left behind, listed to
+    // restore one into this window, discard some or keep them for a later start.
+    void offerRecoveryCopies();
+    // Before the program ends on an error: the unsaved changes go into the recovery copy
+    // (and the user hears where), or, where it cannot be written, the user is asked as on
+    // closing. False when the user chose to go on.
+    bool keepChangesBeforeEnding();
+    // The bar that tells of a change on disk, shown and answered here.
+    void connectDiskChangeBar(DiskChangeBar &bar);
 
     // File > Open recent, kept in the settings file `path` (the program's own at first).
     void connectRecentMenu();
@@ -66,6 +77,12 @@ private:
     void showFileNotes(const FileNotes &notes, const QString &path);
     QString notLoadedMessage(const QString &path) const;
     bool confirmLossySave(const SaveResult &refused);
+    // Before a save over the current file: true to write it; false when the user chose
+    // another name (and saved there or not) or nothing.
+    bool confirmSaveOverDiskChange();
+    void showDiskChange();
+    // Save, Discard or Cancel for a modified table; true when it was saved or let go.
+    bool askSaveOrDiscard(const QString &question);
     void rememberFile(const QString &path);
     void fillRecentMenu();
     void writeRecentFiles();
@@ -74,6 +91,7 @@ private:
     TableDocument &m_document;
     std::unique_ptr<RecentFiles> m_recentFiles;
     QString m_recentFilesSettings;
+    DiskChangeBar *m_diskChangeBar = nullptr;
 };
 
 } // namespace mhs

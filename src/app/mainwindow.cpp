@@ -3,6 +3,7 @@
 #include "aboutdialog.h"
 #include "codepagecontrols.h"
 #include "dialogs.h"
+#include "diskchangebar.h"
 #include "elidedlabel.h"
 #include "filecontroller.h"
 #include "findcontroller.h"
@@ -42,6 +43,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdlib>
@@ -470,7 +472,10 @@ void MainWindow::runGuarded(const std::function<void()> &body)
 
 void MainWindow::endProgram()
 {
-    // The user chose to end after an error: no question, and a recovery copy stays.
+    // The user chose to end after an error: the unsaved changes are kept (or the user said
+    // what becomes of them) before the window closes without a question.
+    if (!m_files->keepChangesBeforeEnding())
+        return;
     m_ending = true;
     close();
     Q_EMIT quitRequested(EXIT_FAILURE);
@@ -526,7 +531,7 @@ void MainWindow::startUp()
             m_document->openReference(reference);
         if (!loaded)
             model()->refreshNumbers();
-        m_files->offerRecoveryCopy();
+        m_files->offerRecoveryCopies();
         activateWindow();
         m_ui.grid->setFocus();
     });
@@ -571,7 +576,16 @@ void MainWindow::createGrid()
     titleFont.setPixelSize(19);
     m_ui.grid->horizontalHeader()->setFont(titleFont);
     m_ui.grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    setCentralWidget(m_ui.grid);
+    // The notice of a change on disk sits above the grid, hidden until there is one.
+    auto *centre = new QWidget(this);
+    auto *column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_ui.diskChangeBar = new DiskChangeBar(centre);
+    column->addWidget(m_ui.diskChangeBar);
+    column->addWidget(m_ui.grid, 1);
+    setCentralWidget(centre);
+    m_files->connectDiskChangeBar(*m_ui.diskChangeBar);
 
     connect(m_ui.grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &MainWindow::onCurrentChanged);
@@ -727,6 +741,9 @@ void MainWindow::connectDocument()
     connect(m_document, &TableDocument::codePageChanged, m_codePages,
             &CodePageControls::showCodePage);
     connect(m_document, &TableDocument::referenceChanged, this, &MainWindow::showReference);
+    connect(m_document, &TableDocument::recoveryCopyFailed, this, [this](const QString &message) {
+        showStatus(ownText("tstringsform.rsrecoveryfailed").arg(message));
+    });
     connect(m_document->history(), &QUndoStack::indexChanged, this, &MainWindow::updateUndoActions);
     updateTitle();
 }
@@ -750,9 +767,14 @@ void MainWindow::showNewTable()
 
 void MainWindow::showFile()
 {
+    // A restored table has no file until it is saved; the one it was a copy of is named.
     const QString path = m_document->filePath();
-    m_ui.filePanel->setText(path);
-    m_ui.filePanel->setToolTip(path);
+    const QString restored = m_document->restoredFrom();
+    const QString shown = path.isEmpty() && !restored.isEmpty()
+                              ? ownText("tstringsform.rsrestoredfrom").arg(restored)
+                              : path;
+    m_ui.filePanel->setText(shown);
+    m_ui.filePanel->setToolTip(shown);
     updateTitle();
     showReadCodePage();
 }
@@ -761,6 +783,9 @@ void MainWindow::updateTitle()
 {
     // The name only: the status bar shows the whole path.
     QString name = QFileInfo(currentFile()).fileName();
+    if (name.isEmpty() && !m_document->restoredFrom().isEmpty())
+        name = ownText("tstringsform.rsrestoredtitle")
+                   .arg(QFileInfo(m_document->restoredFrom()).fileName());
     if (name.isEmpty())
         name = ownText("tstringsform.rsuntitled");
     setWindowTitle(name + QStringLiteral("[*] \u2014 ") + ownText("tstringsform.caption"));

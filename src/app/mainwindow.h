@@ -22,6 +22,7 @@ namespace mhs {
 class AboutDialog;
 class CodePageControls;
 class Dialogs;
+class DiskChangeBar;
 class ElidedLabel;
 class FileController;
 class FindController;
@@ -76,12 +77,13 @@ struct MainWindowUi
     QToolButton *FindButton = nullptr;
     QToolButton *FontButton = nullptr;
 
-    QSpinBox *codePageSpinEdit = nullptr;  // CodePageSpinEdit
-    QComboBox *codePageComboBox = nullptr; // CodePageComboBox
-    StringGrid *grid = nullptr;            // StringGrid
-    ElidedLabel *filePanel = nullptr;      // FilePanel, status panel 0
-    QLabel *numberPanel = nullptr;         // NumberPanel, status panel 1
-    ElidedLabel *codePagePanel = nullptr;  // CodePagePanel: the code page of the last read
+    QSpinBox *codePageSpinEdit = nullptr;   // CodePageSpinEdit
+    QComboBox *codePageComboBox = nullptr;  // CodePageComboBox
+    StringGrid *grid = nullptr;             // StringGrid
+    DiskChangeBar *diskChangeBar = nullptr; // above the grid: the file changed on disk
+    ElidedLabel *filePanel = nullptr;       // FilePanel, status panel 0
+    QLabel *numberPanel = nullptr;          // NumberPanel, status panel 1
+    ElidedLabel *codePagePanel = nullptr;   // CodePagePanel: the code page of the last read
 
     // Translations.
     QAction *ImportTranslationMenuItem = nullptr;

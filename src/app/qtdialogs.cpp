@@ -1,5 +1,6 @@
 #include "qtdialogs.h"
 
+#include "recoverylistdialog.h"
 #include "translationimportdialog.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,11 @@
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace mhs {
 
@@ -18,6 +24,24 @@ QString firstSelected(QFileDialog &dialog)
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);
+}
+
+// A warning with buttons of these captions and roles, the last one Escape's, `preferred`
+// Enter's: the index of the one clicked, the last when the box was closed.
+int askWithButtons(QWidget *parent, const QString &message,
+                   std::initializer_list<std::pair<QString, QMessageBox::ButtonRole>> buttons,
+                   int preferred)
+{
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), message,
+                    QMessageBox::NoButton, parent);
+    std::vector<QPushButton *> added;
+    for (const auto &[caption, role] : buttons)
+        added.push_back(box.addButton(caption, role));
+    box.setDefaultButton(added.at(std::size_t(preferred)));
+    box.setEscapeButton(added.back());
+    box.exec();
+    const auto clicked = std::find(added.begin(), added.end(), box.clickedButton());
+    return clicked == added.end() ? int(added.size()) - 1 : int(clicked - added.begin());
 }
 
 } // namespace
@@ -101,17 +125,41 @@ bool QtDialogs::reviewTranslationImport(TranslationImportDialog &dialog)
 
 Dialogs::LossySaveAnswer QtDialogs::askLossySave(QWidget *parent, const LossySaveQuestion &question)
 {
-    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), question.message,
-                    QMessageBox::NoButton, parent);
-    QPushButton *save = box.addButton(question.saveAnyway, QMessageBox::AcceptRole);
-    QPushButton *show = box.addButton(question.showFirst, QMessageBox::ActionRole);
-    QPushButton *cancel = box.addButton(question.cancel, QMessageBox::RejectRole);
-    box.setDefaultButton(show);
-    box.setEscapeButton(cancel);
-    box.exec();
-    if (box.clickedButton() == save)
+    switch (askWithButtons(parent, question.message,
+                           {{question.saveAnyway, QMessageBox::AcceptRole},
+                            {question.showFirst, QMessageBox::ActionRole},
+                            {question.cancel, QMessageBox::RejectRole}},
+                           1)) {
+    case 0:
         return LossySaveAnswer::SaveAnyway;
-    return box.clickedButton() == show ? LossySaveAnswer::ShowFirst : LossySaveAnswer::Cancel;
+    case 1:
+        return LossySaveAnswer::ShowFirst;
+    default:
+        return LossySaveAnswer::Cancel;
+    }
+}
+
+Dialogs::DiskChangeAnswer QtDialogs::askDiskChange(QWidget *parent,
+                                                   const DiskChangeQuestion &question)
+{
+    // Enter never writes over someone else's work.
+    switch (askWithButtons(parent, question.message,
+                           {{question.overwrite, QMessageBox::DestructiveRole},
+                            {question.saveAs, QMessageBox::AcceptRole},
+                            {question.cancel, QMessageBox::RejectRole}},
+                           1)) {
+    case 0:
+        return DiskChangeAnswer::Overwrite;
+    case 1:
+        return DiskChangeAnswer::SaveAs;
+    default:
+        return DiskChangeAnswer::Cancel;
+    }
+}
+
+void QtDialogs::chooseRecoveryCopies(RecoveryListDialog &dialog)
+{
+    dialog.exec();
 }
 
 } // namespace mhs

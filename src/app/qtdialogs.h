@@ -22,6 +22,8 @@ public:
     void showMessage(QWidget *parent, const QString &message) override;
     bool reviewTranslationImport(TranslationImportDialog &dialog) override;
     LossySaveAnswer askLossySave(QWidget *parent, const LossySaveQuestion &question) override;
+    DiskChangeAnswer askDiskChange(QWidget *parent, const DiskChangeQuestion &question) override;
+    void chooseRecoveryCopies(RecoveryListDialog &dialog) override;
 };
 
 } // namespace mhs

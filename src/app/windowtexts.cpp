@@ -21,8 +21,6 @@ const TextTable::Entry OwnTexts[] = {
     {"undounit.rsreplace", "Replace"},
     {"undounit.rsreplaceall", "Replace all"},
     {"undounit.rssavechanges", "The strings have been changed. Save the changes?"},
-    {"undounit.rsrecovery",
-     "Unsaved changes from a session that did not end were kept. Restore them?"},
     {"undounit.rsrecentgone", "The file \"%1\" is no longer there; it was taken off the list."},
     {"tstringsform.openrecentmenuitem.caption", "Open &recent"},
     {"tstringsform.clearrecentitem.caption", "&Clear list"},
@@ -63,6 +61,42 @@ const TextTable::Entry OwnTexts[] = {
     {"tstringsform.rserrorquit", "Quit"},
     {"tstringsform.rsreplacedinone", "Replaced %1 occurrences in 1 string"},
     {"tstringsform.rsreplacedone", "Replaced 1 occurrence in 1 string"},
+    // The copies of unsaved tables that windows which did not close left behind.
+    {"tstringsform.rsrecoverycaption", "Unsaved strings"},
+    {"tstringsform.rsrecoverylist",
+     "These strings were not saved: the editor that held them ended without closing. Restore "
+     "one to save it, or discard those you no longer want; the others are offered again at "
+     "the next start."},
+    {"tstringsform.rsrecoveryfile", "File"},
+    {"tstringsform.rsrecoverytime", "Kept at"},
+    {"tstringsform.rsrecoverystrings", "Strings"},
+    {"tstringsform.rsrecoverynofile", "(no file)"},
+    {"tstringsform.rsrecoveryrestore", "&Restore"},
+    {"tstringsform.rsrecoverydiscard", "&Discard"},
+    {"tstringsform.rsrecoverykeep", "&Keep for later"},
+    // %1 the file the restored strings were a copy of
+    {"tstringsform.rsrestoredfrom", "Restored from \"%1\", not saved yet"},
+    {"tstringsform.rsrestoredtitle", "%1 (restored)"},
+    // %1 the error
+    {"tstringsform.rsrecoveryfailed", "No recovery copy could be written: %1"},
+    // Before the program ends on an error: %1 the copy's file, or the error.
+    {"tstringsform.rschangeskept",
+     "The unsaved changes were kept in \"%1\"; they are offered when the editor starts again."},
+    {"tstringsform.rschangesnotkept",
+     "The unsaved changes could not be kept for the next start: %1\n\nSave them now?"},
+    // The current file changed on disk: %1 the file.
+    {"tstringsform.rsfilechanged", "\"%1\" was changed on disk by another program."},
+    {"tstringsform.rsfiledeleted",
+     "\"%1\" was deleted on disk; the strings are still here and can be saved anew."},
+    {"tstringsform.rsfilechangedsave",
+     "\"%1\" was changed on disk since it was read. Overwrite it with these strings, or save "
+     "them under another name?"},
+    {"tstringsform.rsfiledeletedsave",
+     "\"%1\" was deleted on disk since it was read. Save these strings there anew?"},
+    {"tstringsform.rsoverwrite", "&Overwrite"},
+    {"tstringsform.rssaveanew", "&Save"},
+    {"tstringsform.rssaveelsewhere", "Save &as\u2026"},
+    {"tstringsform.rscancel", "Cancel"},
     {"tstringsform.rsnotecsvseparator",
      "\"%1\" holds one field per record; it was read with %2 as the separator"},
 };

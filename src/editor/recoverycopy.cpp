@@ -1,13 +1,9 @@
 #include "recoverycopy.h"
 
-#include "datformat.h"
 #include "fileio.h"
 #include "stringtablemodel.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QStringList>
 #include <QTimer>
 
 namespace mhs {
@@ -22,10 +18,19 @@ std::string pathBytes(const QString &path)
     return QFile::encodeName(path).toStdString();
 }
 
+RecoveryInfo infoOf(const RecoveryCopy::Origin &origin)
+{
+    RecoveryInfo info;
+    info.file = pathBytes(origin.file);
+    info.codePage = origin.codePage;
+    info.reference = pathBytes(origin.reference);
+    return info;
+}
+
 } // namespace
 
 RecoveryCopy::RecoveryCopy(const StringTableModel &model, QObject *parent)
-    : QObject(parent), m_model(model)
+    : QObject(parent), m_model(model), m_store(std::make_unique<RecoveryStore>(std::string()))
 {
     const auto changed = [this] { ++m_changes; };
     connect(&model, &QAbstractItemModel::dataChanged, this, changed);
@@ -41,21 +46,20 @@ RecoveryCopy::~RecoveryCopy()
         m_writing.wait();
 }
 
-QString RecoveryCopy::dataPath() const
+void RecoveryCopy::setDirectory(const QString &directory)
 {
-    return QDir(m_directory).filePath(QStringLiteral("recovery.dat"));
+    waitUntilWritten();
+    m_store = std::make_unique<RecoveryStore>(pathBytes(directory));
 }
 
-QString RecoveryCopy::infoPath() const
+QString RecoveryCopy::directory() const
 {
-    return QDir(m_directory).filePath(QStringLiteral("recovery.txt"));
+    return QFile::decodeName(QByteArray::fromStdString(m_store->directory()));
 }
 
-void RecoveryCopy::save(const QString &file, int codePage)
+void RecoveryCopy::save(const Origin &origin)
 {
-    const std::size_t count = m_model.table().size();
-    m_info = std::to_string(count) + '\n' + std::to_string(codePage) + '\n' +
-             file.toUtf8().toStdString() + '\n';
+    m_info = infoOf(origin);
     m_pieces.clear();
     m_next = 0;
     m_changesAtStart = m_changes;
@@ -63,6 +67,28 @@ void RecoveryCopy::save(const QString &file, int codePage)
         m_reading = true;
         QTimer::singleShot(0, this, &RecoveryCopy::readSlice);
     }
+}
+
+std::vector<std::string> RecoveryCopy::wholeImage() const
+{
+    const StringTable &texts = m_model.table();
+    std::vector<std::string> pieces(1);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i % SliceStrings == 0 && i > 0)
+            pieces.emplace_back();
+        pieces.back() += texts[i];
+        pieces.back() += '\0';
+    }
+    return pieces;
+}
+
+void RecoveryCopy::saveNow(const Origin &origin)
+{
+    // What a copy under way would write is older than the table now.
+    m_reading = false;
+    if (m_writing.valid())
+        m_writing.wait();
+    m_store->write(infoOf(origin), wholeImage());
 }
 
 bool RecoveryCopy::busy() const
@@ -101,25 +127,20 @@ void RecoveryCopy::finishWriting()
     if (m_writing.valid())
         m_writing.wait();
     m_writing = std::async(std::launch::async, [this, pieces = std::move(m_pieces),
-                                                info = std::move(m_info), directory = m_directory,
-                                                data = pathBytes(dataPath()),
-                                                description = pathBytes(infoPath())] {
+                                                info = std::move(m_info), store = m_store.get()] {
         try {
-            QDir().mkpath(directory);
-            // The data first: a copy counts only once its description is there.
-            AtomicFile image(data);
-            for (const std::string &piece : pieces)
-                image.write(piece);
-            image.commit();
-            writeWholeFile(description, info);
+            store->write(info, pieces);
             QMetaObject::invokeMethod(this, &RecoveryCopy::written, Qt::QueuedConnection);
-        } catch (const FileError &) {
-            // A copy that cannot be written is no reason to stop the editing; the next one
-            // tries again.
+        } catch (const FileError &error) {
+            // A copy that cannot be written is no reason to stop the editing: the window
+            // says so, and the next one tries again.
+            QMetaObject::invokeMethod(
+                this, [this, message = QString::fromUtf8(error.what())] { Q_EMIT failed(message); },
+                Qt::QueuedConnection);
         }
     });
     m_pieces.clear();
-    m_info.clear();
+    m_info = RecoveryInfo();
 }
 
 void RecoveryCopy::waitUntilWritten()
@@ -132,33 +153,17 @@ void RecoveryCopy::waitUntilWritten()
 
 bool RecoveryCopy::exists() const
 {
-    return QFileInfo(dataPath()).isFile() && QFileInfo(infoPath()).isFile();
+    return m_store->exists();
+}
+
+QString RecoveryCopy::path() const
+{
+    return QFile::decodeName(QByteArray::fromStdString(m_store->path()));
 }
 
 std::optional<RecoveredTable> RecoveryCopy::read() const
 {
-    if (!exists())
-        return std::nullopt;
-    try {
-        const std::string info = readWholeFile(pathBytes(infoPath()));
-        const QStringList lines = QString::fromUtf8(info).split(QLatin1Char('\n'));
-        bool countOk = false;
-        bool codePageOk = false;
-        const std::size_t count = lines.value(0).toULongLong(&countOk);
-        RecoveredTable table;
-        table.codePage = lines.value(1).toInt(&codePageOk);
-        table.file = lines.value(2);
-        if (!countOk || !codePageOk)
-            return std::nullopt;
-        const std::string image = readWholeFile(pathBytes(dataPath()));
-        table.texts.reserve(count);
-        forEachDatString(image, [&](std::string_view text) { table.texts.emplace_back(text); });
-        // Empty strings at the end leave no trace in the image but their terminators.
-        table.texts.resize(count);
-        return table;
-    } catch (const FileError &) {
-        return std::nullopt;
-    }
+    return m_store->read();
 }
 
 void RecoveryCopy::remove()
@@ -166,8 +171,23 @@ void RecoveryCopy::remove()
     m_reading = false;
     if (m_writing.valid())
         m_writing.wait();
-    QFile::remove(infoPath());
-    QFile::remove(dataPath());
+    try {
+        m_store->remove();
+    } catch (const FileError &) {
+        // A copy that cannot be removed is offered at the next start, where the user may
+        // discard it.
+    }
+}
+
+std::vector<RecoveryStore::DeadCopy> RecoveryCopy::claimDeadCopies() const
+{
+    return RecoveryStore::claimDeadCopies(m_store->directory());
+}
+
+void RecoveryCopy::adopt(RecoveryStore::DeadCopy copy)
+{
+    waitUntilWritten();
+    m_store->adopt(std::move(copy));
 }
 
 } // namespace mhs

@@ -10,7 +10,9 @@
 #include "translatorview.h"
 #include "undocommands.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -64,7 +66,14 @@ TableDocument::TableDocument(QObject *parent)
         Q_EMIT modifiedChanged(!clean);
     });
     m_recoveryCopy = new RecoveryCopy(*m_model, this);
-    m_recoveryCopy->setDirectory(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    connect(m_recoveryCopy, &RecoveryCopy::failed, this, &TableDocument::recoveryCopyFailed);
+    m_recoveryCopy->setDirectory(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                                 QStringLiteral("/recovery"));
+    // The folder too: a save by rename or a delete and create leaves the file's own watch
+    // behind.
+    m_watcher = new QFileSystemWatcher(this);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &TableDocument::checkDisk);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &TableDocument::checkDisk);
     m_recoveryTimer = new QTimer(this);
     m_recoveryTimer->setInterval(RecoveryInterval);
     connect(m_recoveryTimer, &QTimer::timeout, this, &TableDocument::saveRecoveryCopy);
@@ -91,6 +100,53 @@ FileKind TableDocument::fileKind() const
 bool TableDocument::isModified() const
 {
     return !m_history->isClean();
+}
+
+FileChange TableDocument::diskChange() const
+{
+    if (m_filePath.isEmpty())
+        return FileChange::None;
+    return fileChangeSince(m_readIdentity, fileIdentity(pathBytes(m_filePath)));
+}
+
+void TableDocument::keepOverDiskChange()
+{
+    if (!m_filePath.isEmpty())
+        m_toldIdentity = fileIdentity(pathBytes(m_filePath));
+}
+
+void TableDocument::rememberDiskState(const FileIdentity &identity)
+{
+    m_readIdentity = identity;
+    m_toldIdentity = identity;
+    if (!m_watcher->files().isEmpty())
+        m_watcher->removePaths(m_watcher->files());
+    if (!m_watcher->directories().isEmpty())
+        m_watcher->removePaths(m_watcher->directories());
+    if (m_filePath.isEmpty())
+        return;
+    m_watcher->addPath(QFileInfo(m_filePath).absolutePath());
+    m_watcher->addPath(m_filePath);
+}
+
+void TableDocument::checkDisk()
+{
+    if (m_filePath.isEmpty())
+        return;
+    FileIdentity now;
+    try {
+        now = fileIdentity(pathBytes(m_filePath));
+    } catch (const FileError &) {
+        // A folder that cannot be looked into now tells nothing; the save asks all the same.
+        return;
+    }
+    // A file put back after a delete has a watch of its own again.
+    if (now.exists && !m_watcher->files().contains(m_filePath))
+        m_watcher->addPath(m_filePath);
+    if (now == m_toldIdentity)
+        return;
+    m_toldIdentity = now;
+    Q_EMIT fileChangedOnDisk();
 }
 
 void TableDocument::applyCodePage(int number)
@@ -154,13 +210,17 @@ bool TableDocument::open(const QString &path, std::optional<int> codePage, FileN
         }
     }
     // The whole file is decoded before the table is touched, so a file that cannot be read,
-    // or an empty one, leaves the table as it was.
+    // or an empty one, leaves the table as it was. Its state is taken first: a change while
+    // it is read is then a change since.
+    const FileIdentity identity = fileIdentity(pathBytes(path));
     std::optional<StringTable> loaded = loadFile(pathBytes(path), m_codePage, table(), notes);
     if (!loaded)
         return false;
     replaceTable(std::move(*loaded));
     rememberRead(path);
+    m_restoredFrom.clear();
     setFile(path);
+    rememberDiskState(identity);
     return true;
 }
 
@@ -168,12 +228,15 @@ bool TableDocument::reload(FileNotes *notes)
 {
     // With the number in force: no file-name rule, so that a file can be read again after
     // the user changed the number.
+    const FileIdentity identity = fileIdentity(pathBytes(m_filePath));
     std::optional<StringTable> loaded = loadFile(pathBytes(m_filePath), m_codePage, table(), notes);
     if (!loaded)
         return false;
     replaceTable(std::move(*loaded));
     rememberRead(m_filePath);
+    rememberDiskState(identity);
     Q_EMIT fileChanged(m_filePath);
+    Q_EMIT fileChangedOnDisk();
     return true;
 }
 
@@ -183,7 +246,9 @@ void TableDocument::newTable()
     fresh.setTextTitle(table().textTitle());
     replaceTable(std::move(fresh));
     m_readWith = ReadWith();
+    m_restoredFrom.clear();
     setFile(QString());
+    rememberDiskState({});
 }
 
 SaveResult TableDocument::saveAs(const QString &path, Unencodables unencodables)
@@ -195,9 +260,13 @@ SaveResult TableDocument::saveAs(const QString &path, Unencodables unencodables)
     // leaves the table without a current file so that the next Save asks for a name.
     if (!isTableKind(saved.kind)) {
         setFile(QString());
+        rememberDiskState({});
         return saved;
     }
+    m_restoredFrom.clear();
     setFile(path);
+    rememberDiskState(fileIdentity(pathBytes(m_filePath)));
+    Q_EMIT fileChangedOnDisk();
     m_history->setClean();
     m_recoveryCopy->remove();
     if (hasReference())
@@ -445,11 +514,23 @@ void TableDocument::setRecoveryDirectory(const QString &directory)
     m_recoveryCopy->setDirectory(directory);
 }
 
+RecoveryCopy::Origin TableDocument::recoveryOrigin() const
+{
+    // A restored table not yet saved keeps the name of the file it is a copy of.
+    return {m_filePath.isEmpty() ? m_restoredFrom : m_filePath, m_codePage,
+            hasReference() ? QFileInfo(m_view->referencePath()).absoluteFilePath() : QString()};
+}
+
 void TableDocument::saveRecoveryCopy()
 {
     // Typing is on the history too, and worth keeping as much.
     if (isModified())
-        m_recoveryCopy->save(m_filePath, m_codePage);
+        m_recoveryCopy->save(recoveryOrigin());
+}
+
+void TableDocument::saveRecoveryCopyNow()
+{
+    m_recoveryCopy->saveNow(recoveryOrigin());
 }
 
 bool TableDocument::hasRecoveryCopy() const
@@ -457,22 +538,34 @@ bool TableDocument::hasRecoveryCopy() const
     return m_recoveryCopy->exists();
 }
 
-bool TableDocument::restoreRecoveryCopy()
+std::vector<RecoveryStore::DeadCopy> TableDocument::deadRecoveryCopies() const
 {
-    std::optional<RecoveredTable> recovered = m_recoveryCopy->read();
-    if (!recovered) {
-        m_recoveryCopy->remove();
-        return false;
-    }
-    setCodePage(recovered->codePage);
+    return m_recoveryCopy->claimDeadCopies();
+}
+
+void TableDocument::restoreRecoveryCopy(RecoveryStore::DeadCopy copy)
+{
+    RecoveredTable recovered = copy.read();
+    setCodePage(recovered.info.codePage);
     // Like a load, the copy keeps the column title and clears the number cell.
-    StringTable restored(std::move(recovered->texts));
+    StringTable restored(std::move(recovered.texts));
     restored.setTextTitle(table().textTitle());
     replaceTable(std::move(restored));
-    setFile(recovered->file);
+    // This window's own copy from now on, once the table it replaced has let go of its own:
+    // a crash before the next save leaves it again.
+    m_recoveryCopy->adopt(std::move(copy));
+    m_readWith = ReadWith();
+    // Untitled: the file may have changed or be another game's by now, so the user names
+    // where it goes.
+    m_restoredFrom = QFile::decodeName(QByteArray::fromStdString(recovered.info.file));
+    setFile(QString());
+    rememberDiskState({});
+    const QString reference =
+        QFile::decodeName(QByteArray::fromStdString(recovered.info.reference));
+    if (!reference.isEmpty() && QFileInfo(reference).isFile())
+        openReference(reference);
     // Not saved: the changes are still to be saved, and the copy stays until they are.
     m_history->resetClean();
-    return true;
 }
 
 void TableDocument::discardRecoveryCopy()

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "documentfiles.h"
+#include "fileio.h"
 #include "findreplace.h"
+#include "recoverycopy.h"
+#include "recoverystore.h"
 #include "stringtable.h"
 #include "translationimport.h"
 
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class QFileSystemWatcher;
 class QTimer;
 
 namespace mhs {
@@ -47,6 +51,17 @@ public:
     const QString &filePath() const { return m_filePath; }
     FileKind fileKind() const;
     bool isModified() const;
+
+    // The current file on disk against the state it had when it was last read or saved
+    // (remembered then: device, inode, size, modification time); None without a file.
+    FileChange diskChange() const;
+    // The table stays as it is over a change on disk that fileChangedOnDisk told (Keep
+    // mine): only a further change tells again. A save still asks, the file being another
+    // than the one read.
+    void keepOverDiskChange();
+    // Looks at the current file now, as the watch on it does: fileChangedOnDisk when it is
+    // not as last told. For file systems whose changes no watch sees.
+    void checkDisk();
 
     // The code page in force: the table is read and saved with it. A number the user sets
     // forgets the file whose name set the one before.
@@ -148,14 +163,23 @@ public:
     // A catalogue written from `source` and the table.
     TranslationExport exportTranslation(const QString &path, const StringTable &source) const;
 
-    // The recovery copy: written every few minutes while the table is modified, removed once
-    // it is saved or its changes are let go, and offered at the next start after a crash.
+    // The recovery copy, this document's own among those of other windows: written every few
+    // minutes while the table is modified, removed once it is saved or its changes are let
+    // go, and offered at the next start after a crash.
     void setRecoveryDirectory(const QString &directory);
     void saveRecoveryCopy();
+    // Writes the copy before it returns, for a program about to end; throws FileError.
+    void saveRecoveryCopyNow();
     bool hasRecoveryCopy() const;
-    // Puts the copy's table in place of this one, still to be saved; false (and the copy
-    // removed) when it cannot be read.
-    bool restoreRecoveryCopy();
+    // The copies of windows that ended without removing theirs, claimed for this one to
+    // offer; throws FileError when the folder of copies is unsafe to read.
+    std::vector<RecoveryStore::DeadCopy> deadRecoveryCopies() const;
+    // Puts the copy's table in place of this one, still to be saved, and makes the copy this
+    // document's own. The table has no file until saved under a name the user gives; the
+    // copy's file is restoredFrom(). Throws FileError when the copy cannot be read.
+    void restoreRecoveryCopy(RecoveryStore::DeadCopy copy);
+    // The file a restored table was a copy of, until the table is saved or another is read.
+    const QString &restoredFrom() const { return m_restoredFrom; }
     void discardRecoveryCopy();
     // The periodic copies stop (the window closes).
     void stopRecoveryCopies();
@@ -166,12 +190,19 @@ Q_SIGNALS:
     void codePageChanged(int number);
     // The reference came or went.
     void referenceChanged(bool open);
+    // The current file was changed or deleted on disk (diskChange() says which), or is back
+    // as it was read (None).
+    void fileChangedOnDisk();
+    // A recovery copy could not be written: the error's text.
+    void recoveryCopyFailed(const QString &message);
 
 private:
     void replaceTable(StringTable table);
     void setFile(const QString &path);
     void applyCodePage(int number);
     void rememberRead(const QString &path);
+    void rememberDiskState(const FileIdentity &identity);
+    RecoveryCopy::Origin recoveryOrigin() const;
     void push(class TableCommand *step);
     Matching matchingFor(bool matchCase) const;
 
@@ -187,6 +218,11 @@ private:
     // another.
     QString m_codePageSetBy;
     ReadWith m_readWith;
+    QString m_restoredFrom;
+    // The current file as read or saved last, and as last told.
+    FileIdentity m_readIdentity;
+    FileIdentity m_toldIdentity;
+    QFileSystemWatcher *m_watcher = nullptr;
     QString m_referenceSettingsFile;
 };
 

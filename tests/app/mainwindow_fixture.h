@@ -6,6 +6,7 @@
 #include "findcontroller.h"
 #include "history.h"
 #include "mainwindow.h"
+#include "recoverylistdialog.h"
 #include "stringcodec.h"
 #include "stringgrid.h"
 #include "stringtable.h"
@@ -117,6 +118,31 @@ public:
         lossySaveQuestions.append(question.message);
         return lossySaveAnswer;
     }
+
+    // The questions before a save over a file changed or gone on disk, answered in turn
+    // (Cancel when none is left).
+    QList<DiskChangeQuestion> diskChangeQuestions;
+    QList<DiskChangeAnswer> diskChangeAnswers;
+    DiskChangeAnswer askDiskChange(QWidget *, const DiskChangeQuestion &question) override
+    {
+        diskChangeQuestions.append(question);
+        return diskChangeAnswers.isEmpty() ? DiskChangeAnswer::Cancel
+                                           : diskChangeAnswers.takeFirst();
+    }
+    // Works the list of recovery copies as a user would while it is shown; closed (Keep for
+    // later) when the test leaves it open.
+    std::function<void(RecoveryListDialog &)> chooseRecovery;
+    int recoveryListCount = 0;
+    void chooseRecoveryCopies(RecoveryListDialog &dialog) override
+    {
+        ++recoveryListCount;
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        if (chooseRecovery)
+            chooseRecovery(dialog);
+        if (dialog.isVisible())
+            dialog.reject();
+    }
 };
 
 // A shown main window with fake dialogs, and a temporary directory for its files.
@@ -130,17 +156,23 @@ protected:
     // Creates the window; start() shows it and runs its start-up sequence.
     MainWindow &create(const QStringList &arguments = {})
     {
-        form = std::make_unique<MainWindow>();
-        auto fake = std::make_unique<FakeDialogs>();
-        dialogs = fake.get();
-        form->setDialogs(std::move(fake));
-        form->setArguments(arguments);
+        form = makeWindow(dialogs, arguments);
+        return *form;
+    }
+    // A window with fake dialogs (`fake` set to them) and the test's own folders, not shown.
+    std::unique_ptr<MainWindow> makeWindow(FakeDialogs *&fake, const QStringList &arguments = {})
+    {
+        auto window = std::make_unique<MainWindow>();
+        auto answers = std::make_unique<FakeDialogs>();
+        fake = answers.get();
+        window->setDialogs(std::move(answers));
+        window->setArguments(arguments);
         // No test sees the user's own recovery copy, nor leaves one there.
-        form->document().setRecoveryDirectory(path(QStringLiteral("recovery")));
+        window->document().setRecoveryDirectory(path(QStringLiteral("recovery")));
         // Nor does the list of recent files go into the settings file beside the program,
         // which every test would write at once.
-        form->files().setRecentFilesSettings(path(QStringLiteral("recent.ini")));
-        return *form;
+        window->files().setRecentFilesSettings(path(QStringLiteral("recent.ini")));
+        return window;
     }
     MainWindow &start(const QStringList &arguments = {})
     {
@@ -211,6 +243,34 @@ protected:
         QWidget *popup = QApplication::activePopupWidget();
         ASSERT_NE(popup, nullptr) << "no menu opened";
         QTest::keyClick(popup, entryKey);
+        QCoreApplication::processEvents();
+    }
+    // For tests of two windows at once: shows `window` and makes it the active one, as a
+    // click on it would; types `text` at the end of string `row` and ends the edit with Enter;
+    // presses a key where the window's keyboard is.
+    static void activate(MainWindow &window)
+    {
+        window.show();
+        window.activateWindow();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    static void typeInto(MainWindow &window, int row, const QString &text)
+    {
+        activate(window);
+        window.goToString(row);
+        QLineEdit *editor = window.ui().grid->cellEditor();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    static void pressIn(MainWindow &window, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        activate(window);
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+        QTest::keyClick(target, key, modifiers);
         QCoreApplication::processEvents();
     }
     // Types at the end of the editor's text.

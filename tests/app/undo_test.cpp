@@ -6,6 +6,7 @@
 #include "findreplacedialog.h"
 #include "recentfiles.h"
 #include "recoverycopy.h"
+#include "recoverylistdialog.h"
 #include "stringtextdialog.h"
 
 #include <QAction>
@@ -392,11 +393,14 @@ TEST_F(UndoTest, CommandsThatLoseChangesAskFirstAndDoWhatTheAnswerSays)
             if (answer.saveFails) {
                 ASSERT_TRUE(QDir(folder).removeRecursively());
                 writeFile(QFileInfo(folder).fileName(), "in the way");
+                // The file is gone with its folder: the user says to save it anew there.
+                dialogs->diskChangeAnswers = {Dialogs::DiskChangeAnswer::Overwrite};
             }
             dialogs->answers = {answer.answer};
             command.command(other);
 
             EXPECT_EQ(dialogs->questions.size(), answer.modified ? 1 : 0);
+            EXPECT_EQ(dialogs->diskChangeQuestions.size(), answer.saveFails ? 1 : 0);
             EXPECT_EQ(dialogs->errors.size(), answer.saveFails ? 1 : 0);
             const bool saved = answer.answer == QMessageBox::Save && !answer.saveFails;
             if (!answer.saveFails) {
@@ -463,61 +467,48 @@ TEST_F(UndoTest, TheHistoryDropsItsOldestStepsBeyondItsBudget)
 }
 
 // A window destroyed without closing (a crash) leaves its recovery copy, which the next
-// window offers. Accepted, it brings back the table byte for byte with its file and code
-// page, still to be saved; the copy goes with a save, or when declined.
+// window offers. Restored, it brings back the table byte for byte with its code page, still
+// to be saved; the copy goes with the save. An unmodified table writes no copy; typing not
+// yet ended does.
 TEST_F(UndoTest, TheRecoveryCopyRestoresTheTableAfterACrash)
 {
     const QString file = path(QStringLiteral("strings.dat"));
-    const auto crashWithChanges = [&] {
-        writeFile(QStringLiteral("strings.dat"), std::string("a\0b\0", 4));
-        start({file});
-        form->ui().codePageSpinEdit->setValue(1251);
-        form->document().changeTexts({{0, "a\xFF\x01"}}, QStringLiteral("Import translation"));
-        form->goToString(0);
-        form->ui().InsertItem->trigger();
-        form->ui().InsertItem->trigger();
-        EXPECT_EQ(texts(), (Texts{"a\xFF\x01", "", "", "b"}));
-        form->document().saveRecoveryCopy();
-        form->document().recoveryCopy().waitUntilWritten();
-        EXPECT_TRUE(form->document().recoveryCopy().exists());
-        form.reset(); // no close, no question
-    };
+    writeFile(QStringLiteral("strings.dat"), std::string("a\0b\0", 4));
+    start({file});
+    form->ui().codePageSpinEdit->setValue(1251);
+    form->document().changeTexts({{0, "a\xFF\x01"}}, QStringLiteral("Import translation"));
+    form->goToString(0);
+    form->ui().InsertItem->trigger();
+    form->ui().InsertItem->trigger();
+    EXPECT_EQ(texts(), (Texts{"a\xFF\x01", "", "", "b"}));
+    form->document().saveRecoveryCopy();
+    form->document().recoveryCopy().waitUntilWritten();
+    EXPECT_TRUE(form->document().recoveryCopy().exists());
+    form.reset(); // no close, no question
 
-    crashWithChanges();
     create();
-    dialogs->answers = {QMessageBox::Yes};
+    dialogs->chooseRecovery = [](RecoveryListDialog &dialog) {
+        QTest::mouseClick(dialog.restoreButton(), Qt::LeftButton); // the newest is chosen
+    };
     // The copy holds bytes that code page 1251 cannot hold; the save writes them as asked.
     dialogs->lossySaveAnswer = Dialogs::LossySaveAnswer::SaveAnyway;
     start();
-    EXPECT_EQ(dialogs->questions.size(), 1);
+    EXPECT_EQ(dialogs->recoveryListCount, 1);
     EXPECT_EQ(texts(), (Texts{"a\xFF\x01", "", "", "b"}));
-    EXPECT_EQ(form->currentFile(), file);
     EXPECT_EQ(form->codePage(), 1251);
-    EXPECT_EQ(shownTitle(), QStringLiteral("strings.dat* \u2014 Murkhold String Editor"));
     EXPECT_FALSE(form->ui().ActionUndo->isEnabled());
     EXPECT_TRUE(form->document().recoveryCopy().exists()); // until the changes are saved
+    dialogs->saveAnswer = file;
     press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dialogs->saveDirectory, file);
     EXPECT_FALSE(form->isWindowModified());
-    EXPECT_FALSE(form->document().recoveryCopy().exists());
-    form.reset();
-
-    crashWithChanges();
-    // A box closed without an answer keeps the copy for the next start.
-    start();
-    EXPECT_EQ(dialogs->questions.size(), 1);
-    EXPECT_TRUE(form->document().recoveryCopy().exists());
-    form.reset();
-    create();
-    dialogs->answers = {QMessageBox::No};
-    start();
-    EXPECT_EQ(dialogs->questions.size(), 1);
-    EXPECT_EQ(texts(), Texts(StringTable::DefaultStringCount));
+    EXPECT_EQ(readFile(file), std::string("a?\x01\0\0\0b\0\0", 9));
     EXPECT_FALSE(form->document().recoveryCopy().exists());
     form.reset();
 
     // Nothing to offer now; an unmodified table writes no copy, typing not yet ended does.
     start();
-    EXPECT_TRUE(dialogs->questions.isEmpty());
+    EXPECT_EQ(dialogs->recoveryListCount, 0);
     form->document().saveRecoveryCopy();
     form->document().recoveryCopy().waitUntilWritten();
     EXPECT_FALSE(form->document().recoveryCopy().exists());
