@@ -347,13 +347,13 @@ bool FileController::askSaveOrDiscard(const QString &question)
     }
 }
 
-void FileController::offerRecoveryCopies()
+bool FileController::offerRecoveryCopies()
 {
     // Held while the list is shown, so that a second window starting now lists none of them;
-    // those neither restored nor discarded are let go for a later start.
+    // those neither restored nor discarded are let go for later.
     std::vector<RecoveryStore::DeadCopy> copies = m_document.deadRecoveryCopies();
     if (copies.empty())
-        return;
+        return false;
     RecoveryListDialog dialog(&m_window);
     const auto text = [this](const char *identifier) { return m_window.ownText(identifier); };
     dialog.setTexts({text("tstringsform.rsrecoverycaption"), text("tstringsform.rsrecoverylist"),
@@ -369,10 +369,21 @@ void FileController::offerRecoveryCopies()
     m_window.dialogs().chooseRecoveryCopies(dialog);
     for (const std::size_t discarded : dialog.discarded())
         copies[discarded].discard();
-    if (const std::optional<std::size_t> restored = dialog.restored()) {
+    if (const std::optional<std::size_t> restored = dialog.restored();
+        restored && mayDiscardChanges()) {
         m_document.restoreRecoveryCopy(std::move(copies[*restored]));
         m_window.showNewTable();
     }
+    return true;
+}
+
+void FileController::restoreUnsavedStrings()
+{
+    m_window.runGuarded([this] {
+        if (!offerRecoveryCopies())
+            m_window.dialogs().showMessage(&m_window,
+                                           m_window.ownText("tstringsform.rsrecoverynone"));
+    });
 }
 
 bool FileController::keepChangesBeforeEnding()

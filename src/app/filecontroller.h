@@ -51,8 +51,11 @@ public:
     // Saves as Ctrl+S does; true when the table was saved.
     bool saveTable();
     // The copies of unsaved tables that windows which did not close left behind, listed to
-    // restore one into this window, discard some or keep them for a later start.
-    void offerRecoveryCopies();
+    // restore one into this window (asking first when its table is modified), discard some
+    // or keep them for later; false when there are none.
+    bool offerRecoveryCopies();
+    // File > Restore unsaved strings: the same list, or a note that it is empty.
+    void restoreUnsavedStrings();
     // Before the program ends on an error: the unsaved changes go into the recovery copy
     // (and the user hears where), or, where it cannot be written, the user is asked as on
     // closing. False when the user chose to go on.

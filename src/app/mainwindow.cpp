@@ -160,6 +160,11 @@ void MainWindow::createMenus()
     m_ui.SaveAsMenuItem->setIcon(themedIcon("document-save-as", "saveas"));
     connect(m_ui.SaveAsMenuItem, &QAction::triggered, this, [this] { m_files->saveAs(); });
     m_ui.FileMenuItem->addAction(m_ui.SaveAsMenuItem);
+    m_ui.RecoveryMenuItem = newAction(m_ui.FileMenuItem, "RecoveryMenuItem");
+    m_ui.RecoveryMenuItem->setText(QStringLiteral("Restore &unsaved strings\u2026"));
+    connect(m_ui.RecoveryMenuItem, &QAction::triggered, this,
+            [this] { m_files->restoreUnsavedStrings(); });
+    m_ui.FileMenuItem->addAction(m_ui.RecoveryMenuItem);
     // Translations: a gettext catalogue in and out.
     m_ui.FileMenuItem->addSeparator()->setObjectName(QStringLiteral("TranslationSeparator"));
     m_ui.ImportTranslationMenuItem = newAction(m_ui.FileMenuItem, "ImportTranslationMenuItem");

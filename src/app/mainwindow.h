@@ -54,6 +54,7 @@ struct MainWindowUi
     QAction *OpenMenuItem = nullptr;
     QAction *SaveMenuItem = nullptr;
     QAction *SaveAsMenuItem = nullptr;
+    QAction *RecoveryMenuItem = nullptr; // the recovery copies left for later
     QMenu *EditMenuItem = nullptr;
     QAction *GoToItem = nullptr;
     QAction *InsertItem = nullptr;

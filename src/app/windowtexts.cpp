@@ -65,8 +65,9 @@ const TextTable::Entry OwnTexts[] = {
     {"tstringsform.rsrecoverycaption", "Unsaved strings"},
     {"tstringsform.rsrecoverylist",
      "These strings were not saved: the editor that held them ended without closing. Restore "
-     "one to save it, or discard those you no longer want; the others are offered again at "
-     "the next start."},
+     "one to save it, or discard those you no longer want; the others are kept for the next "
+     "start or File > Restore unsaved strings."},
+    {"tstringsform.rsrecoverynone", "No unsaved strings are waiting to be restored."},
     {"tstringsform.rsrecoveryfile", "File"},
     {"tstringsform.rsrecoverytime", "Kept at"},
     {"tstringsform.rsrecoverystrings", "Strings"},

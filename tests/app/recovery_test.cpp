@@ -247,6 +247,51 @@ TEST_F(RecoveryTest, TwoWindowsKeepACopyEachAndRemoveOnlyTheirOwn)
     EXPECT_TRUE(form->isWindowModified());
 }
 
+// One copy restored, the others stay for later: File > Restore unsaved strings lists them
+// again (never this window's own), asking before a modified table makes way for one, and
+// says when there are none.
+TEST_F(RecoveryTest, TheFileMenuListsTheCopiesLeftForLater)
+{
+    const QString first = writeFile(QStringLiteral("first.dat"), std::string("1\0", 2));
+    const QString second = writeFile(QStringLiteral("second.dat"), std::string("2\0", 2));
+    for (const QString &file : {first, second}) {
+        start({file});
+        typeInto(*form, 0, QStringLiteral("!"));
+        writeCopy(*form);
+        form.reset();
+    }
+    create();
+    dialogs->chooseRecovery = [&](RecoveryListDialog &dialog) {
+        ASSERT_EQ(rows(dialog).size(), 2);
+        choose(dialog, 0, dialog.restoreButton());
+    };
+    start();
+    EXPECT_EQ(texts(), Texts{"1!"});
+
+    dialogs->chooseRecovery = [&](RecoveryListDialog &dialog) {
+        ASSERT_EQ(rows(dialog).size(), 1);
+        EXPECT_EQ(rows(dialog)[0][0], second);
+        choose(dialog, 0, dialog.restoreButton());
+    };
+    // Cancel keeps the table and the copy; Discard lets it go for the other.
+    dialogs->answers = {QMessageBox::Cancel};
+    pickFromMenu(Qt::Key_F, Qt::Key_U);
+    EXPECT_EQ(dialogs->recoveryListCount, 2);
+    EXPECT_EQ(dialogs->questions.size(), 1);
+    EXPECT_EQ(texts(), Texts{"1!"});
+    EXPECT_EQ(copiesOnDisk().size(), 2);
+    dialogs->answers = {QMessageBox::Discard};
+    pickFromMenu(Qt::Key_F, Qt::Key_U);
+    EXPECT_EQ(texts(), Texts{"2!"});
+    EXPECT_EQ(form->document().restoredFrom(), second);
+    EXPECT_EQ(copiesOnDisk().size(), 1);
+
+    pickFromMenu(Qt::Key_F, Qt::Key_U);
+    EXPECT_EQ(dialogs->recoveryListCount, 3);
+    EXPECT_EQ(dialogs->messages,
+              QStringList{QStringLiteral("No unsaved strings are waiting to be restored.")});
+}
+
 // Quit in the error box after a failed save (a full disk) writes the recovery copy first and
 // says where; the next start offers it. Where no copy can be written either, the user is
 // asked as on closing, and Cancel goes on with the changes still there.
