@@ -337,36 +337,74 @@ TEST_F(TableDocumentTest, TranslationsArePreviewedImportedAsOneStepAndExported)
     EXPECT_NE(readFile(po).find("msgstr \"Monde\""), std::string::npos);
 }
 
-// The recovery copy is written only for a modified table, comes back byte for byte with its
-// file and code page still to be saved, and goes with a save or when let go.
+// The recovery copy is written only for a modified table and is its document's own: never
+// offered while the document lives. Left by one that ended without closing (a crash), it
+// comes back byte for byte with its code page, still to be saved and without a file, the one
+// it was a copy of named; it then is the new document's own, gone with its save.
 TEST_F(TableDocumentTest, TheRecoveryCopyKeepsAModifiedTable)
 {
     const QString file = writeFile(QStringLiteral("strings.dat"), std::string("a\0", 2));
-    ASSERT_TRUE(document.open(file));
-    document.saveRecoveryCopy();
-    document.recoveryCopy().waitUntilWritten();
-    EXPECT_FALSE(document.hasRecoveryCopy());
-    document.setCodePage(1251);
-    document.typeText(0, "a\xFF", 1);
-    document.saveRecoveryCopy();
-    document.recoveryCopy().waitUntilWritten();
+    std::optional<TableDocument> crashed(std::in_place);
+    crashed->setRecoveryDirectory(path(QStringLiteral("recovery")));
+    ASSERT_TRUE(crashed->open(file));
+    crashed->saveRecoveryCopy();
+    crashed->recoveryCopy().waitUntilWritten();
+    EXPECT_FALSE(crashed->hasRecoveryCopy());
+    crashed->setCodePage(1251);
+    crashed->typeText(0, "a\xFF", 1);
+    crashed->saveRecoveryCopy();
+    crashed->recoveryCopy().waitUntilWritten();
+    EXPECT_TRUE(crashed->hasRecoveryCopy());
+    EXPECT_TRUE(document.deadRecoveryCopies().empty());
+    crashed.reset();
+
+    std::vector<RecoveryStore::DeadCopy> copies = document.deadRecoveryCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].info().file, file.toStdString());
+    EXPECT_EQ(copies[0].info().strings, 1u);
+    document.restoreRecoveryCopy(std::move(copies[0]));
+    EXPECT_EQ(texts(), Texts{"a\xFF"});
+    EXPECT_EQ(document.filePath(), QString());
+    EXPECT_EQ(document.restoredFrom(), file);
+    EXPECT_EQ(document.codePage(), 1251);
+    EXPECT_TRUE(document.isModified());
     EXPECT_TRUE(document.hasRecoveryCopy());
+    EXPECT_EQ(readFile(file), std::string("a\0", 2));
+    document.saveAs(file, Unencodables::Replace);
+    EXPECT_FALSE(document.hasRecoveryCopy());
+    EXPECT_EQ(document.restoredFrom(), QString());
+    EXPECT_TRUE(QDir(path(QStringLiteral("recovery")))
+                    .entryList({QStringLiteral("*.copy")}, QDir::Files)
+                    .isEmpty());
+}
 
-    TableDocument next;
-    next.setRecoveryDirectory(path(QStringLiteral("recovery")));
-    ASSERT_TRUE(next.hasRecoveryCopy());
-    ASSERT_TRUE(next.restoreRecoveryCopy());
-    EXPECT_EQ(next.table().texts(), Texts{"a\xFF"});
-    EXPECT_EQ(next.filePath(), file);
-    EXPECT_EQ(next.codePage(), 1251);
-    EXPECT_TRUE(next.isModified());
-    next.saveAs(file, Unencodables::Replace);
-    EXPECT_FALSE(next.hasRecoveryCopy());
+// The current file against its state when read or saved: changed in place, replaced, or
+// deleted, told by the watch on it; a save makes the file as the document knows it again.
+TEST_F(TableDocumentTest, AChangeOnDiskIsSeenAndToldOnce)
+{
+    const QString file = writeFile(QStringLiteral("strings.dat"), std::string("a\0", 2));
+    ASSERT_TRUE(document.open(file));
+    EXPECT_EQ(document.diskChange(), FileChange::None);
+    QSignalSpy told(&document, &TableDocument::fileChangedOnDisk);
 
-    document.saveRecoveryCopy();
-    document.recoveryCopy().waitUntilWritten();
-    document.discardRecoveryCopy();
-    EXPECT_FALSE(next.hasRecoveryCopy());
+    writeFile(QStringLiteral("strings.dat"), std::string("b\0c\0", 4));
+    EXPECT_EQ(document.diskChange(), FileChange::Changed);
+    EXPECT_TRUE(told.wait(5000));
+    const qsizetype afterChange = told.size();
+    // Told once: the same state again is no news, whatever the watch says.
+    document.checkDisk();
+    EXPECT_EQ(told.size(), afterChange);
+    // Keep mine: no further notice for this state, but the file is still not the one read.
+    document.keepOverDiskChange();
+    EXPECT_EQ(document.diskChange(), FileChange::Changed);
+
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_EQ(document.diskChange(), FileChange::Deleted);
+    EXPECT_TRUE(told.wait(5000));
+
+    document.saveAs(file, Unencodables::Replace);
+    EXPECT_EQ(document.diskChange(), FileChange::None);
+    EXPECT_EQ(texts(), Texts{"a"});
 }
 
 } // namespace
