@@ -3,6 +3,7 @@
 #include "findreplacedialog.h"
 #include "gotodialog.h"
 #include "mainwindow.h"
+#include "screenfit.h"
 #include "stringgrid.h"
 #include "tabledocument.h"
 

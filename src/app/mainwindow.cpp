@@ -12,6 +12,7 @@
 #include "history.h"
 #include "languagesearch.h"
 #include "qtdialogs.h"
+#include "screenfit.h"
 #include "settingscontroller.h"
 #include "startupfiles.h"
 #include "stringgrid.h"
@@ -36,7 +37,6 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QMimeData>
-#include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
@@ -323,47 +323,6 @@ void MainWindow::createStatusBar()
     bar->addPermanentWidget(m_ui.numberPanel);
 }
 
-QRect keptOn(const QRect &available, QRect rect)
-{
-    rect.moveRight(std::min(rect.right(), available.right()));
-    rect.moveBottom(std::min(rect.bottom(), available.bottom()));
-    rect.moveLeft(std::max(rect.left(), available.left()));
-    rect.moveTop(std::max(rect.top(), available.top()));
-    return rect;
-}
-
-void MainWindow::fitFrameOnScreen()
-{
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    // The window manager's frame is known only once it has framed the window; until then it
-    // counts as none, and the fit is made again when it is known.
-    const QRect client = geometry();
-    const QRect frame = frameGeometry();
-    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
-                           frame.right() - client.right(), frame.bottom() - client.bottom());
-    // Shrunk where the screen is smaller than the window, then moved up and left as far as
-    // needed to bring the whole frame onto the screen.
-    const QSize size =
-        client.size().boundedTo(available.size().shrunkBy(margins)).expandedTo(minimumSize());
-    if (size != client.size())
-        resize(size);
-    const QRect fitted = keptOn(available, QRect(frame.topLeft(), size.grownBy(margins)));
-    if (fitted.topLeft() != frame.topLeft())
-        move(fitted.topLeft());
-}
-
-void MainWindow::fitOnceFramed()
-{
-    // The first move or resize after the window manager framed the window tells the frame.
-    if (m_frameFitted || !isVisible() || frameGeometry() == geometry())
-        return;
-    m_frameFitted = true;
-    fitFrameOnScreen();
-}
-
 void MainWindow::focusGridAfterMenus()
 {
     // A menu takes the keyboard, and a command picked from it may close the cell editor or
@@ -413,7 +372,8 @@ MainWindow::MainWindow(QWidget *parent)
     // Designed for a client area of 800 by 620 below the menu bar; wider when the tool bar
     // needs it (Undo and Redo came after the design), so that the code page controls show.
     resize(std::max(800, m_ui.ToolBar->sizeHint().width()), 620 + menuBar()->sizeHint().height());
-    placeOnScreen();
+    move(456, 232); // the designed place
+    (new ScreenFit(this))->fit();
     m_settings = new SettingsController(*this);
     m_ui.grid->setCurrentIndex(model()->index(0, 0));
 
@@ -486,24 +446,11 @@ void MainWindow::endProgram()
     Q_EMIT quitRequested(EXIT_FAILURE);
 }
 
-void MainWindow::placeOnScreen()
-{
-    move(456, 232); // the designed place
-    fitFrameOnScreen();
-}
-
-void MainWindow::moveEvent(QMoveEvent *event)
-{
-    QMainWindow::moveEvent(event);
-    fitOnceFramed();
-}
-
 void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     // Panel 0 takes the width left of panel 1's 100 pixels and the code page panel.
     m_ui.filePanel->setMaximumWidth(std::max(0, width() - 100 - m_ui.codePagePanel->width()));
-    fitOnceFramed();
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -512,7 +459,6 @@ void MainWindow::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    fitFrameOnScreen();
     // Run from the event loop, so that ending the program from an error box works.
     QMetaObject::invokeMethod(this, &MainWindow::startUp, Qt::QueuedConnection);
 }

@@ -184,7 +184,6 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -205,9 +204,6 @@ private:
     void createViewMenu();
     void createDialogs();
     void connectDocument();
-    void placeOnScreen();
-    void fitFrameOnScreen();
-    void fitOnceFramed();
     // Gives the keyboard back to the grid once a menu command has run.
     void focusGridAfterMenus();
 
@@ -236,7 +232,6 @@ private:
     QStringList m_arguments;
     QString m_openDialogDirectory;
     bool m_shown = false;
-    bool m_frameFitted = false;
     bool m_ending = false; // the user chose to end the program from an error box
 
     MainWindowUi m_ui;
@@ -244,8 +239,5 @@ private:
     // names, the questions.
     TextTable m_ownTexts;
 };
-
-// The rectangle moved as little as needed to lie on the screen's available area.
-QRect keptOn(const QRect &available, QRect rect);
 
 } // namespace mhs
