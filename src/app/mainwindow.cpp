@@ -4,6 +4,7 @@
 #include "codepagecontrols.h"
 #include "dialogs.h"
 #include "diskchangebar.h"
+#include "editcontroller.h"
 #include "elidedlabel.h"
 #include "filecontroller.h"
 #include "findcontroller.h"
@@ -115,9 +116,9 @@ void MainWindow::createActions()
          QKeySequence(Qt::CTRL | Qt::Key_S), [this] { m_files->save(); }},
         // Chords that no editing key uses: Ctrl+Insert copies and Shift+Delete cuts.
         {m_ui.ActionInsert, "ActionInsert", "Insert", "list-add", "insert",
-         QKeySequence(Qt::ALT | Qt::Key_Insert), [this] { insertString(); }},
+         QKeySequence(Qt::ALT | Qt::Key_Insert), [this] { m_edits->insertString(); }},
         {m_ui.ActionDelete, "ActionDelete", "Delete", "list-remove", "delete",
-         QKeySequence(Qt::ALT | Qt::Key_Delete), [this] { deleteString(); }},
+         QKeySequence(Qt::ALT | Qt::Key_Delete), [this] { m_edits->deleteString(); }},
         {m_ui.ActionFindReplace, "ActionFindReplace", "Find and replace", "edit-find-replace",
          "find", QKeySequence(Qt::CTRL | Qt::Key_F), [this] { m_finder->showDialog(); }},
         {m_ui.ActionFont, "ActionFont", "Font", "preferences-desktop-font", "font", QKeySequence(),
@@ -357,6 +358,7 @@ MainWindow::MainWindow(QWidget *parent)
     setWindowTitle(QStringLiteral("Murkhold String Editor"));
     setAcceptDrops(true);
     m_files = new FileController(*this);
+    m_edits = new EditController(*this);
     m_finder = new FindController(*this);
     m_translations = new TranslationController(*this);
 
@@ -384,13 +386,18 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    // The grid outlives this part of the window: an editor it closes while being destroyed
-    // must not call back into handlers of a half-destroyed window.
-    disconnect(m_ui.grid, nullptr, this, nullptr);
-    m_document->disconnect(this);
-    m_document->history()->disconnect(this);
-    m_document->model()->disconnect(this);
-    m_document->translatorView().disconnect(m_translations);
+    // The grid and the document outlive this part of the window: an editor the grid closes
+    // and a history the document clears while being destroyed must not call back into the
+    // handlers of a half-destroyed window or of its controllers.
+    const QObject *const receivers[] = {this,       m_files,     m_edits,       m_finder,
+                                        m_settings, m_codePages, m_translations};
+    for (const QObject *receiver : receivers) {
+        disconnect(m_ui.grid, nullptr, receiver, nullptr);
+        m_document->disconnect(receiver);
+        m_document->history()->disconnect(receiver);
+        m_document->model()->disconnect(receiver);
+        m_document->translatorView().disconnect(receiver);
+    }
 }
 
 void MainWindow::setDialogs(std::unique_ptr<Dialogs> dialogs)
@@ -541,7 +548,7 @@ void MainWindow::createGrid()
     connect(m_ui.grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &MainWindow::onCurrentChanged);
     // Typing into a row past the table's end makes it a string while it stays current.
-    connect(model(), &QAbstractItemModel::dataChanged, this, &MainWindow::updateRowCommands);
+    connect(model(), &QAbstractItemModel::dataChanged, m_edits, &EditController::updateRowCommands);
     connect(m_ui.grid, &StringGrid::rowDragged, this, [this](int from, int to) {
         runGuarded([this, from, to] { m_document->moveString(from, to); });
         model()->refreshNumbers();
@@ -572,8 +579,8 @@ void MainWindow::createUndo()
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
-    connect(m_ui.ActionUndo, &QAction::triggered, this, &MainWindow::undo);
-    connect(m_ui.ActionRedo, &QAction::triggered, this, &MainWindow::redo);
+    connect(m_ui.ActionUndo, &QAction::triggered, m_edits, &EditController::undo);
+    connect(m_ui.ActionRedo, &QAction::triggered, m_edits, &EditController::redo);
 
     // Edit > Undo and Redo come first, as in every editor.
     QAction *first = m_ui.EditMenuItem->actions().value(0);
@@ -591,7 +598,7 @@ void MainWindow::createUndo()
     m_ui.ToolBar->insertSeparator(before)->setObjectName(QStringLiteral("UndoButtonSeparator"));
     m_ui.UndoButton = button("UndoButton", m_ui.ActionUndo);
     m_ui.RedoButton = button("RedoButton", m_ui.ActionRedo);
-    updateUndoActions();
+    m_edits->updateUndoActions();
 }
 
 void MainWindow::createRecentMenu()
@@ -695,7 +702,8 @@ void MainWindow::connectDocument()
     connect(m_document, &TableDocument::recoveryCopyFailed, this, [this](const QString &message) {
         showStatus(ownText("tstringsform.rsrecoveryfailed").arg(message));
     });
-    connect(m_document->history(), &QUndoStack::indexChanged, this, &MainWindow::updateUndoActions);
+    connect(m_document->history(), &QUndoStack::indexChanged, m_edits,
+            &EditController::updateUndoActions);
     updateTitle();
 }
 
@@ -789,95 +797,7 @@ void MainWindow::onCurrentChanged()
     const QModelIndex current = m_ui.grid->currentIndex();
     m_finder->setSearchRow(current.isValid() ? current.row() + 1 : 0);
     m_ui.numberPanel->setText(current.isValid() ? QString::number(current.row()) : QString());
-    updateRowCommands();
-}
-
-void MainWindow::updateRowCommands()
-{
-    // A row past the table's end is no string to insert below or to delete.
-    const QModelIndex current = m_ui.grid->currentIndex();
-    const bool onString = !current.isValid() || !model()->isPastEnd(current.row());
-    m_ui.ActionInsert->setEnabled(onString);
-    m_ui.ActionDelete->setEnabled(onString);
-}
-
-void MainWindow::insertString()
-{
-    m_ui.grid->endEdit();
-    runGuarded([this] {
-        const QModelIndex current = m_ui.grid->currentIndex();
-        // A row past the table's end is no string to insert below.
-        if (current.isValid() && model()->isPastEnd(current.row()))
-            return;
-        // Below the current string; the new one becomes current, in sight (a filter of the
-        // strings to check would hide it) and open for typing.
-        const int row = current.isValid() ? current.row() + 1 : 0;
-        m_document->insertString(row);
-        model()->refreshNumbers();
-        m_ui.grid->setRowHidden(row, false);
-        goToString(row);
-        onCurrentChanged();
-    });
-}
-
-void MainWindow::deleteString()
-{
-    runGuarded([this] {
-        const QModelIndex current = m_ui.grid->currentIndex();
-        // With no string there is nothing to delete; a row past the table's end is none.
-        if (!current.isValid() || model()->isPastEnd(current.row()))
-            return;
-        const int row = current.row();
-        m_ui.grid->finishEditing();
-        m_document->deleteString(row);
-        // The row that followed becomes current, or the new last one.
-        if (model()->rowCount() > 0)
-            m_ui.grid->setCurrentIndex(model()->index(std::min(row, model()->rowCount() - 1), 0));
-        model()->refreshNumbers();
-        onCurrentChanged();
-        m_ui.grid->openCurrentEditor();
-    });
-}
-
-void MainWindow::undo()
-{
-    // What has been typed so far is a step of its own, the one to take back.
-    m_ui.grid->endEdit();
-    runGuarded([this] { showStep(m_document->undo()); });
-}
-
-void MainWindow::redo()
-{
-    m_ui.grid->endEdit();
-    runGuarded([this] { showStep(m_document->redo()); });
-}
-
-void MainWindow::showStep(int row)
-{
-    if (row < 0)
-        return;
-    model()->refreshNumbers();
-    goToString(row);
-    onCurrentChanged();
-}
-
-void MainWindow::updateUndoActions()
-{
-    const History &history = *m_document->history();
-    const auto stepName = [&](int index) {
-        const TableCommand *step = history.step(index);
-        const char *identifier = stepNameIdentifier(step->kind());
-        return identifier ? ownText(identifier) : step->text();
-    };
-    const bool canUndo = history.canUndo();
-    const bool canRedo = history.canRedo();
-    m_ui.ActionUndo->setEnabled(canUndo);
-    m_ui.ActionUndo->setText(canUndo
-                                 ? ownText("undounit.rsundostep").arg(stepName(history.index() - 1))
-                                 : ownText("undounit.rsundo"));
-    m_ui.ActionRedo->setEnabled(canRedo);
-    m_ui.ActionRedo->setText(canRedo ? ownText("undounit.rsredostep").arg(stepName(history.index()))
-                                     : ownText("undounit.rsredo"));
+    m_edits->updateRowCommands();
 }
 
 } // namespace mhs

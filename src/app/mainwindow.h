@@ -23,6 +23,7 @@ class AboutDialog;
 class CodePageControls;
 class Dialogs;
 class DiskChangeBar;
+class EditController;
 class ElidedLabel;
 class FileController;
 class FindController;
@@ -130,6 +131,7 @@ public:
 
     TableDocument &document() const { return *m_document; }
     FileController &files() const { return *m_files; }
+    EditController &edits() const { return *m_edits; }
     FindController &finder() const { return *m_finder; }
     TranslationController &translations() const { return *m_translations; }
     SettingsController &settings() const { return *m_settings; }
@@ -209,22 +211,16 @@ private:
 
     void startUp();
     void endProgram();
-    void insertString();
-    void deleteString();
-    void undo();
-    void redo();
-    void showStep(int row);
     void showFile();
     void showReadCodePage();
     void showCodePagePanelHint();
     void showReference(bool open);
-    void updateRowCommands();
-    void updateUndoActions();
     void updateTitle();
 
     std::unique_ptr<Dialogs> m_dialogs;
     TableDocument *m_document = nullptr;
     FileController *m_files = nullptr;
+    EditController *m_edits = nullptr;
     FindController *m_finder = nullptr;
     TranslationController *m_translations = nullptr;
     SettingsController *m_settings = nullptr;

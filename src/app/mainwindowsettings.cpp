@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "aboutdialog.h"
+#include "editcontroller.h"
 #include "elidedlabel.h"
 #include "findreplacedialog.h"
 #include "gotodialog.h"
@@ -38,7 +39,7 @@ void MainWindow::createSettingsDialogs()
 void MainWindow::appendOwnTexts(InterfaceTexts &interface)
 {
     m_ownTexts.appendTo(interface.texts, [this] {
-        updateUndoActions();
+        m_edits->updateUndoActions();
         updateTitle();
         m_ui.OpenRecentMenuItem->setTitle(ownText("tstringsform.openrecentmenuitem.caption"));
         m_ui.ClearRecentItem->setText(ownText("tstringsform.clearrecentitem.caption"));
