@@ -31,13 +31,13 @@ CodePageConverter centralEuropeanConverter()
     return converter;
 }
 
-std::string MHToLat2(std::string_view game, const CodePageConverter &cp852)
+std::string centralEuropeanToUtf8(std::string_view game, const CodePageConverter &cp852)
 {
     return cp852.toUtf8(game);
 }
 
-std::string Lat2ToMH(std::string_view text, const CodePageConverter &cp852,
-                     Unencodable *unencodable)
+std::string utf8ToCentralEuropean(std::string_view text, const CodePageConverter &cp852,
+                                  Unencodable *unencodable)
 {
     std::string bytes;
     cp852.appendEncoded(text, bytes, unencodable);

@@ -14,9 +14,10 @@ namespace mhs {
 // game's bytes in its tables.
 CodePageConverter centralEuropeanConverter();
 
-std::string MHToLat2(std::string_view game, const CodePageConverter &cp852);
-// With `unencodable`, the characters written as "?" are appended there.
-std::string Lat2ToMH(std::string_view text, const CodePageConverter &cp852,
-                     Unencodable *unencodable = nullptr);
+// Game bytes (without terminator) to UTF-8, and back. With `unencodable`, the characters
+// written as "?" are appended there.
+std::string centralEuropeanToUtf8(std::string_view game, const CodePageConverter &cp852);
+std::string utf8ToCentralEuropean(std::string_view text, const CodePageConverter &cp852,
+                                  Unencodable *unencodable = nullptr);
 
 } // namespace mhs

@@ -90,14 +90,15 @@ void appendUtf8AsKorean(std::string_view text, const CodePageConverter &cp949, s
     });
 }
 
-std::string MHToKor(std::string_view game, const CodePageConverter &cp949)
+std::string koreanToUtf8(std::string_view game, const CodePageConverter &cp949)
 {
     std::string text;
     appendKoreanAsUtf8(game, cp949, text);
     return text;
 }
 
-std::string KorToMH(std::string_view text, const CodePageConverter &cp949, Unencodable *unencodable)
+std::string utf8ToKorean(std::string_view text, const CodePageConverter &cp949,
+                         Unencodable *unencodable)
 {
     std::string bytes;
     appendUtf8AsKorean(text, cp949, bytes, unencodable);

@@ -15,10 +15,11 @@ namespace mhs {
 // at the game's pairs in its tables.
 CodePageConverter koreanConverter();
 
-std::string MHToKor(std::string_view game, const CodePageConverter &cp949);
-// With `unencodable`, the characters written as "?" are appended there.
-std::string KorToMH(std::string_view text, const CodePageConverter &cp949,
-                    Unencodable *unencodable = nullptr);
+// Game bytes (without terminator) to UTF-8, and back. With `unencodable`, the characters
+// written as "?" are appended there.
+std::string koreanToUtf8(std::string_view game, const CodePageConverter &cp949);
+std::string utf8ToKorean(std::string_view text, const CodePageConverter &cp949,
+                         Unencodable *unencodable = nullptr);
 // The same two, appending to `out`.
 void appendKoreanAsUtf8(std::string_view game, const CodePageConverter &cp949, std::string &out);
 void appendUtf8AsKorean(std::string_view text, const CodePageConverter &cp949, std::string &out,

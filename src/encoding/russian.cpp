@@ -71,7 +71,7 @@ const ByteTable &russianByteTable()
     return RussianTables.utf8ForByte;
 }
 
-unsigned char UTF8ToMHRuss(std::uint16_t key)
+unsigned char russianLetterByte(std::uint16_t key)
 {
     return isLetterKey(key) ? RussianTables.byteForKey[keyIndex(key)] : 0;
 }
@@ -113,7 +113,7 @@ void appendUtf8AsRussian(std::string_view text, std::string &out, Unencodable *u
         if (i + 1 < n) {
             const auto key =
                 static_cast<std::uint16_t>(first << 8 | static_cast<unsigned char>(text[i + 1]));
-            if (const unsigned char byte = UTF8ToMHRuss(key)) {
+            if (const unsigned char byte = russianLetterByte(key)) {
                 *next++ = static_cast<char>(byte);
                 i += 2;
                 continue;
@@ -144,8 +144,8 @@ const PairTable &russianPairTable()
         for (unsigned before = 0; before < 256; ++before) {
             for (unsigned byte = 0; byte < 256; ++byte) {
                 const bool lead = before == 0xD0 || before == 0xD1;
-                const char letter =
-                    static_cast<char>(UTF8ToMHRuss(static_cast<std::uint16_t>(before << 8 | byte)));
+                const char letter = static_cast<char>(
+                    russianLetterByte(static_cast<std::uint16_t>(before << 8 | byte)));
                 const char one = static_cast<char>(byte);
                 PairEntry entry = makePairEntry({}, PairStop);
                 if (lead)
@@ -164,14 +164,14 @@ const PairTable &russianPairTable()
     return pairs;
 }
 
-std::string RussianToUTF8(std::string_view game)
+std::string russianToUtf8(std::string_view game)
 {
     std::string text;
     appendRussianAsUtf8(game, text);
     return text;
 }
 
-std::string UTF8ToRussian(std::string_view text, Unencodable *unencodable)
+std::string utf8ToRussian(std::string_view text, Unencodable *unencodable)
 {
     std::string game;
     appendUtf8AsRussian(text, game, unencodable);
@@ -185,7 +185,8 @@ unsigned char letterByte(char32_t c)
 {
     if (c < 0x80 || c >= 0x800)
         return 0;
-    return UTF8ToMHRuss(static_cast<std::uint16_t>((0xC0 | c >> 6) << 8 | (0x80 | (c & 0x3F))));
+    return russianLetterByte(
+        static_cast<std::uint16_t>((0xC0 | c >> 6) << 8 | (0x80 | (c & 0x3F))));
 }
 
 } // namespace
@@ -210,7 +211,7 @@ char nextGameByte(std::string_view text, std::size_t &pos)
     if (pos + 1 < text.size()) {
         const auto key = static_cast<std::uint16_t>(static_cast<unsigned char>(text[pos]) << 8 |
                                                     static_cast<unsigned char>(text[pos + 1]));
-        const unsigned char byte = UTF8ToMHRuss(key);
+        const unsigned char byte = russianLetterByte(key);
         if (byte != 0 && byte < 0x80) {
             pos += 2;
             return static_cast<char>(byte);

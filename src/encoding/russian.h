@@ -18,12 +18,12 @@ namespace mhs {
 // other letters (« as Зы), so it is written as "?", as a code page writes what it lacks.
 
 // Game bytes (without terminator) to UTF-8. Bytes outside the table are copied unchanged.
-std::string RussianToUTF8(std::string_view game);
+std::string russianToUtf8(std::string_view game);
 // UTF-8 to game bytes, without terminator. A byte that is not part of valid UTF-8 is kept
 // when it is outside the table (it reads back as itself, as it was loaded), else it counts as
 // U+FFFD. So loading then saving gives back every byte, unless the bytes outside the table
 // happen to form a character that the game cannot hold.
-std::string UTF8ToRussian(std::string_view text, Unencodable *unencodable = nullptr);
+std::string utf8ToRussian(std::string_view text, Unencodable *unencodable = nullptr);
 // The same two conversions appending to `out`, for writers that build one buffer. With
 // `unencodable`, every character written as "?" is appended there.
 void appendRussianAsUtf8(std::string_view game, std::string &out);
@@ -35,7 +35,7 @@ const PairTable &russianPairTable();
 // What loading gives each game byte.
 const ByteTable &russianByteTable();
 // The game byte of the letter whose two UTF-8 bytes form `key` (first byte high), or 0.
-unsigned char UTF8ToMHRuss(std::uint16_t key);
+unsigned char russianLetterByte(std::uint16_t key);
 
 // Whether the game draws `c` as typed, or as the letter it saves as: ASCII or a letter.
 bool russianHolds(char32_t c);

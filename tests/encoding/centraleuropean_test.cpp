@@ -45,17 +45,17 @@ TEST_F(CentralEuropean, EveryLetterOfTheTableBothWays)
         const std::string game(1, static_cast<char>(0xEE + i));
         const std::string own(1, static_cast<char>(l.ownByte));
         EXPECT_EQ(plain.toUtf8(game), utf8(l.codePageChar));
-        EXPECT_EQ(MHToLat2(game, cp852), utf8(l.letter));
-        EXPECT_EQ(toHex(Lat2ToMH(utf8(l.letter), cp852)), toHex(game));
+        EXPECT_EQ(centralEuropeanToUtf8(game, cp852), utf8(l.letter));
+        EXPECT_EQ(toHex(utf8ToCentralEuropean(utf8(l.letter), cp852)), toHex(game));
         // The letter at its own code page 852 byte loads as itself and saves at the game's.
-        EXPECT_EQ(MHToLat2(own, cp852), utf8(l.letter));
+        EXPECT_EQ(centralEuropeanToUtf8(own, cp852), utf8(l.letter));
         // The character that plain code page 852 keeps at the game byte would read back as
         // the letter: it has no equivalent.
         Unencodable lost;
-        EXPECT_EQ(toHex(Lat2ToMH(utf8(l.codePageChar), cp852, &lost)), "3F");
+        EXPECT_EQ(toHex(utf8ToCentralEuropean(utf8(l.codePageChar), cp852, &lost)), "3F");
         EXPECT_EQ(lost, Unencodable{l.codePageChar});
         lost.clear();
-        Lat2ToMH(utf8(l.letter), cp852, &lost);
+        utf8ToCentralEuropean(utf8(l.letter), cp852, &lost);
         EXPECT_TRUE(lost.empty());
     }
 }
@@ -75,8 +75,8 @@ TEST_F(CentralEuropean, Cases)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(MHToLat2(fromHex(c.gameBytes), cp852), c.text);
-        EXPECT_EQ(toHex(Lat2ToMH(c.text, cp852)), c.gameBytes);
+        EXPECT_EQ(centralEuropeanToUtf8(fromHex(c.gameBytes), cp852), c.text);
+        EXPECT_EQ(toHex(utf8ToCentralEuropean(c.text, cp852)), c.gameBytes);
     }
 }
 
@@ -123,9 +123,9 @@ TEST_F(CentralEuropean, IsCodePage852WithTheLettersSubstituted)
 
 TEST_F(CentralEuropean, TextThatIsNotUtf8IsReplacedNotLost)
 {
-    EXPECT_EQ(toHex(Lat2ToMH("\xC5"
-                             "a\xC4\x85",
-                             cp852)),
+    EXPECT_EQ(toHex(utf8ToCentralEuropean("\xC5"
+                                          "a\xC4\x85",
+                                          cp852)),
               "3F 61 EE");
 }
 

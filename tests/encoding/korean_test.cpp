@@ -35,10 +35,10 @@ TEST_F(Korean, EveryPairOfTheTableBothWays)
         const std::string game{static_cast<char>(0xCA), static_cast<char>(0x44 + j)};
         const std::string plain{static_cast<char>(0xB1 + j), static_cast<char>(0xA1)};
         const std::string text = utf8(Syllables[j]);
-        EXPECT_EQ(MHToKor(game, cp949), text);
-        EXPECT_EQ(toHex(KorToMH(text, cp949)), toHex(game));
+        EXPECT_EQ(koreanToUtf8(game, cp949), text);
+        EXPECT_EQ(toHex(utf8ToKorean(text, cp949)), toHex(game));
         // The plain code page 949 form loads as the same syllable and saves in the game's.
-        EXPECT_EQ(MHToKor(plain, cp949), text);
+        EXPECT_EQ(koreanToUtf8(plain, cp949), text);
     }
 }
 
@@ -64,8 +64,8 @@ TEST_F(Korean, Cases)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MHToKor(fromHex(c.gameBytes), cp949), c.text);
-        EXPECT_EQ(toHex(KorToMH(c.text, cp949)), c.savedBytes);
+        EXPECT_EQ(koreanToUtf8(fromHex(c.gameBytes), cp949), c.text);
+        EXPECT_EQ(toHex(utf8ToKorean(c.text, cp949)), c.savedBytes);
     }
 }
 
@@ -75,11 +75,11 @@ TEST_F(Korean, BytesOutsideThePairsGoToTheCodePageUnchanged)
     for (const char *hex : {"CA 43", "CA 5C", "41 CA", "CA", "CA A1"}) {
         SCOPED_TRACE(hex);
         const std::string bytes = fromHex(hex);
-        EXPECT_EQ(MHToKor(bytes, cp949), CodePageConverter(949).toUtf8(bytes));
+        EXPECT_EQ(koreanToUtf8(bytes, cp949), CodePageConverter(949).toUtf8(bytes));
     }
-    EXPECT_EQ(MHToKor(fromHex("CA A1"), cp949), "伽");
-    EXPECT_EQ(KorToMH("", cp949), "");
-    EXPECT_EQ(KorToMH("A", cp949), "A");
+    EXPECT_EQ(koreanToUtf8(fromHex("CA A1"), cp949), "伽");
+    EXPECT_EQ(utf8ToKorean("", cp949), "");
+    EXPECT_EQ(utf8ToKorean("A", cp949), "A");
 }
 
 // The tables hold the game pairs; ICU alone, with the rewrites around it, is the reference.
@@ -94,8 +94,8 @@ TEST_F(Korean, TablesGiveWhatTheRewritesGive)
         for (char &c : bytes)
             c = static_cast<char>(pool[random() % sizeof pool]);
         SCOPED_TRACE(toHex(bytes));
-        const std::string text = MHToKor(bytes, icu);
-        ASSERT_EQ(MHToKor(bytes, cp949), text);
+        const std::string text = koreanToUtf8(bytes, icu);
+        ASSERT_EQ(koreanToUtf8(bytes, cp949), text);
         // Texts of the syllables and of whatever the bytes gave, with a character that 949
         // lacks now and then.
         std::string mixed = text;
@@ -105,7 +105,8 @@ TEST_F(Korean, TablesGiveWhatTheRewritesGive)
             mixed.insert(0, "\u20AC");
         Unencodable fromTables;
         Unencodable fromIcu;
-        ASSERT_EQ(toHex(KorToMH(mixed, cp949, &fromTables)), toHex(KorToMH(mixed, icu, &fromIcu)));
+        ASSERT_EQ(toHex(utf8ToKorean(mixed, cp949, &fromTables)),
+                  toHex(utf8ToKorean(mixed, icu, &fromIcu)));
         ASSERT_EQ(fromTables, fromIcu);
     }
 }

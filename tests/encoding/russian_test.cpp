@@ -46,11 +46,11 @@ TEST(Russian, EveryLetterOfTheTableBothWays)
         SCOPED_TRACE(toHex(std::string(1, static_cast<char>(l.game))));
         const std::string game(1, static_cast<char>(l.game));
         const std::string text = utf8(l.letter);
-        EXPECT_EQ(RussianToUTF8(game), text);
-        EXPECT_EQ(UTF8ToRussian(text), game);
+        EXPECT_EQ(russianToUtf8(game), text);
+        EXPECT_EQ(utf8ToRussian(text), game);
         const auto key = static_cast<std::uint16_t>(static_cast<unsigned char>(text[0]) << 8 |
                                                     static_cast<unsigned char>(text[1]));
-        EXPECT_EQ(UTF8ToMHRuss(key), l.game);
+        EXPECT_EQ(russianLetterByte(key), l.game);
         gameBytes += game;
     }
     // Every other byte stands for itself.
@@ -59,7 +59,7 @@ TEST(Russian, EveryLetterOfTheTableBothWays)
             continue;
         SCOPED_TRACE(byte);
         const std::string one(1, static_cast<char>(byte));
-        EXPECT_EQ(RussianToUTF8(one), one);
+        EXPECT_EQ(russianToUtf8(one), one);
     }
 }
 
@@ -68,7 +68,7 @@ TEST(Russian, KeysOutsideTheTableGiveNoByte)
     // Ь, Ё, ё, the key of byte 0xD0 read the wrong way round, and keys that are not letters.
     for (std::uint16_t key : {0xD0AC, 0xD081, 0xD191, 0xB4D0, 0x0000, 0xD000, 0x4142, 0xD1C0}) {
         SCOPED_TRACE(key);
-        EXPECT_EQ(UTF8ToMHRuss(key), 0);
+        EXPECT_EQ(russianLetterByte(key), 0);
     }
 }
 
@@ -86,7 +86,7 @@ TEST(Russian, LoadingThenSavingGivesBackEveryByte)
     std::string allBytes;
     for (int byte = 1; byte < 256; ++byte)
         allBytes += static_cast<char>(byte);
-    EXPECT_EQ(toHex(UTF8ToRussian(RussianToUTF8(allBytes))), toHex(allBytes));
+    EXPECT_EQ(toHex(utf8ToRussian(russianToUtf8(allBytes))), toHex(allBytes));
 
     // Every pair of bytes, so that any neighbour of a letter's UTF-8 form is met. Only bytes
     // outside the table that happen to form a character (C6 80 is ƀ) load as something the
@@ -96,7 +96,7 @@ TEST(Russian, LoadingThenSavingGivesBackEveryByte)
         for (int second = 1; second < 256; ++second) {
             const std::string pair{static_cast<char>(first), static_cast<char>(second)};
             Unencodable lost;
-            const std::string saved = UTF8ToRussian(RussianToUTF8(pair), &lost);
+            const std::string saved = utf8ToRussian(russianToUtf8(pair), &lost);
             if (lost.empty()) {
                 ASSERT_EQ(toHex(saved), toHex(pair));
                 continue;
@@ -119,7 +119,7 @@ TEST(Russian, LoadingThenSavingGivesBackEveryByte)
         for (char &c : game)
             c = static_cast<char>(byteValue(random));
         Unencodable lost;
-        const std::string saved = UTF8ToRussian(RussianToUTF8(game), &lost);
+        const std::string saved = utf8ToRussian(russianToUtf8(game), &lost);
         if (lost.empty()) {
             ASSERT_EQ(saved, game) << toHex(game);
         }
@@ -155,9 +155,9 @@ TEST(Russian, TextsOutsideTheTable)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         Unencodable lost;
-        EXPECT_EQ(toHex(UTF8ToRussian(c.text, &lost)), c.gameBytes);
+        EXPECT_EQ(toHex(utf8ToRussian(c.text, &lost)), c.gameBytes);
         EXPECT_EQ(lost, c.lost);
-        EXPECT_EQ(RussianToUTF8(fromHex(c.gameBytes)), c.loaded);
+        EXPECT_EQ(russianToUtf8(fromHex(c.gameBytes)), c.loaded);
     }
 }
 
@@ -177,8 +177,8 @@ TEST(Russian, HeldCharactersAndTheLookAlikes)
             continue;
         ++lookAlikes;
         Unencodable lost;
-        EXPECT_EQ(UTF8ToRussian(std::string(1, ascii), &lost), std::string(1, ascii));
-        EXPECT_EQ(UTF8ToRussian(utf8(l.letter), &lost), std::string(1, ascii));
+        EXPECT_EQ(utf8ToRussian(std::string(1, ascii), &lost), std::string(1, ascii));
+        EXPECT_EQ(utf8ToRussian(utf8(l.letter), &lost), std::string(1, ascii));
         EXPECT_TRUE(lost.empty());
         latin += ascii;
         cyrillic += utf8(l.letter);
@@ -209,7 +209,7 @@ TEST(Russian, SameToTheGameIsSavingToTheSameBytes)
     int same = 0;
     for (const std::string &x : held) {
         for (const std::string &y : held) {
-            const bool saved = UTF8ToRussian(x) == UTF8ToRussian(y);
+            const bool saved = utf8ToRussian(x) == utf8ToRussian(y);
             ASSERT_EQ(russianSameToGame(x, y), saved) << x << " " << y;
             ASSERT_EQ(russianSameToGame("Mur" + x + "hold", "Mur" + y + "hold"), saved);
             ASSERT_EQ(russianLookAlikesAsAscii(x) == russianLookAlikesAsAscii(y), saved);

@@ -97,7 +97,7 @@ void checkRussian(std::string_view input)
     // Loading then saving gives back every byte, unless bytes outside the table formed a
     // character that the game cannot hold: saving says so.
     mhs::Unencodable lost;
-    const std::string saved = mhs::UTF8ToRussian(mhs::RussianToUTF8(input), &lost);
+    const std::string saved = mhs::utf8ToRussian(mhs::russianToUtf8(input), &lost);
     FUZZ_CHECK(!lost.empty() || saved == input);
     for (const char32_t c : lost)
         FUZZ_CHECK(!mhs::russianHolds(c) && c != U'\uFFFD');
@@ -110,19 +110,19 @@ void checkRussian(std::string_view input)
                 kept.emplace_back(1, static_cast<char>(c));
         }
         for (int b = 0x80; b < 0x100; ++b) {
-            const std::string letter = mhs::RussianToUTF8(std::string(1, static_cast<char>(b)));
+            const std::string letter = mhs::russianToUtf8(std::string(1, static_cast<char>(b)));
             if (letter.size() == 2)
                 kept.push_back(letter);
         }
         for (char c : lookAlikes)
-            kept.push_back(mhs::RussianToUTF8(std::string(1, c)));
+            kept.push_back(mhs::russianToUtf8(std::string(1, c)));
         FUZZ_CHECK(kept.size() == 0x7F - 20 + 63);
         return kept;
     }();
     const std::string text = textFrom(input, alphabet);
-    FUZZ_CHECK(mhs::RussianToUTF8(mhs::UTF8ToRussian(text)) == text);
+    FUZZ_CHECK(mhs::russianToUtf8(mhs::utf8ToRussian(text)) == text);
     // Any text at all: the saved bytes hold no zero unless the text did.
-    FUZZ_CHECK((mhs::UTF8ToRussian(input).find('\0') == std::string::npos) ==
+    FUZZ_CHECK((mhs::utf8ToRussian(input).find('\0') == std::string::npos) ==
                (input.find('\0') == std::string_view::npos));
 }
 
@@ -156,9 +156,9 @@ void checkCentralEuropean(std::string_view input)
             }
         }
     }
-    const std::string loaded = mhs::MHToLat2(input, cp852.converter);
+    const std::string loaded = mhs::centralEuropeanToUtf8(input, cp852.converter);
     FUZZ_CHECK(isValidUtf8(loaded));
-    FUZZ_CHECK(mhs::Lat2ToMH(loaded, cp852.converter) == saved);
+    FUZZ_CHECK(mhs::utf8ToCentralEuropean(loaded, cp852.converter) == saved);
 
     static const std::vector<std::string> alphabet = [&cp852] {
         std::vector<std::string> kept;
@@ -169,24 +169,26 @@ void checkCentralEuropean(std::string_view input)
         return kept;
     }();
     const std::string text = textFrom(input, alphabet);
-    FUZZ_CHECK(mhs::MHToLat2(mhs::Lat2ToMH(text, cp852.converter), cp852.converter) == text);
-    mhs::Lat2ToMH(input, cp852.converter); // any bytes as text: no crash
+    FUZZ_CHECK(mhs::centralEuropeanToUtf8(mhs::utf8ToCentralEuropean(text, cp852.converter),
+                                          cp852.converter) == text);
+    mhs::utf8ToCentralEuropean(input, cp852.converter); // any bytes as text: no crash
 }
 
 void checkKorean(std::string_view input)
 {
     const CodePage &cp949 = codePage(949);
     static const mhs::CodePageConverter icu(949, mhs::CodePageConverter::DoubleByteWay::Icu);
-    const std::string loaded = mhs::MHToKor(input, korean());
+    const std::string loaded = mhs::koreanToUtf8(input, korean());
     FUZZ_CHECK(isValidUtf8(loaded));
-    FUZZ_CHECK(loaded == mhs::MHToKor(input, icu));
+    FUZZ_CHECK(loaded == mhs::koreanToUtf8(input, icu));
     const std::string text = textFrom(input, cp949.kept);
-    const std::string game = mhs::KorToMH(text, korean());
-    FUZZ_CHECK(game == mhs::KorToMH(text, icu));
-    FUZZ_CHECK(mhs::MHToKor(game, korean()) == text);
+    const std::string game = mhs::utf8ToKorean(text, korean());
+    FUZZ_CHECK(game == mhs::utf8ToKorean(text, icu));
+    FUZZ_CHECK(mhs::koreanToUtf8(game, korean()) == text);
     mhs::Unencodable fromTables;
     mhs::Unencodable fromIcu;
-    FUZZ_CHECK(mhs::KorToMH(input, korean(), &fromTables) == mhs::KorToMH(input, icu, &fromIcu));
+    FUZZ_CHECK(mhs::utf8ToKorean(input, korean(), &fromTables) ==
+               mhs::utf8ToKorean(input, icu, &fromIcu));
     FUZZ_CHECK(fromTables == fromIcu);
 }
 
@@ -299,9 +301,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         static const mhs::StringCodec russian(-1);
         static const mhs::StringCodec centralEuropeanCodec(852);
         static const mhs::StringCodec koreanCodec(949);
-        FUZZ_CHECK(russian.decode(input) == mhs::RussianToUTF8(input));
-        FUZZ_CHECK(centralEuropeanCodec.encode(input) == mhs::Lat2ToMH(input, centralEuropean()));
-        FUZZ_CHECK(koreanCodec.decode(input) == mhs::MHToKor(input, korean()));
+        FUZZ_CHECK(russian.decode(input) == mhs::russianToUtf8(input));
+        FUZZ_CHECK(centralEuropeanCodec.encode(input) ==
+                   mhs::utf8ToCentralEuropean(input, centralEuropean()));
+        FUZZ_CHECK(koreanCodec.decode(input) == mhs::koreanToUtf8(input, korean()));
         break;
     }
     }
