@@ -165,6 +165,9 @@ void appendPoHeader(std::string &out, std::string_view creationDate, std::string
     }
     out += "\"MIME-Version: 1.0\\n\"\r\n"
            "\"Content-Type: text/plain; charset=utf-8\\n\"\r\n"
+           // On purpose, the header's last line ends with a lone LF and the empty line after
+           // it with CR LF: the templates already exchanged are laid out so, and a new one of
+           // the same table compares equal to them byte for byte.
            "\"Content-Transfer-Encoding: 8bit\\n\"\n"
            "\r\n";
 }
@@ -206,6 +209,8 @@ void appendEntry(std::string &out, const std::vector<Link> &next, std::size_t fi
     to = writeEscaped(to, msgid);
     to = writeLiteral(to, "\"\r\nmsgstr \"");
     to = writeEscaped(to, msgstr);
+    // On purpose, as the header's last line: the msgstr line ends with a lone LF, the empty
+    // line after the entry with CR LF.
     to = writeLiteral(to, "\"\n\r\n");
     out.resize(static_cast<std::size_t>(to - out.data()));
 }
