@@ -98,30 +98,6 @@ void StringTableModel::resizeTable(int strings)
     }
 }
 
-void StringTableModel::setText(int row, std::string text)
-{
-    if (this->text(row) == text)
-        return;
-    if (isPastEnd(row))
-        resizeTable(row + 1);
-    const auto index = static_cast<std::size_t>(row);
-    m_table.setText(index, std::move(text));
-    // The row's byte count follows its text, key by key.
-    Q_EMIT dataChanged(this->index(row, TextColumn), this->index(row, ColumnCount - 1));
-}
-
-void StringTableModel::setTexts(std::vector<StringChange> changes)
-{
-    if (changes.empty())
-        return;
-    const int first = static_cast<int>(changes.front().index);
-    const int last = static_cast<int>(changes.back().index);
-    for (StringChange &change : changes)
-        m_table.setText(change.index, std::move(change.text));
-    // The byte counts too.
-    Q_EMIT dataChanged(index(first, TextColumn), index(last, ColumnCount - 1));
-}
-
 void StringTableModel::swapTexts(std::vector<StringChange> &changes)
 {
     if (changes.empty())
@@ -167,19 +143,6 @@ QVariant StringTableModel::data(const QModelIndex &index, int role) const
     if (role == Qt::EditRole)
         return QString::fromUtf8(text(index.row()));
     return {};
-}
-
-bool StringTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid) ||
-        index.column() != TextColumn)
-        return false;
-    const QString edited = value.toString();
-    // Comparing what is shown keeps the stored bytes when the text did not change, also
-    // when they are not valid UTF-8 and the editor showed replacement characters.
-    if (edited != QString::fromUtf8(text(index.row())))
-        setText(index.row(), edited.toUtf8().toStdString());
-    return true;
 }
 
 QVariant StringTableModel::headerData(int section, Qt::Orientation orientation, int role) const

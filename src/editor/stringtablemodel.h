@@ -18,9 +18,10 @@ class TranslatorView;
 // index). The vertical header shows each row's string number, which is its position, and the
 // translator view's mark. A reference longer than the table adds rows past the table's end:
 // strings the translation lacks, with empty texts, which are no strings of the table until
-// text is stored in one. Texts are bytes: they become QString only for
-// display and editing, and an edit is stored only when it changes the displayed text, so
-// bytes that are not valid UTF-8 survive an edit that changed nothing.
+// text is stored in one. Texts are bytes: they become QString only for display and editing.
+// The text column is editable, but the model takes no edits itself: every change is a
+// command of the document's history, which calls the members below, so that nothing changes
+// the table behind the history's back.
 class StringTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -48,18 +49,10 @@ public:
     // Rows that the reference still covers stay, as rows past the end.
     void resizeTable(int strings);
 
-    // Stores a string's bytes; dataChanged only when they differ from the stored ones. A row
-    // past the table's end first gives the table empty strings up to it, unless `text` is
-    // empty, which that row shows already.
-    void setText(int row, std::string text);
-
-    // Stores new texts for many strings (in ascending order) and tells the views once, over
-    // the rows from the first to the last change: a notice per row keeps a large table busy.
-    void setTexts(std::vector<StringChange> changes);
-
     // Exchanges the texts of many strings (in ascending order) with those in `changes`, which
-    // then hold the texts the strings had; one notice, as setTexts. Undo and redo of a step
-    // over a million strings then move no bytes.
+    // then hold the texts the strings had, and tells the views once, over the rows from the
+    // first to the last change: a notice per row keeps a large table busy. Undo and redo of a
+    // step over a million strings then move no bytes.
     void swapTexts(std::vector<StringChange> &changes);
 
     // A whole new table: one model reset. The rows past its end follow the reference.
@@ -71,7 +64,6 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     // The text column's title (the interface language sets it); the numbers are derived.

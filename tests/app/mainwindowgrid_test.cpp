@@ -146,7 +146,7 @@ TEST_F(MainWindowTest, TabEndsTheEditAndMovesOn)
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(editor()->text(), QStringLiteral("second"));
     // Passing through a cell without typing changes nothing, ligatures included.
-    model().setText(2, "Œ");
+    form->document().changeTexts({{2, "Œ"}}, QStringLiteral("Replace"));
     press(Qt::Key_Tab);
     press(Qt::Key_Tab);
     EXPECT_EQ(texts(), (Texts{"Oeil", "second", "Œ"}));
@@ -171,12 +171,12 @@ TEST_F(MainWindowTest, TextReplacedDuringAnEditIsNotTheEdits)
 {
     start();
     setTexts({"a", "b"});
-    model().setText(0, "Œil");
+    form->document().changeTexts({{0, "Œil"}}, QStringLiteral("Replace"));
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(editor()->text(), QStringLiteral("Œil"));
     press(Qt::Key_Return);
     EXPECT_EQ(texts()[0], "Œil");
-    model().setText(0, "cœur");
+    form->document().changeTexts({{0, "cœur"}}, QStringLiteral("Replace"));
     press(Qt::Key_Escape);
     EXPECT_EQ(texts()[0], "cœur");
     // What the user types after it is an edit again.

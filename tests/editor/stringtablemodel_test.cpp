@@ -33,7 +33,6 @@ TEST_F(StringTableModelTest, StartsAsTheDefaultTableWithDerivedNumbers)
         model.flags(model.index(3, StringTableModel::TextColumn)).testFlag(Qt::ItemIsEditable));
     for (const int fact : {StringTableModel::ReferenceColumn, StringTableModel::BytesColumn}) {
         EXPECT_EQ(model.flags(model.index(3, fact)), Qt::NoItemFlags);
-        EXPECT_FALSE(model.setData(model.index(3, fact), QStringLiteral("x")));
         EXPECT_FALSE(model.data(model.index(3, fact)).isValid()); // no translator view
     }
 }
@@ -64,38 +63,30 @@ TEST_F(StringTableModelTest, TextColumnTitleCanBeSet)
     EXPECT_EQ(model.headerData(0, Qt::Vertical).toString(), QStringLiteral("0"));
 }
 
-TEST_F(StringTableModelTest, EditsStoreOnlyRealChanges)
+// Undo and redo exchange the texts: the step then holds the ones the table had, byte for
+// byte, and the views hear of the whole range once.
+TEST_F(StringTableModelTest, ExchangedTextsAreOneNotice)
 {
     const std::string invalid = "\xFF"
                                 "abc\xE2\x82";
-    setTexts({invalid, "é"});
+    setTexts({"a", invalid, "c", "d", "e"});
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    // The displayed text, replacement characters and all, is no change.
-    EXPECT_TRUE(model.setData(model.index(0, 0), model.data(model.index(0, 0))));
-    EXPECT_EQ(model.text(0), invalid);
-    model.setText(1, "é");
-    EXPECT_EQ(changed.count(), 0);
-
-    EXPECT_TRUE(model.setData(model.index(1, 0), QStringLiteral("è")));
-    EXPECT_EQ(model.text(1), "\xC3\xA8");
-    EXPECT_EQ(model.data(model.index(1, 0)).toString(), QStringLiteral("è"));
-    ASSERT_EQ(changed.count(), 1);
-    EXPECT_EQ(changed.at(0).at(0).toModelIndex().row(), 1);
-    EXPECT_FALSE(model.setData(model.index(1, 0), QStringLiteral("x"), Qt::DisplayRole));
-}
-
-TEST_F(StringTableModelTest, ManyNewTextsAreOneNotice)
-{
-    setTexts({"a", "b", "c", "d", "e"});
-    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    model.setTexts({{1, "B"}, {3, "D"}});
+    std::vector<StringChange> changes{{1, "B"}, {3, "D"}};
+    model.swapTexts(changes);
     EXPECT_EQ(texts(), (Texts{"a", "B", "c", "D", "e"}));
+    EXPECT_EQ(changes[0].text, invalid);
+    EXPECT_EQ(changes[1].text, "d");
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed[0][0].toModelIndex().row(), 1);
     EXPECT_EQ(changed[0][1].toModelIndex().row(), 3);
+    // The byte column follows its text.
+    EXPECT_EQ(changed[0][1].toModelIndex().column(), StringTableModel::ColumnCount - 1);
 
-    model.setTexts({});
-    EXPECT_EQ(changed.count(), 1);
+    model.swapTexts(changes);
+    EXPECT_EQ(texts(), (Texts{"a", invalid, "c", "d", "e"}));
+    std::vector<StringChange> none;
+    model.swapTexts(none);
+    EXPECT_EQ(changed.count(), 2);
 }
 
 TEST_F(StringTableModelTest, RowOperationsKeepTheTableInStep)
@@ -180,10 +171,10 @@ TEST_F(StringTableModelTest, RowsPastTheEndFollowTheReferenceAndTheTable)
     EXPECT_EQ(model.headerData(4, Qt::Vertical).toString(), QStringLiteral("4"));
     EXPECT_TRUE(model.flags(model.index(4, 0)).testFlag(Qt::ItemIsEditable));
 
-    // An empty text leaves such a row as it is; another makes the table reach it.
-    model.setText(3, "");
-    EXPECT_EQ(texts(), (Texts{"a", "b"}));
-    EXPECT_TRUE(model.setData(model.index(3, 0), QStringLiteral("d")));
+    // The table reaches such a row when it gets a text.
+    model.resizeTable(4);
+    std::vector<StringChange> typed{{3, "d"}};
+    model.swapTexts(typed);
     EXPECT_EQ(texts(), (Texts{"a", "b", "", "d"}));
     EXPECT_EQ(model.rowCount(), 5);
     model.resizeTable(2);
