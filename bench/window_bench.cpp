@@ -15,6 +15,7 @@
 #include "stringtablemodel.h"
 #include "tabledocument.h"
 #include "translatorview.h"
+#include "utf8.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,9 +31,12 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -209,15 +213,32 @@ std::string longestWord(const std::string &text)
     return word;
 }
 
-// The find dialog's "Find more", forward from the top, for the text of the last string
-// (range 1: the whole text, 2: its longest word) matching case or not (range 0).
+// The text that a search from the top first finds near the end: the text (range 1) or the
+// longest word (range 2) of the last string whose text no earlier string holds. Generated
+// western texts are short and random, so the last string's own text is often a letter or two
+// that the first strings hold already.
+std::pair<std::size_t, std::string> lastUniqueText(bool wholeText, bool matchCase)
+{
+    const mhs::StringTable &table = window->model()->table();
+    for (std::size_t row = table.size(); row-- > 0;) {
+        const std::string text(table[row]);
+        const std::string findText = wholeText ? text : longestWord(text);
+        if (findText.size() < 4)
+            continue;
+        if (mhs::findString(table, std::nullopt, true, findText, matchCase) == row)
+            return {row, findText};
+    }
+    std::cerr << "mhstrings-window-bench: no string holds a text of its own\n";
+    std::exit(1);
+}
+
+// The find dialog's "Find more", forward from the top, for a text that only a string near
+// the end holds (range 1: a whole text, 2: a word) matching case or not (range 0).
 void BM_FindLastRow(benchmark::State &state)
 {
     const bool matchCase = state.range(0) != 0;
     mhs::FindReplaceDialog *dialog = window->ui().findReplaceDialog;
-    const int last = window->model()->stringCount() - 1;
-    const std::string text(window->model()->text(last));
-    const std::string findText = state.range(1) == 1 ? text : longestWord(text);
+    const auto [row, findText] = lastUniqueText(state.range(1) == 1, matchCase);
     dialog->setFindText(QString::fromStdString(findText));
     dialog->setOptions(
         mhs::FindReplaceDialog::frDown | mhs::FindReplaceDialog::frFindNext |
@@ -230,11 +251,10 @@ void BM_FindLastRow(benchmark::State &state)
         state.ResumeTiming();
         if (!timedUntilPainted([dialog] { Q_EMIT dialog->find(); }))
             state.SkipWithError("the grid was not painted");
-        if (window->ui().grid->currentIndex().row() > last ||
-            !mhs::textMatches(window->model()->text(window->ui().grid->currentIndex().row()),
-                              findText, matchCase))
-            state.SkipWithError("the find text was not found");
+        if (static_cast<std::size_t>(window->ui().grid->currentIndex().row()) != row)
+            state.SkipWithError("the search stopped elsewhere");
     }
+    state.counters["row"] = double(row);
 }
 BENCHMARK(BM_FindLastRow)
     ->Args({1, 1})
@@ -244,24 +264,70 @@ BENCHMARK(BM_FindLastRow)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
-// "Replace all" of a two-letter text that about one string in twenty holds, on the file as
-// opened each time.
+// Two characters (no blank) that the most strings hold, up to one string in twenty, taken
+// from the strings' own text, so that every kind of generated data has something to
+// replace: a fixed "ab" is in no Korean text.
+std::string replacedPair()
+{
+    const mhs::StringTable &table = window->model()->table();
+    const std::size_t sample = std::min<std::size_t>(table.size(), 20000);
+    std::map<std::string, std::size_t> holders; // strings holding each pair, once per string
+    for (std::size_t row = 0; row < sample; ++row) {
+        const std::string text(table[row]);
+        std::set<std::string> pairs;
+        std::size_t previous = 0, previousLength = 0, at = 0, length = 0;
+        for (; at < text.size(); at += length) {
+            if (mhs::codePointAt(text, at, length) < 0)
+                length = 1;
+            if (previousLength != 0 && text[previous] != ' ' && text[at] != ' ')
+                pairs.insert(text.substr(previous, previousLength + length));
+            previous = at;
+            previousLength = length;
+        }
+        for (const std::string &pair : pairs)
+            ++holders[pair];
+    }
+    std::string best;
+    double bestDistance = 1e9;
+    for (const auto &[pair, count] : holders) {
+        const double distance = std::abs(double(count) / double(sample) - 0.05);
+        if (distance < bestDistance) {
+            best = pair;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// "Replace all" of two characters that many strings hold, on the file as opened each time.
 void BM_ReplaceAll(benchmark::State &state)
 {
     const bool matchCase = state.range(0) != 0;
     mhs::FindReplaceDialog *dialog = window->ui().findReplaceDialog;
-    dialog->setFindText(QStringLiteral("ab"));
+    openFile();
+    const std::string pair = replacedPair();
+    dialog->setFindText(QString::fromStdString(pair));
     dialog->setReplaceText(QStringLiteral("XYZ"));
     dialog->setOptions(
         mhs::FindReplaceDialog::frDown | mhs::FindReplaceDialog::frReplaceAll |
         (matchCase ? mhs::FindReplaceDialog::frMatchCase : mhs::FindReplaceDialog::Options()));
+    std::size_t changed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         openFile();
         state.ResumeTiming();
         if (!timedUntilPainted([dialog] { Q_EMIT dialog->replace(); }))
             state.SkipWithError("the grid was not painted");
+        state.PauseTiming();
+        changed = 0;
+        const mhs::StringTable &table = window->model()->table();
+        for (std::size_t row = 0; row < table.size(); ++row)
+            changed += table[row].find("XYZ") != std::string_view::npos;
+        state.ResumeTiming();
     }
+    if (changed == 0)
+        state.SkipWithError("nothing was replaced");
+    state.counters["changed"] = double(changed);
 }
 BENCHMARK(BM_ReplaceAll)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
