@@ -182,28 +182,46 @@ struct Span
 // The keys of the entries read so far, each with the line of its msgstr: their bytes one
 // after another in large blocks, found through a table of open slots. A node-based map spent
 // half the time of reading a catalogue of a million entries in allocating, hashing into
-// scattered nodes and freeing them.
+// scattered nodes and freeing them. Keys are looked up a batch at a time, the slots of the
+// whole batch fetched ahead: nearly every lookup of a large catalogue misses the cache, and
+// one at a time each waited for its own slot (a sixth of reading a million entries).
 class KeySet
 {
 public:
-    // The line stored with an equal key, or nothing after storing this one with `line`.
-    std::optional<std::size_t> insert(std::string_view key, std::size_t line)
+    // An entry whose key an earlier entry has: the lines of both.
+    struct Duplicate
+    {
+        std::size_t line;      // of the later entry's msgid
+        std::size_t firstLine; // of the earlier entry's msgstr
+    };
+
+    // Notes a key with the line of its entry's msgid and that of its msgstr. Returns the first
+    // duplicate among the keys noted so far once a batch is full; check() finds one in a
+    // batch not yet full.
+    std::optional<Duplicate> add(std::string_view key, std::size_t line, std::size_t msgstrLine)
     {
         const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>()(key));
-        if (2 * (m_keys.size() + 1) > m_slots.size())
-            grow();
+        m_pending[m_pendingCount++] = {store(key), key.size(), hash, line, msgstrLine};
+        if (m_pendingCount < Batch)
+            return std::nullopt;
+        return check();
+    }
+
+    // The first duplicate among the keys noted so far, in the order noted.
+    std::optional<Duplicate> check()
+    {
+        const std::size_t count = m_pendingCount;
+        m_pendingCount = 0;
+        if (2 * (m_keys.size() + count) > m_slots.size())
+            grow(m_keys.size() + count);
         const std::size_t mask = m_slots.size() - 1;
-        std::size_t at = hash & mask;
-        // A slot holds the key's hash beside its number: only an equal hash fetches a key.
-        for (; m_slots[at] != 0; at = (at + 1) & mask) {
-            if (static_cast<std::uint32_t>(m_slots[at] >> 32) != hash)
-                continue;
-            const Key &known = m_keys[static_cast<std::uint32_t>(m_slots[at]) - 1];
-            if (known.length == key.size() && std::memcmp(known.bytes, key.data(), key.size()) == 0)
-                return known.line;
+        for (std::size_t i = 0; i < count; ++i)
+            __builtin_prefetch(&m_slots[m_pending[i].hash & mask]);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Pending &key = m_pending[i];
+            if (const std::optional<std::size_t> first = insert(key, mask))
+                return Duplicate{key.line, *first};
         }
-        m_keys.push_back({store(key), key.size(), line});
-        m_slots[at] = std::uint64_t(hash) << 32 | m_keys.size();
         return std::nullopt;
     }
 
@@ -214,7 +232,33 @@ private:
         std::size_t length;
         std::size_t line;
     };
+    struct Pending
+    {
+        const char *bytes;
+        std::size_t length;
+        std::uint32_t hash;
+        std::size_t line;
+        std::size_t msgstrLine;
+    };
     static constexpr std::size_t BlockSize = std::size_t(1) << 20;
+    static constexpr std::size_t Batch = 16;
+
+    // The line stored with an equal key, or nothing after storing this one.
+    std::optional<std::size_t> insert(const Pending &key, std::size_t mask)
+    {
+        std::size_t at = key.hash & mask;
+        // A slot holds the key's hash beside its number: only an equal hash fetches a key.
+        for (; m_slots[at] != 0; at = (at + 1) & mask) {
+            if (static_cast<std::uint32_t>(m_slots[at] >> 32) != key.hash)
+                continue;
+            const Key &known = m_keys[static_cast<std::uint32_t>(m_slots[at]) - 1];
+            if (known.length == key.length && std::memcmp(known.bytes, key.bytes, key.length) == 0)
+                return known.line;
+        }
+        m_keys.push_back({key.bytes, key.length, key.msgstrLine});
+        m_slots[at] = std::uint64_t(key.hash) << 32 | m_keys.size();
+        return std::nullopt;
+    }
 
     const char *store(std::string_view key)
     {
@@ -233,9 +277,13 @@ private:
         return at;
     }
 
-    void grow()
+    // Room for `keys` keys with half the slots free.
+    void grow(std::size_t keys)
     {
-        std::vector<std::uint64_t> slots(std::max<std::size_t>(1024, 2 * m_slots.size()), 0);
+        std::size_t size = std::max<std::size_t>(1024, m_slots.size());
+        while (2 * keys > size)
+            size *= 2;
+        std::vector<std::uint64_t> slots(size, 0);
         const std::size_t mask = slots.size() - 1;
         for (const std::uint64_t slot : m_slots) {
             if (slot == 0)
@@ -248,6 +296,8 @@ private:
         m_slots = std::move(slots);
     }
 
+    Pending m_pending[Batch];
+    std::size_t m_pendingCount = 0;
     std::vector<Key> m_keys;
     std::vector<std::uint64_t> m_slots;
     std::vector<std::unique_ptr<char[]>> m_blocks;
@@ -347,7 +397,7 @@ struct PoReader::Impl
 
     // The keys seen (context, EOT, msgid; the msgid alone without a context) with the line
     // of their msgstr, for the duplicates.
-    KeySet keys;
+    mutable KeySet keys; // looked up before any error is reported
     std::string key;
 
     std::string charset;
@@ -356,9 +406,21 @@ struct PoReader::Impl
 
     PoMessage view;
 
+    // An error at `at`; a duplicate among the keys not yet looked up lies before it and is
+    // the error gettext reports first.
     [[noreturn]] void fail(std::size_t at, const std::string &text) const
     {
+        if (const std::optional<KeySet::Duplicate> duplicate = keys.check())
+            failDuplicate(*duplicate);
         throw PoSyntaxError(name + ":" + std::to_string(at) + ": " + text);
+    }
+
+    [[noreturn]] void failDuplicate(const KeySet::Duplicate &duplicate) const
+    {
+        throw PoSyntaxError(name + ":" + std::to_string(duplicate.line) +
+                            ": duplicate message definition...\n" + name + ":" +
+                            std::to_string(duplicate.firstLine) +
+                            ": ...this is the location of the first definition");
     }
 
     // --- the lexer ---
@@ -578,8 +640,15 @@ struct PoReader::Impl
         for (;;) {
             if (pushed == 0) {
                 const char *from = pos;
-                while (pos != end && plainInString(static_cast<unsigned char>(*pos)))
-                    ++pos;
+                while (pos != end) {
+                    const auto byte = static_cast<unsigned char>(*pos);
+                    if (plainInString(byte))
+                        ++pos;
+                    else if (byte >= 0x80 && decoding == Decoding::Utf8)
+                        pos += utf8Length(); // refuses what is not UTF-8, as getChar does
+                    else
+                        break;
+                }
                 out.append(from, static_cast<std::size_t>(pos - from));
             }
             const Char c = get();
@@ -1275,11 +1344,9 @@ struct PoReader::Impl
             key.push_back('\x04');
         }
         key.append(msgid);
-        if (const std::optional<std::size_t> first = keys.insert(key, msgstrLine)) {
-            fail(intro.line, "duplicate message definition...\n" + name + ":" +
-                                 std::to_string(*first) +
-                                 ": ...this is the location of the first definition");
-        }
+        if (const std::optional<KeySet::Duplicate> duplicate =
+                keys.add(key, intro.line, msgstrLine))
+            failDuplicate(*duplicate);
 
         PoMessage &m = view;
         m.context = hasContext ? std::optional<std::string_view>(context) : std::nullopt;
@@ -1433,6 +1500,8 @@ void PoReader::finish()
     const std::string rest = std::move(d->carry);
     d->carry.clear();
     d->run(rest, true);
+    if (const std::optional<KeySet::Duplicate> duplicate = d->keys.check())
+        d->failDuplicate(*duplicate);
 }
 
 const std::string &PoReader::charset() const

@@ -27,8 +27,9 @@ public:
     PoReader(const PoReader &) = delete;
     PoReader &operator=(const PoReader &) = delete;
 
-    // The next bytes of the file. Throws PoSyntaxError at the first error gettext reports;
-    // the reader is of no further use then.
+    // The next bytes of the file. Throws PoSyntaxError at the first error gettext reports
+    // (a few messages after a duplicate may have been handed over by then); the reader is of
+    // no further use then.
     void feed(std::string_view piece);
     // The end of the file. Throws PoSyntaxError as feed().
     void finish();

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace mhs {
 
@@ -145,8 +146,7 @@ public:
         : m_source(source), m_options(options),
           m_lookAlikes(options.sourceCodePage == RussianCodePage),
           m_drawn(m_lookAlikes ? drawnTexts(source) : StringTable()),
-          m_compared(m_lookAlikes ? m_drawn : source), m_index(m_compared),
-          m_given(source.size())
+          m_compared(m_lookAlikes ? m_drawn : source), m_given(source.size())
     {
     }
 
@@ -187,9 +187,8 @@ public:
         const std::string &msgid = m_lookAlikes ? m_drawnMsgid : entry.msgid;
         const bool referencesHold =
             !entry.references.empty() &&
-            std::all_of(entry.references.begin(), entry.references.end(), [&](std::size_t number) {
-                return holdsText(m_compared, number, msgid);
-            });
+            std::all_of(entry.references.begin(), entry.references.end(),
+                        [&](std::size_t number) { return holdsText(m_compared, number, msgid); });
         if (named) {
             // Its own string and those of its references while they hold its text; never
             // found by the text alone, which would spread a one-off translation.
@@ -205,7 +204,10 @@ public:
             targets = entry.references;
         } else {
             // The source changed since the template: the text, wherever it is now.
-            for (std::size_t i = m_index.find(msgid); i != NoNextString; i = m_index.next(i))
+            // Built at the first such entry: a catalogue made from this source never needs it.
+            if (!m_index)
+                m_index.emplace(m_compared);
+            for (std::size_t i = m_index->find(msgid); i != NoNextString; i = m_index->next(i))
                 targets.push_back(i);
             if (targets.empty()) {
                 ++counts.stale;
@@ -243,24 +245,48 @@ public:
             else
                 result.texts.append(i < base.size() ? base[i] : source[i]);
         }
-        std::optional<StringCodec> codec;
-        if (m_options.codePage && !isUtf8CodePage(*m_options.codePage))
-            codec.emplace(*m_options.codePage);
-        TranslationCheckOptions checkOptions;
-        checkOptions.textCodePage = m_options.codePage.value_or(0);
-        const TranslationChecks checks(checkOptions);
-        for (std::size_t i = 0; i < source.size(); ++i) {
-            if (!given.of(i))
-                continue;
-            ++counts.translated;
-            // What the code page cannot hold does not come back from it unchanged, or as the
-            // game draws it (a Latin letter typed for a Russian look-alike comes back as that).
-            const std::string_view text = result.texts[i];
-            if (codec && !codec->sameToGame(codec->decode(codec->encode(text)), text))
-                result.unencodableStrings.push_back(i);
-            // The editor's own placeholder check: a wrong printf directive can crash the game.
-            if (checks.check(result.texts[i], source[i]).has(TranslationProblem::Placeholders))
-                result.placeholderStrings.push_back(i);
+        // The checks of the translated strings, in parts on their own threads, each with a
+        // converter and checks of its own; the lists are joined in string order.
+        constexpr std::size_t StringsPerPart = 65536;
+        struct PartFindings
+        {
+            std::size_t translated = 0;
+            std::vector<std::size_t> unencodable;
+            std::vector<std::size_t> placeholders;
+        };
+        const std::size_t parts = std::max(std::size_t(1), partsFor(source.size(), StringsPerPart));
+        const std::size_t perPart = (source.size() + parts - 1) / parts;
+        std::vector<PartFindings> findings(parts);
+        runPartsInto(findings, [&](std::size_t part, PartFindings &found) {
+            std::optional<StringCodec> codec;
+            if (m_options.codePage && !isUtf8CodePage(*m_options.codePage))
+                codec.emplace(*m_options.codePage);
+            TranslationCheckOptions checkOptions;
+            checkOptions.textCodePage = m_options.codePage.value_or(0);
+            const TranslationChecks checks(checkOptions);
+            const std::size_t last = std::min(source.size(), (part + 1) * perPart);
+            for (std::size_t i = part * perPart; i < last; ++i) {
+                if (!given.of(i))
+                    continue;
+                ++found.translated;
+                // What the code page cannot hold does not come back from it unchanged, or as
+                // the game draws it (a Latin letter typed for a Russian look-alike comes back
+                // as that).
+                const std::string_view text = result.texts[i];
+                if (codec && !codec->sameToGame(codec->decode(codec->encode(text)), text))
+                    found.unencodable.push_back(i);
+                // The editor's own placeholder check: a wrong printf directive can crash the
+                // game.
+                if (checks.check(text, source[i]).has(TranslationProblem::Placeholders))
+                    found.placeholders.push_back(i);
+            }
+        });
+        for (const PartFindings &found : findings) {
+            counts.translated += found.translated;
+            result.unencodableStrings.insert(result.unencodableStrings.end(),
+                                             found.unencodable.begin(), found.unencodable.end());
+            result.placeholderStrings.insert(result.placeholderStrings.end(),
+                                             found.placeholders.begin(), found.placeholders.end());
         }
         counts.untranslated = source.size() - counts.translated;
         counts.unencodable = result.unencodableStrings.size();
@@ -285,7 +311,7 @@ private:
     const bool m_lookAlikes;
     const StringTable m_drawn;
     const StringTable &m_compared;
-    const TextIndex m_index;
+    std::optional<TextIndex> m_index;
     std::string m_drawnMsgid;
     Given m_given;
     TranslationImport m_result;

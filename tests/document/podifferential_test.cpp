@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 
 namespace mhs {
@@ -78,6 +79,18 @@ const std::string Header = "msgid \"\"\n"
                            "msgstr \"\"\n"
                            "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
                            "\n";
+
+// `count` entries with keys k0, k1, ...; `repeats` gives an entry the key of an earlier one.
+std::string numberedEntries(int count, const std::map<int, int> &repeats)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        const auto repeat = repeats.find(i);
+        const int key = repeat == repeats.end() ? i : repeat->second;
+        text += "msgid \"k" + std::to_string(key) + "\"\nmsgstr \"v\"\n\n";
+    }
+    return text;
+}
 
 TEST(PoDifferential, TheSuitesCataloguesReadAsGettextReadsThem)
 {
@@ -211,6 +224,12 @@ TEST(PoDifferential, ConstructsAndFaultsReadAsGettextReadsThem)
         "",
         "\n\n   \n",
         "# only a comment",
+        // Duplicates among many entries: one near a later fault, which gettext reports
+        // second, one as the last entry, one far from its first definition.
+        numberedEntries(40, {{20, 3}}) + "msgid \"a\"\nmsgid \"b\"\n",
+        numberedEntries(40, {{39, 38}}),
+        numberedEntries(40, {{5, 0}, {30, 1}}),
+        numberedEntries(100, {{99, 0}}) + "msgstr \"x\"\n",
     };
     for (const std::string &text : cases) {
         const std::string whole =
