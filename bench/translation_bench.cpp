@@ -1,6 +1,7 @@
 // The translations round trip on tables of 1,000,000 generated strings: writing the catalogue
-// from a source and its translation, reading a catalogue of 1,000,000 entries through
-// libgettextpo, and applying the entries to the source.
+// from a source and its translation, reading a catalogue of 1,000,000 entries (into entries,
+// and the reader alone, handing each message to a sink that only counts), and applying the
+// entries to the source.
 
 #include "generator.h"
 
@@ -79,6 +80,18 @@ void BM_ReadPo(benchmark::State &state)
     setItems(state, bytes.size());
 }
 BENCHMARK(BM_ReadPo)->Unit(benchmark::kMillisecond);
+
+void BM_ReadPoMessages(benchmark::State &state)
+{
+    const std::string &bytes = catalogue();
+    for (auto _ : state) {
+        std::size_t messages = 0;
+        mhs::readUtf8PoMessages(bytes, "fr.po", [&](const mhs::PoMessage &) { ++messages; });
+        benchmark::DoNotOptimize(messages);
+    }
+    setItems(state, bytes.size());
+}
+BENCHMARK(BM_ReadPoMessages)->Unit(benchmark::kMillisecond);
 
 // Arg 0: every reference holds. Arg 1: a string inserted at the top of the source, so that
 // every reference is stale and every entry is found by its text.

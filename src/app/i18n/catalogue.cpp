@@ -80,7 +80,8 @@ std::optional<Catalogue> Catalogue::fromPoFile(const QString &path, QString *err
 {
     Catalogue catalogue;
     QStringDecoder decoder = decoderFor({});
-    const QByteArray name = QFile::encodeName(path);
+    // The file layer takes names as UTF-8 bytes, as every other reader is given them.
+    const QByteArray name = path.toUtf8();
     try {
         // The texts come in the file's own charset, which its header names.
         readPoMessages(
