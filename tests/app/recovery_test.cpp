@@ -15,7 +15,9 @@
 
 #include <cerrno>
 #include <climits>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace mhs::test {
 namespace {
@@ -28,8 +30,9 @@ using Texts = std::vector<std::string>;
 class FullDisk
 {
 public:
-    explicit FullDisk(const QString &folder) : m_saved(fileSystemCalls())
+    explicit FullDisk(const QString &folder)
     {
+        s_saved = fileSystemCalls();
         s_folder = folder.isEmpty() ? std::string()
                                     : QFile::encodeName(QDir(folder).absolutePath()).toStdString();
         fileSystemCalls().write = [](int fd, const void *buffer, std::size_t size) -> ssize_t {
@@ -37,25 +40,30 @@ public:
                 errno = ENOSPC;
                 return -1;
             }
-            return ::write(fd, buffer, size);
+            return s_saved.write(fd, buffer, size);
         };
     }
-    ~FullDisk() { fileSystemCalls() = m_saved; }
+    ~FullDisk() { fileSystemCalls() = s_saved; }
+    // Telling one disk from another needs the file behind a descriptor.
     static bool available() { return QFileInfo::exists(QStringLiteral("/proc/self/fd")); }
 
 private:
-    static bool isFull(int fd)
+    static bool isFull([[maybe_unused]] int fd)
     {
         if (s_folder.empty())
             return true;
+#ifdef _WIN32
+        return true;
+#else
         char target[PATH_MAX];
         const std::string link = "/proc/self/fd/" + std::to_string(fd);
         const ssize_t length = ::readlink(link.c_str(), target, sizeof target);
         return length > 0 && std::string(target, std::size_t(length)).rfind(s_folder + '/', 0) == 0;
+#endif
     }
 
     static inline std::string s_folder;
-    FileSystemCalls m_saved;
+    static inline FileSystemCalls s_saved;
 };
 
 class RecoveryTest : public MainWindowTest
@@ -293,8 +301,7 @@ TEST_F(RecoveryTest, TheFileMenuListsTheCopiesLeftForLater)
 }
 
 // Quit in the error box after a failed save (a full disk) writes the recovery copy first and
-// says where; the next start offers it. Where no copy can be written either, the user is
-// asked as on closing, and Cancel goes on with the changes still there.
+// says where; the next start offers it.
 TEST_F(RecoveryTest, QuitAfterAFailedSaveKeepsTheChanges)
 {
     if (!FullDisk::available())
@@ -331,11 +338,14 @@ TEST_F(RecoveryTest, QuitAfterAFailedSaveKeepsTheChanges)
     };
     start();
     EXPECT_EQ(texts(), (Texts{"one!", "two"}));
-    form.reset();
-    ASSERT_EQ(copiesOnDisk().size(), 1);
-    QFile::remove(path(QStringLiteral("recovery/")) + copiesOnDisk().front());
+}
 
-    // Every disk full: the copy fails too, and the user is asked.
+// Every disk full: the copy fails too, and the user is asked as on closing; Cancel goes on
+// with the changes, Discard ends the program without them.
+TEST_F(RecoveryTest, QuitWhereNoCopyCanBeWrittenAsksFirst)
+{
+    const std::string loaded("one\0two\0", 8);
+    const QString file = writeFile(QStringLiteral("strings.dat"), loaded);
     start({file});
     typeInto(*form, 0, QStringLiteral("?"));
     dialogs->goOnAfterError = false;

@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -397,6 +399,25 @@ TEST_F(TableDocumentTest, AChangeOnDiskIsSeenAndToldOnce)
     // Keep mine: no further notice for this state, but the file is still not the one read.
     document.keepOverDiskChange();
     EXPECT_EQ(document.diskChange(), FileChange::Changed);
+
+    // Replaced by a new file renamed over it, as the converter writes, then changed in place:
+    // the watch follows the file the name now holds.
+    {
+        QSaveFile replaced(file);
+        ASSERT_TRUE(replaced.open(QIODevice::WriteOnly));
+        replaced.write("d\0", 2);
+        ASSERT_TRUE(replaced.commit());
+    }
+    EXPECT_TRUE(told.wait(5000));
+    QTest::qWait(100);
+    const qsizetype afterRename = told.size();
+    {
+        QFile inPlace(file);
+        ASSERT_TRUE(inPlace.open(QIODevice::Append));
+        inPlace.write("e\0", 2);
+    }
+    EXPECT_TRUE(told.wait(5000));
+    EXPECT_GT(told.size(), afterRename);
 
     ASSERT_TRUE(QFile::remove(file));
     EXPECT_EQ(document.diskChange(), FileChange::Deleted);
