@@ -472,10 +472,10 @@ TableDocument::previewTranslation(const std::vector<PoEntry> &entries, bool appl
     // The table is saved in the code page in force; what it cannot hold is counted.
     if (isCodePageSupported(m_codePage))
         options.codePage = m_codePage;
-    if (!m_view->reference())
-        options.sourceCodePage = m_codePage;
-    const StringTable &shown = table();
+    // The source's texts compare as its code page draws them (the Russian look-alikes).
     const StringTable *reference = m_view->reference();
+    options.sourceCodePage = reference ? m_view->referenceCodePage() : m_codePage;
+    const StringTable &shown = table();
     TranslationImport imported = reference ? applyTranslation(*reference, entries, options, &shown)
                                            : applyTranslation(shown, entries, options);
     return {imported.counts, changesOf(shown, imported.texts, translationSource()),

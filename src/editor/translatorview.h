@@ -43,6 +43,7 @@ public:
     // `codePage` is the one the reference was read with, in which the byte budget measures
     // it (0, UTF-8, for a table of no file).
     void setReference(StringTable table, const QString &path, int codePage = 0);
+    int referenceCodePage() const { return m_referenceCodePage; }
     void closeReference();
 
     // The code page that the byte column measures in; one that no converter supports leaves

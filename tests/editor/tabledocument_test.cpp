@@ -339,6 +339,30 @@ TEST_F(TableDocumentTest, TranslationsArePreviewedImportedAsOneStepAndExported)
     EXPECT_NE(readFile(po).find("msgstr \"Monde\""), std::string::npos);
 }
 
+// A reference read with the Russian encoding is the source as the game draws it: a msgid
+// typed in Latin letters names the string whose look-alikes load as Cyrillic ("Мurkhоld"),
+// whatever the code page of the table shown.
+TEST_F(TableDocumentTest, ACatalogueTypedInLatinLettersFitsARussianReference)
+{
+    ASSERT_TRUE(document.open(writeFile(QStringLiteral("table.dat"), std::string("a\0b\0", 4))));
+    document.openReference(
+        writeFile(QStringLiteral("gtext_rus.dat"), std::string("Murkhold\0Sword\0", 15)));
+    ASSERT_EQ((*document.reference())[0], "Мurkhоld");
+    ASSERT_EQ(document.codePage(), 850);
+    std::vector<PoEntry> entries(2);
+    entries[0].msgid = "Murkhold";
+    entries[0].msgstr = "Murkhold!";
+    entries[0].references = {0};
+    entries[1].msgid = "Shield"; // no string holds it
+    entries[1].msgstr = "Bouclier";
+    entries[1].references = {1};
+    const TableDocument::TranslationPreview preview = document.previewTranslation(entries, false);
+    EXPECT_EQ(preview.counts.translated, 1u);
+    EXPECT_EQ(preview.counts.stale, 1u);
+    ASSERT_EQ(preview.changes.size(), 1u);
+    EXPECT_EQ(preview.changes[0].index, 0u);
+}
+
 // The recovery copy is written only for a modified table and is its document's own: never
 // offered while the document lives. Left by one that ended without closing (a crash), it
 // comes back byte for byte with its code page, still to be saved and without a file, the one
