@@ -84,6 +84,10 @@ void FileController::showFileNotes(const FileNotes &notes, const QString &path)
         said.append(m_window.ownText("tstringsform.rsnotecutatzero")
                         .arg(notes.dat.cutAtZero.size())
                         .arg(numberList(notes.dat.cutAtZero)));
+    if (!notes.invalidUtf8.empty())
+        said.append(m_window.ownText("tstringsform.rsnoteinvalidutf8")
+                        .arg(notes.invalidUtf8.size())
+                        .arg(numberList(notes.invalidUtf8)));
     if (notes.emptyStringsData)
         said.append(m_window.ownText("tstringsform.rsnoteemptydat").arg(path));
     if (!said.isEmpty())

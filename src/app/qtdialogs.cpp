@@ -113,8 +113,12 @@ QMessageBox::StandardButton QtDialogs::ask(QWidget *parent, QMessageBox::Icon ic
                                            QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, caption, text, buttons, parent);
+    // Save before changes are lost; otherwise a question with Cancel keeps Enter from
+    // agreeing to what it warns of.
     if (buttons.testFlag(QMessageBox::Save))
         box.setDefaultButton(QMessageBox::Save);
+    else if (buttons.testFlag(QMessageBox::Cancel))
+        box.setDefaultButton(QMessageBox::Cancel);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 
 namespace mhs {
 
@@ -89,11 +90,18 @@ void TranslationController::importTranslation()
             }
             return preview;
         };
+        // Onto the table shown, a reference of another length is paired by number all the
+        // same: the report says so, and Apply is no longer the default.
+        QString lengthWarning;
+        if (const StringTable *reference = m_document.reference())
+            lengthWarning = lengthsText("tstringsform.rstranslationimportlengths",
+                                        m_document.translatorView().referencePath(), *reference);
         TranslationImportDialog &dialog = *m_window.ui().translationImportDialog;
         dialog.setPreview(QFileInfo(path).fileName(), [&](bool fuzzy) {
             const TableDocument::TranslationPreview &shown = previewFor(fuzzy);
             return TranslationImportPreview{shown.counts, shown.changes.size(),
-                                            FileController::numberList(shown.placeholderStrings)};
+                                            FileController::numberList(shown.placeholderStrings),
+                                            lengthWarning};
         });
         const bool accepted = m_window.dialogs().reviewTranslationImport(dialog);
         const bool fuzzy = dialog.includeFuzzy();
@@ -118,8 +126,10 @@ void TranslationController::exportTranslation()
     m_window.runGuarded([this] {
         // The reference open beside the texts is the source; without one the user names it.
         std::optional<StringTable> source;
+        QString sourceName;
         if (const StringTable *reference = m_document.reference()) {
             source = *reference;
+            sourceName = m_document.translatorView().referencePath();
         } else {
             const QString sourcePath = m_window.dialogs().openFileName(
                 &m_window, m_window.openDialogDirectory(), QLatin1String(SourceFilter));
@@ -127,6 +137,7 @@ void TranslationController::exportTranslation()
                 return;
             // A strings data file in the code page its name gives, as Open reads it; else the
             // number in force.
+            sourceName = sourcePath;
             const std::string sourceBytes = pathBytes(sourcePath);
             int sourceCodePage = m_document.codePage();
             if (fileKindForPath(sourceBytes) == FileKind::StringsData) {
@@ -141,6 +152,14 @@ void TranslationController::exportTranslation()
                 return;
             }
         }
+        // Paired by number, a source of another length asks first; Cancel is the default.
+        if (const QString warning =
+                lengthsText("tstringsform.rstranslationexportlengths", sourceName, *source);
+            !warning.isEmpty() &&
+            m_window.dialogs().ask(&m_window, QMessageBox::Warning,
+                                   m_window.ownText("tstringsform.caption"), warning,
+                                   QMessageBox::Yes | QMessageBox::Cancel) != QMessageBox::Yes)
+            return;
         const QString output =
             m_window.dialogs().saveFileName(&m_window, m_window.files().saveDialogDirectory(),
                                             QLatin1String(PoSaveFilter), QStringLiteral("po"));
@@ -162,6 +181,18 @@ void TranslationController::exportTranslation()
                             .arg(FileController::numberList(result.invalidUtf8)));
         m_window.dialogs().showMessage(&m_window, note.join(QLatin1Char('\n')));
     });
+}
+
+QString TranslationController::lengthsText(const char *identifier, const QString &sourcePath,
+                                           const StringTable &source) const
+{
+    const std::size_t strings = m_document.table().size();
+    if (source.size() == strings)
+        return {};
+    return m_window.ownText(identifier)
+        .arg(QFileInfo(sourcePath).fileName())
+        .arg(source.size())
+        .arg(strings);
 }
 
 void TranslationController::openReference()

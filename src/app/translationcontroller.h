@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 namespace mhs {
 
 class MainWindow;
+class StringTable;
 class TableDocument;
 
 // The translator's commands: a gettext catalogue imported into the table after its report
@@ -30,6 +32,10 @@ public:
 
 private:
     void showChecks();
+    // The text `identifier` names, for a source whose string count is not the table's; an
+    // empty text when they are equal.
+    QString lengthsText(const char *identifier, const QString &sourcePath,
+                        const StringTable &source) const;
 
     MainWindow &m_window;
     TableDocument &m_document;

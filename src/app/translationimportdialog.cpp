@@ -75,6 +75,12 @@ TranslationImportDialog::TranslationImportDialog(QWidget *parent) : QDialog(pare
     // Wide enough for the title and a long file name.
     FileLabel->setMinimumWidth(360);
     layout->addWidget(FileLabel);
+    // Set with the preview, in the interface language: no name, so the language switch
+    // leaves it alone.
+    LengthWarningLabel = new QLabel(this);
+    LengthWarningLabel->setTextFormat(Qt::PlainText);
+    LengthWarningLabel->setWordWrap(true);
+    layout->addWidget(LengthWarningLabel);
 
     auto *counts = new QFormLayout;
     counts->setLabelAlignment(Qt::AlignLeft);
@@ -159,12 +165,16 @@ void TranslationImportDialog::showPreview()
     PlaceholdersNoteLabel->setVisible(placeholders);
     PlaceholderStringsLabel->setVisible(placeholders);
     PlaceholderStringsLabel->setText(preview.placeholderStrings);
+    LengthWarningLabel->setText(preview.lengthWarning);
+    LengthWarningLabel->setVisible(!preview.lengthWarning.isEmpty());
     const bool changes = preview.changedStrings > 0;
     NothingLabel->setVisible(!changes);
     ApplyButton->setEnabled(changes);
-    // With nothing to apply the one way out is the default.
-    (changes ? ApplyButton : CancelButton)->setDefault(true);
-    (changes ? CancelButton : ApplyButton)->setDefault(false);
+    // With nothing to apply the one way out is the default; after a warning, Enter does not
+    // apply either.
+    const bool applyByDefault = changes && preview.lengthWarning.isEmpty();
+    (applyByDefault ? ApplyButton : CancelButton)->setDefault(true);
+    (applyByDefault ? CancelButton : ApplyButton)->setDefault(false);
 }
 
 } // namespace mhs

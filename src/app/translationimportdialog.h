@@ -21,12 +21,16 @@ struct TranslationImportPreview
     std::size_t changedStrings = 0; // strings whose text the import changes
     // The first numbers of the strings whose placeholders differ ("3, 7, …").
     QString placeholderStrings;
+    // Why applying may put translations on the wrong strings (a source and a table paired
+    // by number that hold different numbers of strings); empty when nothing says so.
+    QString lengthWarning;
 };
 
 // The report of a catalogue import, shown before anything is applied: the counts for the
 // fuzzy choice of the check box, recounted whenever it is toggled. Apply is offered only
 // when the import changes a string; otherwise the dialog says that there is nothing to
-// apply. The check box keeps its state from one import to the next.
+// apply. Apply is the default unless a warning of the lengths is shown. The check box keeps
+// its state from one import to the next.
 class TranslationImportDialog : public QDialog
 {
     Q_OBJECT
@@ -50,6 +54,8 @@ public:
     // when there are none.
     QLabel *placeholdersNoteLabel() const { return PlaceholdersNoteLabel; }
     QLabel *placeholderStringsLabel() const { return PlaceholderStringsLabel; }
+    // The preview's length warning above the counts; hidden when it has none.
+    QLabel *lengthWarningLabel() const { return LengthWarningLabel; }
     // The number shown beside a count's caption, by the caption's object name
     // ("TranslatedLabel"); empty for an unknown name.
     QString countText(const QString &captionName) const;
@@ -60,6 +66,7 @@ private:
     Preview m_preview;
 
     QLabel *FileLabel = nullptr;
+    QLabel *LengthWarningLabel = nullptr;
     QCheckBox *FuzzyCheckBox = nullptr;
     QLabel *NothingLabel = nullptr;
     QLabel *PlaceholdersNoteLabel = nullptr;

@@ -35,10 +35,23 @@ const TextTable::Entry OwnTexts[] = {
      "No strings were read from \"%1\": the source must be a .dat, .txt or .csv file with "
      "strings."},
     {"tstringsform.rstranslationimportstep", "Import translation"},
+    // A source and a table of different lengths: %1 the source's file, %2 and %3 their counts.
+    {"tstringsform.rstranslationimportlengths",
+     "The source \"%1\" holds %2 strings and the table %3. Strings are paired by number: if "
+     "the table translates another version of the source (after a game update), applying "
+     "puts translations on the wrong strings. mhstrings-cli update carries a translation "
+     "over to a new source string by string."},
+    {"tstringsform.rstranslationexportlengths",
+     "The source \"%1\" holds %2 strings and the table %3. Strings are paired by number: if "
+     "the table translates another version of the source (after a game update), the "
+     "catalogue gives translations to the wrong strings. mhstrings-cli update carries a "
+     "translation over to a new source string by string.\n\nExport all the same?"},
     // What a format loses: %1 how many strings, %2 their numbers; %1 the file.
     {"tstringsform.rsnotelinebreaks",
      "%1 strings hold a line break and will be read back as several: %2"},
     {"tstringsform.rsnotecutatzero", "%1 strings hold a zero byte and were cut there: %2"},
+    {"tstringsform.rsnoteinvalidutf8",
+     "%1 strings hold bytes that are not valid UTF-8, which gettext's tools refuse: %2"},
     {"tstringsform.rsnoteemptydat",
      "The table holds no strings: \"%1\" is empty, and an empty strings data file does not "
      "load"},
@@ -99,7 +112,7 @@ const TextTable::Entry OwnTexts[] = {
     {"tstringsform.rssaveelsewhere", "Save &as\u2026"},
     {"tstringsform.rscancel", "Cancel"},
     {"tstringsform.rsnotecsvseparator",
-     "\"%1\" holds one field per record; it was read with %2 as the separator"},
+     "\"%1\" was read with %2 as the separator, which its title record holds"},
 };
 
 } // namespace

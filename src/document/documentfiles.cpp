@@ -235,6 +235,11 @@ SaveResult saveFile(const std::string &path, const StringTable &table, int codeP
         break;
     case FileKind::Template:
         bytes = writePot(table, potCreationDate(QDateTime::currentDateTime(), QLocale::system()));
+        // Written as they are, but gettext's tools will refuse them.
+        for (std::size_t row = 0; row < table.size(); ++row) {
+            if (!isValidUtf8(table.text(row)))
+                result.notes.invalidUtf8.push_back(row);
+        }
         break;
     default:
         bytes = writeCsv(table);

@@ -164,7 +164,11 @@ TEST_F(MainWindowTest, SavesAndReadsSayWhatTheFormatLost)
         {"semicolons.csv",
          {},
          ";Text\r\n0;a\r\n1;b\r\n",
-         "\"{file}\" holds one field per record; it was read with \";\" as the separator"},
+         "\"{file}\" was read with \";\" as the separator, which its title record holds"},
+        {"template.pot",
+         {"ok", "\xff\xfe", "", "caf\xe9"},
+         "",
+         "2 strings hold bytes that are not valid UTF-8, which gettext's tools refuse: 1, 3"},
         {"plain.txt", {"a", "b"}, "", ""},
     };
     for (const auto &c : cases) {

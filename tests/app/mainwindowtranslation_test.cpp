@@ -353,10 +353,12 @@ TEST_F(TranslationTest, ImportOntoTheTableShownWhenASourceIsSet)
     const Texts partial{"Bonjour", "World", "Au revoir", "Hello"};
     dialogs->openAnswer = writeFile(QStringLiteral("fr.po"), FrenchPo);
     std::vector<QString> shown;
+    bool warned = true;
     dialogs->reviewImport = [&](TranslationImportDialog &dialog) {
         setFuzzy(dialog, true);
         shown = counts(dialog);
-        QTest::mouseClick(dialog.applyButton(), Qt::LeftButton);
+        warned = dialog.lengthWarningLabel()->isVisible();
+        QTest::keyClick(&dialog, Qt::Key_Return);
     };
 
     // Its own source, the shown table no longer holds "Hello" at 0, so the entry applies by
@@ -377,10 +379,14 @@ TEST_F(TranslationTest, ImportOntoTheTableShownWhenASourceIsSet)
     importTranslation();
     EXPECT_EQ(shown, numbers({2, 3, 1, 1, 0, 1, 0, 0, 0, 0, 0}));
     EXPECT_EQ(texts(), (Texts{"Bonjour", "Monde", "Au revoir", "Bonjour"}));
+    // Of one length, the two are paired by number without a warning.
+    EXPECT_FALSE(warned);
 }
 
-// A reference longer than the table: the catalogue's translations of the strings the table
-// lacks lengthen it, as one step that Undo takes back whole.
+// A reference longer than the table: the report warns that the two are paired by number,
+// which after a game update puts translations on the wrong strings, and Enter no longer
+// applies. Applied, the catalogue's translations of the strings the table lacks lengthen it,
+// as one step that Undo takes back whole.
 TEST_F(TranslationTest, ImportFillsTheStringsOfALongerReferencePastTheTablesEnd)
 {
     start();
@@ -388,12 +394,27 @@ TEST_F(TranslationTest, ImportFillsTheStringsOfALongerReferencePastTheTablesEnd)
                                       "#: guitext:3\nmsgid \"Quit\"\nmsgstr \"Quitter\"\n\n"
                                       "#: guitext:4\nmsgid \"Help\"\nmsgstr \"\"\n";
     dialogs->openAnswer = writeFile(QStringLiteral("fr.po"), po);
-    dialogs->reviewImport = [](TranslationImportDialog &dialog) {
-        QTest::mouseClick(dialog.applyButton(), Qt::LeftButton);
+    QString warning;
+    dialogs->reviewImport = [&](TranslationImportDialog &dialog) {
+        warning = dialog.lengthWarningLabel()->isVisible() ? dialog.lengthWarningLabel()->text()
+                                                           : QString();
+        QTest::keyClick(&dialog, Qt::Key_Return);
     };
     setTexts({"Bonjour"});
     form->document().translatorView().setReference(
-        StringTable(Texts{"Hello", "World", "Bye", "Quit", "Help"}), QStringLiteral("eng.txt"));
+        StringTable(Texts{"Hello", "World", "Bye", "Quit", "Help"}), QStringLiteral("/x/eng.txt"));
+    importTranslation();
+    EXPECT_EQ(warning,
+              QStringLiteral("The source \"eng.txt\" holds 5 strings and the table 1. Strings are "
+                             "paired by number: if the table translates another version of the "
+                             "source (after a game update), applying puts translations on the "
+                             "wrong strings. mhstrings-cli update carries a translation over to a "
+                             "new source string by string."));
+    EXPECT_EQ(texts(), Texts{"Bonjour"});
+
+    dialogs->reviewImport = [](TranslationImportDialog &dialog) {
+        QTest::mouseClick(dialog.applyButton(), Qt::LeftButton);
+    };
     importTranslation();
     // String 2 is untranslated and 4 has no translation: the table ends at the last one given.
     EXPECT_EQ(texts(), (Texts{"Bonjour", "Monde", "", "Quitter"}));
@@ -484,8 +505,21 @@ TEST_F(TranslationTest, ExportNotesWhatItLeftOutAndStopsWhenAsked)
     const QString po = path(QStringLiteral("fr.po"));
     dialogs->saveAnswer = po;
 
-    // Strings past the source's end and a line break that only the translation has.
+    // Strings past the source's end and a line break that only the translation has: paired
+    // by number, tables of different lengths ask first, and Cancel writes nothing.
     setTexts({"Bonjour\n", "Monde", "", "Extra", "Plus"});
+    exportTranslation();
+    const QString lengths =
+        QStringLiteral("The source \"source.txt\" holds 3 strings and the table 5. Strings are "
+                       "paired by number: if the table translates another version of the source "
+                       "(after a game update), the catalogue gives translations to the wrong "
+                       "strings. mhstrings-cli update carries a translation over to a new source "
+                       "string by string.\n\nExport all the same?");
+    EXPECT_EQ(dialogs->questions, QStringList{lengths});
+    EXPECT_EQ(dialogs->saveCount, 0);
+    EXPECT_TRUE(dialogs->messages.isEmpty());
+    EXPECT_EQ(readFile(po), "<missing>");
+    dialogs->answers = {QMessageBox::Yes};
     exportTranslation();
     ASSERT_EQ(dialogs->messages.size(), 1);
     EXPECT_EQ(dialogs->messages.at(0),
@@ -497,6 +531,7 @@ TEST_F(TranslationTest, ExportNotesWhatItLeftOutAndStopsWhenAsked)
 
     // A source without strings, or a cancelled save dialog: nothing is written.
     QFile::remove(po);
+    setTexts({"Bonjour", "Monde", ""});
     const struct
     {
         const char *name;
