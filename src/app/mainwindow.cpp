@@ -178,6 +178,11 @@ void MainWindow::createMenus()
     connect(m_ui.ExportTranslationMenuItem, &QAction::triggered, this,
             [this] { m_translations->exportTranslation(); });
     m_ui.FileMenuItem->addAction(m_ui.ExportTranslationMenuItem);
+    m_ui.UpdateSourceMenuItem = newAction(m_ui.FileMenuItem, "UpdateSourceMenuItem");
+    m_ui.UpdateSourceMenuItem->setText(QStringLiteral("&Update to a new source version\u2026"));
+    connect(m_ui.UpdateSourceMenuItem, &QAction::triggered, this,
+            [this] { m_translations->updateSource(); });
+    m_ui.FileMenuItem->addAction(m_ui.UpdateSourceMenuItem);
 
     m_ui.EditMenuItem = bar->addMenu(QStringLiteral("&Edit"));
     m_ui.EditMenuItem->setObjectName(QStringLiteral("EditMenuItem"));

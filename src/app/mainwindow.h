@@ -90,6 +90,7 @@ struct MainWindowUi
     // Translations.
     QAction *ImportTranslationMenuItem = nullptr;
     QAction *ExportTranslationMenuItem = nullptr;
+    QAction *UpdateSourceMenuItem = nullptr; // the table carried over to a new source version
     TranslationImportDialog *translationImportDialog = nullptr;
     // The translator's view.
     QMenu *ViewMenuItem = nullptr;

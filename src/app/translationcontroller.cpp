@@ -195,6 +195,49 @@ QString TranslationController::lengthsText(const char *identifier, const QString
         .arg(strings);
 }
 
+void TranslationController::updateSource()
+{
+    m_window.ui().grid->endEdit();
+    m_window.runGuarded([this] {
+        // The old source is the reference, string for string beside the translation.
+        const StringTable *reference = m_document.reference();
+        if (!reference) {
+            m_window.dialogs().showMessage(&m_window,
+                                           m_window.ownText("tstringsform.rsupdatenoreference"));
+            return;
+        }
+        if (reference->size() != m_document.table().size()) {
+            m_window.dialogs().showMessage(&m_window,
+                                           m_window.ownText("tstringsform.rsupdatelengths")
+                                               .arg(m_document.table().size())
+                                               .arg(reference->size()));
+            return;
+        }
+        if (!m_window.files().mayDiscardChanges())
+            return;
+        const QString path = m_window.dialogs().openFileName(
+            &m_window, m_window.openDialogDirectory(), QLatin1String(SourceFilter));
+        if (path.isEmpty())
+            return;
+        m_window.ui().grid->finishEditing();
+        const std::optional<TableDocument::SourceUpdateCounts> counts =
+            m_document.updateSource(path, m_window.ownText("tstringsform.rsupdatesourcestep"));
+        if (!counts) {
+            m_window.dialogs().showMessage(
+                &m_window, m_window.ownText("tstringsform.rstranslationnosource").arg(path));
+            return;
+        }
+        m_window.showNewTable();
+        m_window.showStatus(m_window.ownText("tstringsform.rsupdated")
+                                .arg(QFileInfo(path).fileName())
+                                .arg(counts->kept)
+                                .arg(counts->moved)
+                                .arg(counts->changed)
+                                .arg(counts->added)
+                                .arg(counts->removed));
+    });
+}
+
 void TranslationController::openReference()
 {
     const QString path =

@@ -10,7 +10,8 @@ class StringTable;
 class TableDocument;
 
 // The translator's commands: a gettext catalogue imported into the table after its report
-// and one exported from a source and the table, the reference opened and closed, the next
+// and one exported from a source and the table, the table carried over to a new version of
+// its source, the reference opened and closed, the next
 // and previous string to check, the filter of the strings to check and the counts of the
 // checks in the status bar.
 class TranslationController : public QObject
@@ -25,6 +26,7 @@ public:
 
     void importTranslation();
     void exportTranslation();
+    void updateSource();
     void openReference();
     void closeReference();
     void goToProblem(bool forward);

@@ -46,6 +46,18 @@ const TextTable::Entry OwnTexts[] = {
      "the table translates another version of the source (after a game update), the "
      "catalogue gives translations to the wrong strings. mhstrings-cli update carries a "
      "translation over to a new source string by string.\n\nExport all the same?"},
+    {"tstringsform.rsupdatesourcestep", "Update to a new source"},
+    {"tstringsform.rsupdatenoreference",
+     "Open the version of the source that the table translates as the reference first (View > "
+     "Open reference); then choose its new version."},
+    // %1 the table's strings, %2 the reference's
+    {"tstringsform.rsupdatelengths",
+     "The table holds %1 strings and the reference %2: only a translation with the numbering "
+     "of its source can be carried over to a new version of it."},
+    // %1 the new source's file; the counts of its strings: %2 kept, %3 of them moved, %4
+    // changed, %5 new; %6 the old source's strings removed
+    {"tstringsform.rsupdated",
+     "Updated to \"%1\": %2 kept (%3 moved), %4 changed, %5 new, %6 removed"},
     // What a format loses: %1 how many strings, %2 their numbers; %1 the file.
     {"tstringsform.rsnotelinebreaks",
      "%1 strings hold a line break and will be read back as several: %2"},
@@ -138,6 +150,7 @@ const char *stepNameIdentifier(StepKind kind)
     case StepKind::ReplaceAll:
         return "undounit.rsreplaceall";
     case StepKind::SetTexts:
+    case StepKind::UpdateSource:
         break;
     }
     return nullptr;

@@ -605,6 +605,9 @@ StringTable SourceUpdate::carry(const StringTable &oldSource, const StringTable 
                                 const StringTable &newSource) const
 {
     StringTable result;
+    // The translation's title row (a CSV file's) stays its own.
+    result.setNumberTitle(translation.numberTitle());
+    result.setTextTitle(translation.textTitle());
     std::size_t bytes = 0;
     for (std::size_t j = 0; j < size(); ++j) {
         const std::size_t from = oldIndex(j);

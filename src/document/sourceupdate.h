@@ -57,7 +57,7 @@ public:
     // The translation of the new version: a kept or changed string takes the translation of
     // its old string, a new one its source text. A changed string whose old translation is
     // its old source text (untranslated, as an import leaves it) takes its new source text.
-    // `translation` has the numbering of the old version.
+    // `translation` has the numbering of the old version; its title row is kept.
     StringTable carry(const StringTable &oldSource, const StringTable &translation,
                       const StringTable &newSource) const;
     // By new string: for a changed string that carries a translation to review (see

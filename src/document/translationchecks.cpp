@@ -276,6 +276,8 @@ const char *translationProblemText(TranslationProblem problem)
         return "The text is the same as the reference: likely not translated.";
     case TranslationProblem::TooLong:
         return "The text takes more than twice the bytes of the reference.";
+    case TranslationProblem::SourceChanged:
+        return "The source changed: the translation was made for its old text.";
     }
     return "";
 }

@@ -46,10 +46,16 @@ enum class TranslationProblem : std::uint8_t {
     // The text saves to more than twice the bytes of its reference (off unless asked for;
     // never for an empty reference, which gives no budget).
     TooLong = 1 << 5,
+    // The source text changed since the text was translated: a new version of the source
+    // gave the string another text, and the translation carried over from the old one waits
+    // for review while the string holds it. No check of two texts finds it: the update that
+    // carried the translation marks it.
+    SourceChanged = 1 << 6,
 };
 
 // Every problem, in the order that descriptions list them.
-inline constexpr std::array<TranslationProblem, 6> AllTranslationProblems{{
+inline constexpr std::array<TranslationProblem, 7> AllTranslationProblems{{
+    TranslationProblem::SourceChanged,
     TranslationProblem::Empty,
     TranslationProblem::Untranslated,
     TranslationProblem::Placeholders,

@@ -115,6 +115,15 @@ void StringTableModel::replaceTable(StringTable table)
     endResetModel();
 }
 
+void StringTableModel::swapTable(StringTable &table, int referenceLength)
+{
+    beginResetModel();
+    std::swap(m_table, table);
+    m_referenceLength = std::max(0, referenceLength);
+    m_rowsPastEnd = std::max(0, m_referenceLength - stringCount());
+    endResetModel();
+}
+
 void StringTableModel::refreshNumbers()
 {
     if (rowCount() > 0)

@@ -57,6 +57,9 @@ public:
 
     // A whole new table: one model reset. The rows past its end follow the reference.
     void replaceTable(StringTable table);
+    // Exchanges the whole table with `table`, the reference's length set to `referenceLength`
+    // with it: one model reset, and no bytes copied.
+    void swapTable(StringTable &table, int referenceLength);
 
     // The numbers are derived from the rows; this only tells the views to repaint them.
     void refreshNumbers();

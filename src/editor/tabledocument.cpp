@@ -6,6 +6,7 @@
 #include "poformat.h"
 #include "recoverycopy.h"
 #include "settings.h"
+#include "sourceupdate.h"
 #include "stringtablemodel.h"
 #include "translatorview.h"
 #include "undocommands.h"
@@ -59,6 +60,12 @@ TableDocument::TableDocument(QObject *parent)
 {
     m_view = new TranslatorView(*m_model, this);
     m_view->setCodePage(m_codePage);
+    // A step of the history exchanged the reference: it is kept with the file as one opened.
+    connect(m_view, &TranslatorView::referenceSwapped, this, [this] {
+        if (!m_filePath.isEmpty())
+            Settings(referenceSettingsFile()).setReference(m_filePath, m_view->referencePath());
+        Q_EMIT referenceChanged(hasReference());
+    });
     connect(m_history, &QUndoStack::cleanChanged, this, [this](bool clean) {
         // Back at the saved state there is nothing to recover.
         if (clean)
@@ -188,6 +195,7 @@ void TableDocument::rememberRead(const QString &path)
 
 void TableDocument::replaceTable(StringTable table)
 {
+    m_view->clearSourceChanges();
     m_model->replaceTable(std::move(table));
     m_history->clear();
 }
@@ -289,7 +297,7 @@ const StringTable *TableDocument::reference() const
     return m_view->reference();
 }
 
-void TableDocument::openReference(const QString &path)
+std::optional<std::pair<StringTable, int>> TableDocument::readReference(const QString &path) const
 {
     // A strings data reference is in the code page its name gives; any other is read with the
     // number in force, which it leaves as it is.
@@ -300,9 +308,17 @@ void TableDocument::openReference(const QString &path)
     }
     std::optional<StringTable> loaded = loadFile(pathBytes(path), number, StringTable());
     if (!loaded)
+        return std::nullopt;
+    return std::pair(std::move(*loaded), number);
+}
+
+void TableDocument::openReference(const QString &path)
+{
+    std::optional<std::pair<StringTable, int>> loaded = readReference(path);
+    if (!loaded)
         throw std::runtime_error(
             m_view->text("translatorview.unreadablereference").arg(path).toStdString());
-    m_view->setReference(std::move(*loaded), path, number);
+    m_view->setReference(std::move(loaded->first), path, loaded->second);
     Q_EMIT referenceChanged(true);
     if (!m_filePath.isEmpty())
         Settings(referenceSettingsFile()).setReference(m_filePath, path);
@@ -332,6 +348,34 @@ void TableDocument::restoreReference()
         m_view->closeReference();
         Q_EMIT referenceChanged(false);
     }
+}
+
+std::optional<TableDocument::SourceUpdateCounts>
+TableDocument::updateSource(const QString &path, const QString &stepName)
+{
+    const StringTable *oldSource = reference();
+    if (!oldSource || oldSource->size() != table().size())
+        throw std::logic_error("an update needs a reference of the table's length");
+    std::optional<std::pair<StringTable, int>> loaded = readReference(path);
+    if (!loaded)
+        return std::nullopt;
+    const StringTable &newSource = loaded->first;
+    const SourceUpdate update(*oldSource, newSource);
+    StringTable carried = update.carry(*oldSource, table(), newSource);
+    std::vector<SourceChangeMark> marks;
+    const StringTable reviews = update.reviewSources(*oldSource, table());
+    for (std::size_t j = 0; j < reviews.size(); ++j) {
+        if (!reviews[j].empty())
+            marks.push_back({int(j), std::string(reviews[j]), std::string(carried[j])});
+    }
+    TranslatorView::ReferenceState next{
+        std::make_shared<const StringTable>(std::move(loaded->first)), path, loaded->second,
+        std::move(marks)};
+    auto *step = new SourceUpdateCommand(*m_model, *m_view, std::move(carried), std::move(next));
+    step->setText(stepName);
+    push(step);
+    return SourceUpdateCounts{update.kept(), update.moved(), update.changed(), update.added(),
+                              update.removed()};
 }
 
 void TableDocument::push(TableCommand *step)

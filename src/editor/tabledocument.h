@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QFileSystemWatcher;
@@ -103,6 +104,23 @@ public:
     const StringTable *reference() const;
     void setReferenceSettingsFile(const QString &path) { m_referenceSettingsFile = path; }
     QString referenceSettingsFile() const;
+
+    // A new version of the source: the table, a translation of the reference (the old
+    // source, with the same numbering), is carried over to the strings of the file `path`,
+    // aligned with the old source string by string (SourceUpdate), and that file becomes the
+    // reference; the strings whose source changed under a carried translation are marked.
+    // One step of the history named `stepName`. The new source is read as openReference()
+    // reads. Nothing read (no strings in the file): nothing, and all stays as it was. Throws
+    // std::logic_error without a reference or with a table of another length than it.
+    struct SourceUpdateCounts
+    {
+        std::size_t kept = 0;
+        std::size_t moved = 0;
+        std::size_t changed = 0;
+        std::size_t added = 0;
+        std::size_t removed = 0;
+    };
+    std::optional<SourceUpdateCounts> updateSource(const QString &path, const QString &stepName);
 
     // Changes of the table, each one step of the history.
     // An empty string inserted with number `row`.
@@ -198,6 +216,8 @@ Q_SIGNALS:
 
 private:
     void replaceTable(StringTable table);
+    // A reference file read as openReference() reads it, with the code page it was read in.
+    std::optional<std::pair<StringTable, int>> readReference(const QString &path) const;
     void setFile(const QString &path);
     void applyCodePage(int number);
     void rememberRead(const QString &path);

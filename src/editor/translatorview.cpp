@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "datformat.h"
 #include "stringtablemodel.h"
+#include "textdifference.h"
 #include "visiblecontrols.h"
 
 #include <QColor>
@@ -31,6 +32,9 @@ const TextTable::Entry messageTexts[] = {
     {"translatorview.showfirst", "Show the &first"},
     {"translatorview.cancel", "Cancel"},
     {"translatorview.unreadablereference", "No strings could be read from the reference \"%1\"."},
+    // A changed source string's tool tip: %1 its text, the difference highlighted.
+    {"translatorview.oldsource", "Old source: %1"},
+    {"translatorview.newsource", "New source: %1"},
 };
 
 const char *problemIdentifier(TranslationProblem problem)
@@ -48,6 +52,8 @@ const char *problemIdentifier(TranslationProblem problem)
         return "translatorview.problem.untranslated";
     case TranslationProblem::TooLong:
         return "translatorview.problem.toolong";
+    case TranslationProblem::SourceChanged:
+        return "translatorview.problem.sourcechanged";
     }
     return "";
 }
@@ -95,22 +101,31 @@ TranslatorView::TranslatorView(StringTableModel &model, QObject *parent)
     // Rows past the table's end come and go with the reference and with the table's length;
     // they move no string against its reference.
     connect(&m_model, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex &, int first) {
-                if (m_model.isPastEnd(first))
+            [this](const QModelIndex &, int first, int last) {
+                if (m_model.isPastEnd(first)) {
                     fitProblemsToRows();
-                else
+                } else {
+                    shiftSourceChanges(first, last - first + 1);
                     recheckAll();
+                }
             });
     connect(
         &m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
         [this](const QModelIndex &, int first) { m_removingStrings = !m_model.isPastEnd(first); });
-    connect(&m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
-        if (m_removingStrings)
-            recheckAll();
-        else
-            fitProblemsToRows();
-    });
-    connect(&m_model, &QAbstractItemModel::rowsMoved, this, [this] { recheckAll(); });
+    connect(&m_model, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &, int first, int last) {
+                if (m_removingStrings) {
+                    dropSourceChanges(first, last);
+                    recheckAll();
+                } else {
+                    fitProblemsToRows();
+                }
+            });
+    connect(&m_model, &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex &, int first, int last, const QModelIndex &, int to) {
+                moveSourceChanges(first, last, to);
+                recheckAll();
+            });
     connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { recheckAll(); });
 }
 
@@ -135,6 +150,8 @@ void TranslatorView::setReference(StringTable table, const QString &path, int co
     m_reference = std::make_shared<const StringTable>(std::move(table));
     m_referencePath = path;
     m_referenceCodePage = isCodePageSupported(codePage) ? codePage : 0;
+    // The marks belong to the reference they were made against.
+    m_sourceChanges.clear();
     if (byteBudget())
         updateCheckOptions(); // checks anew itself
     else
@@ -148,9 +165,87 @@ void TranslatorView::closeReference()
 {
     m_reference.reset();
     m_referencePath.clear();
+    m_sourceChanges.clear();
     recheckAll();
     m_model.setReferenceLength(0);
     m_model.factsChanged(StringTableModel::ReferenceColumn);
+}
+
+void TranslatorView::swapReference(ReferenceState &state)
+{
+    std::swap(m_reference, state.table);
+    std::swap(m_referencePath, state.path);
+    std::swap(m_referenceCodePage, state.codePage);
+    std::swap(m_sourceChanges, state.sourceChanges);
+    // The checks of the new reference's code page; the table's replacement checks anew.
+    TranslationCheckOptions options = m_checks.options();
+    options.referenceCodePage = m_referenceCodePage;
+    m_checks = TranslationChecks(options);
+    Q_EMIT referenceSwapped();
+}
+
+void TranslatorView::clearSourceChanges()
+{
+    if (m_sourceChanges.empty())
+        return;
+    m_sourceChanges.clear();
+    recheckAll();
+}
+
+const SourceChangeMark *TranslatorView::sourceChangeAt(int row) const
+{
+    const auto found =
+        std::lower_bound(m_sourceChanges.begin(), m_sourceChanges.end(), row,
+                         [](const SourceChangeMark &mark, int r) { return mark.row < r; });
+    return found != m_sourceChanges.end() && found->row == row ? &*found : nullptr;
+}
+
+bool TranslatorView::holdsSourceChange(const SourceChangeMark &mark) const
+{
+    return !m_model.isPastEnd(mark.row) && m_model.text(mark.row) == mark.carried;
+}
+
+void TranslatorView::shiftSourceChanges(int first, int count)
+{
+    for (SourceChangeMark &mark : m_sourceChanges) {
+        if (mark.row >= first)
+            mark.row += count;
+    }
+}
+
+void TranslatorView::dropSourceChanges(int first, int last)
+{
+    const int count = last - first + 1;
+    m_sourceChanges.erase(std::remove_if(m_sourceChanges.begin(), m_sourceChanges.end(),
+                                         [&](const SourceChangeMark &mark) {
+                                             return mark.row >= first && mark.row <= last;
+                                         }),
+                          m_sourceChanges.end());
+    shiftSourceChanges(last + 1, -count);
+}
+
+void TranslatorView::moveSourceChanges(int first, int last, int destination)
+{
+    // Rows first..last go before the row that was `destination`; the rows between make room.
+    const int count = last - first + 1;
+    for (SourceChangeMark &mark : m_sourceChanges) {
+        if (mark.row >= first && mark.row <= last)
+            mark.row += (destination > last ? destination - count : destination) - first;
+        else if (destination > last && mark.row > last && mark.row < destination)
+            mark.row -= count;
+        else if (destination < first && mark.row >= destination && mark.row < first)
+            mark.row += count;
+    }
+    std::sort(m_sourceChanges.begin(), m_sourceChanges.end(),
+              [](const SourceChangeMark &a, const SourceChangeMark &b) { return a.row < b.row; });
+}
+
+TranslationProblems TranslatorView::checkRow(int row) const
+{
+    TranslationProblems found = m_checks.checkRow(m_model.table(), *m_reference, std::size_t(row));
+    if (const SourceChangeMark *mark = sourceChangeAt(row); mark && holdsSourceChange(*mark))
+        found |= TranslationProblem::SourceChanged;
+    return found;
 }
 
 void TranslatorView::setCodePage(int codePage)
@@ -227,12 +322,16 @@ void TranslatorView::adoptChecks(std::vector<TranslationProblems> problems, unsi
         return;
     // The table may have changed its length since the copy was taken.
     problems.resize(std::size_t(m_model.rowCount()));
+    for (const SourceChangeMark &mark : m_sourceChanges) {
+        if (holdsSourceChange(mark))
+            problems[std::size_t(mark.row)] |= TranslationProblem::SourceChanged;
+    }
     m_problems = std::move(problems);
     m_problemCount = int(std::count_if(m_problems.begin(), m_problems.end(),
                                        [](TranslationProblems p) { return p.any(); }));
     m_ready = true;
     for (const int row : m_editedDuringPass)
-        setProblems(row, m_checks.checkRow(m_model.table(), *m_reference, std::size_t(row)));
+        setProblems(row, checkRow(row));
     m_editedDuringPass.clear();
     m_model.factsChanged(-1);
     Q_EMIT checksChanged();
@@ -253,7 +352,7 @@ void TranslatorView::textsChanged(int first, int last)
             continue;
         }
         const TranslationProblems before = problems(row);
-        setProblems(row, m_checks.checkRow(m_model.table(), *m_reference, std::size_t(row)));
+        setProblems(row, checkRow(row));
         if (problems(row) != before) {
             changed = true;
             Q_EMIT markChanged(row);
@@ -278,8 +377,7 @@ void TranslatorView::fitProblemsToRows()
     const std::size_t before = std::min(m_problems.size(), rows);
     m_problems.resize(rows);
     for (std::size_t row = before; row < rows; ++row)
-        setProblems(int(row),
-                    m_checks.checkRow(m_model.table().texts(), m_reference->texts(), row));
+        setProblems(int(row), checkRow(int(row)));
     Q_EMIT checksChanged();
 }
 
@@ -366,9 +464,57 @@ QVariant TranslatorView::numberData(int row, int role) const
         return {};
     if (role == Qt::DecorationRole)
         return m_mark;
-    if (role == Qt::ToolTipRole)
+    if (role != Qt::ToolTipRole)
+        return {};
+    if (!found.has(TranslationProblem::SourceChanged))
         return problemsText(found);
-    return {};
+    // Rich text, for the highlighted difference. A tool tip of rich text wraps its lines
+    // narrowly: texts of a line each keep to it, longer ones wrap.
+    constexpr qsizetype LongestLine = 100;
+    const std::string_view now = m_reference && std::size_t(row) < m_reference->size()
+                                     ? m_reference->text(std::size_t(row))
+                                     : std::string_view();
+    const SourceChangeMark *mark = sourceChangeAt(row);
+    const bool oneLine = mark && std::max(mark->oldSource.size(), now.size()) <= LongestLine;
+    return QStringLiteral("<p style=\"white-space:%1\">%2</p><p style=\"white-space:%1\">%3</p>")
+        .arg(oneLine ? QStringLiteral("pre") : QStringLiteral("pre-wrap"),
+             problemsText(found).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")),
+             sourceChangeText(row));
+}
+
+QString TranslatorView::sourceChangeText(int row) const
+{
+    const SourceChangeMark *mark = sourceChangeAt(row);
+    if (!mark || !m_reference || std::size_t(row) >= m_reference->size())
+        return {};
+    const auto shown = [](std::string_view bytes) {
+        return toVisibleText(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())))
+            .text.toHtmlEscaped();
+    };
+    // Dark text on light marks, readable on a light tool tip and a dark one alike.
+    const auto marked = [&](std::string_view bytes, const char *style) {
+        return QStringLiteral("<span style=\"color:#000000;%1\">%2</span>")
+            .arg(QLatin1String(style), shown(bytes));
+    };
+    QString before;
+    QString after;
+    for (const TextDifferencePiece &piece :
+         textDifference(mark->oldSource, m_reference->text(std::size_t(row)))) {
+        switch (piece.kind) {
+        case TextDifferencePiece::Kind::Same:
+            before += shown(piece.text);
+            after += shown(piece.text);
+            break;
+        case TextDifferencePiece::Kind::Removed:
+            before += marked(piece.text, "background-color:#ffc8c8;text-decoration:line-through");
+            break;
+        case TextDifferencePiece::Kind::Added:
+            after += marked(piece.text, "background-color:#c4f0c4");
+            break;
+        }
+    }
+    return text("translatorview.oldsource").toHtmlEscaped().arg(before) + QStringLiteral("<br>") +
+           text("translatorview.newsource").toHtmlEscaped().arg(after);
 }
 
 QString TranslatorView::problemsText(TranslationProblems problems) const

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QThread;
@@ -21,6 +22,17 @@ class QThread;
 namespace mhs {
 
 class StringTableModel;
+
+// A string whose source text changed under the translation carried over to it by an update to
+// a new version of the source: the source text the translation was made for and the
+// translation as carried. The string is marked (TranslationProblem::SourceChanged) while it
+// holds that translation; an edit that changes it is the review.
+struct SourceChangeMark
+{
+    int row = 0;
+    std::string oldSource;
+    std::string carried;
+};
 
 // What the translator sees beside the texts: the reference table (read-only, the source
 // language, row by row by string number), each string's byte length in the code page in
@@ -45,6 +57,24 @@ public:
     void setReference(StringTable table, const QString &path, int codePage = 0);
     int referenceCodePage() const { return m_referenceCodePage; }
     void closeReference();
+
+    // The reference with what belongs to it: the marks of the strings whose source changed.
+    struct ReferenceState
+    {
+        std::shared_ptr<const StringTable> table;
+        QString path;
+        int codePage = 0;
+        std::vector<SourceChangeMark> sourceChanges; // ascending rows
+    };
+    // Exchanges the reference and its marks with `state`, for a step of the history that
+    // also replaces the table: that replacement, a reset of the model, checks the table anew.
+    void swapReference(ReferenceState &state);
+    const std::vector<SourceChangeMark> &sourceChanges() const { return m_sourceChanges; }
+    // The table was replaced by another of no update (a file opened, a new table).
+    void clearSourceChanges();
+    // The old and the new source text of a marked string, the difference highlighted, as
+    // rich text; empty for a string without a mark.
+    QString sourceChangeText(int row) const;
 
     // The code page that the byte column measures in; one that no converter supports leaves
     // the column empty.
@@ -77,6 +107,8 @@ Q_SIGNALS:
     // The counts or the marks changed (a check pass ended, an edit changed a string's
     // problems, the reference came or went).
     void checksChanged();
+    // The reference was exchanged (swapReference).
+    void referenceSwapped();
     // One string's mark changed after an edit. A notice of the model's header data would
     // make a million-row header measure itself again; the view repaints the one number.
     void markChanged(int row);
@@ -86,6 +118,14 @@ private:
     void adoptChecks(std::vector<TranslationProblems> problems, unsigned generation);
     void textsChanged(int first, int last);
     void setProblems(int row, TranslationProblems problems);
+    // The checks of one string, its source change mark included.
+    TranslationProblems checkRow(int row) const;
+    const SourceChangeMark *sourceChangeAt(int row) const;
+    bool holdsSourceChange(const SourceChangeMark &mark) const;
+    // The marks follow their strings when rows come, go or move.
+    void shiftSourceChanges(int first, int count);
+    void dropSourceChanges(int first, int last);
+    void moveSourceChanges(int first, int last, int destination);
     // The results kept for rows past the table's end that came or went.
     void fitProblemsToRows();
     QString problemsText(TranslationProblems problems) const;
@@ -100,6 +140,7 @@ private:
     int m_codePage = 0;          // the texts', when a converter supports it; else 0
     int m_referenceCodePage = 0; // the reference's
     TranslationChecks m_checks;
+    std::vector<SourceChangeMark> m_sourceChanges; // ascending rows
     std::vector<TranslationProblems> m_problems;
     int m_problemCount = 0;
     bool m_ready = true;

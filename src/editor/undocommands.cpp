@@ -19,6 +19,15 @@ std::size_t changesCost(const std::vector<StringChange> &changes)
     return cost;
 }
 
+// The bytes a table holds: its texts and a slot for each.
+std::size_t tableCost(const StringTable &table)
+{
+    std::size_t cost = sizeof(table);
+    for (const std::string_view text : table)
+        cost += text.size() + 2 * sizeof(std::size_t);
+    return cost;
+}
+
 } // namespace
 
 TableCommand::TableCommand(StringTableModel &model, StepKind kind) : m_model(model), m_kind(kind) {}
@@ -207,6 +216,38 @@ void MoveRowCommand::revert()
 std::unique_ptr<TableCommand> MoveRowCommand::moved()
 {
     return std::make_unique<MoveRowCommand>(m_model, m_from, m_to);
+}
+
+SourceUpdateCommand::SourceUpdateCommand(StringTableModel &model, TranslatorView &view,
+                                         StringTable table,
+                                         TranslatorView::ReferenceState reference)
+    : TableCommand(model, StepKind::UpdateSource), m_view(view), m_table(std::move(table)),
+      m_reference(std::move(reference))
+{
+}
+
+void SourceUpdateCommand::exchange()
+{
+    m_view.swapReference(m_reference);
+    const StringTable *reference = m_view.reference();
+    m_model.swapTable(m_table, reference ? static_cast<int>(reference->size()) : 0);
+}
+
+std::size_t SourceUpdateCommand::cost() const
+{
+    std::size_t cost = sizeof(*this) + tableCost(m_table);
+    // The reference is held here alone while the view has the other one.
+    if (m_reference.table && m_reference.table.use_count() == 1)
+        cost += tableCost(*m_reference.table);
+    for (const SourceChangeMark &mark : m_reference.sourceChanges)
+        cost += sizeof(mark) + mark.oldSource.capacity() + mark.carried.capacity();
+    return cost;
+}
+
+std::unique_ptr<TableCommand> SourceUpdateCommand::moved()
+{
+    return std::make_unique<SourceUpdateCommand>(m_model, m_view, std::move(m_table),
+                                                 std::move(m_reference));
 }
 
 } // namespace mhs

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "findreplace.h"
+#include "stringtable.h"
+#include "translatorview.h"
 
 #include <QUndoCommand>
 
@@ -14,7 +16,7 @@ namespace mhs {
 class StringTableModel;
 
 // The kinds of change the history keeps; the window names them in its menu.
-enum class StepKind { Edit, Insert, Delete, Move, Replace, ReplaceAll, SetTexts };
+enum class StepKind { Edit, Insert, Delete, Move, Replace, ReplaceAll, SetTexts, UpdateSource };
 
 // One step of the table's history, made by its first redo (which QUndoStack::push calls).
 // A step stores only what it changed, and the string the window shows after it is undone
@@ -167,6 +169,30 @@ private:
 
     int m_from;
     int m_to;
+};
+
+// The table replaced by its translation carried over to a new version of the source, and the
+// reference by that new version with the marks of the strings whose source changed: undo
+// gives back the old translation against the old source, redo the update.
+class SourceUpdateCommand : public TableCommand
+{
+public:
+    SourceUpdateCommand(StringTableModel &model, TranslatorView &view, StringTable table,
+                        TranslatorView::ReferenceState reference);
+
+    std::size_t cost() const override;
+
+protected:
+    void apply() override { exchange(); }
+    void revert() override { exchange(); }
+    std::unique_ptr<TableCommand> moved() override;
+
+private:
+    void exchange();
+
+    TranslatorView &m_view;
+    StringTable m_table;                        // the table the model does not have
+    TranslatorView::ReferenceState m_reference; // the reference the view does not have
 };
 
 } // namespace mhs

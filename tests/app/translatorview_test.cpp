@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QToolButton>
 
 namespace mhs::test {
@@ -715,6 +716,101 @@ TEST_F(TranslatorViewTest, ReferenceComesBackWithItsFileAndFromTheCommandLine)
         QStringList{
             QStringLiteral("No strings could be read from the reference \"%1\".").arg(empty)});
     EXPECT_FALSE(form->document().translatorView().hasReference());
+}
+
+// File > Update to a new source version: the question before unsaved work, then the table
+// carried over to the new source, the counts in the status bar, F8 over the new and the
+// changed strings, the changed one's tool tip with both source texts, and one undo step.
+TEST_F(TranslatorViewTest, UpdateToANewSourceVersionCarriesTheTranslation)
+{
+    startView();
+    const QString oldSource = writeReference(
+        QStringLiteral("old.csv"), {"New game", "Load game", "Credits", "Options", "Quit"});
+    const QString newSource = writeReference(
+        QStringLiteral("new.csv"), {"Welcome", "New game", "Load saved game", "Options", "Quit"});
+    const QString french = writeFile(QStringLiteral("fr.txt"),
+                                     "Nouvelle partie\nCharger\nGénérique\nRéglages\nQuitter\n");
+    ASSERT_TRUE(form->files().open(french));
+    openReferenceByMenu(oldSource);
+    // An edit not saved yet.
+    StringGrid *grid = form->ui().grid;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(model().index(4, StringTableModel::TextColumn)).center());
+    ASSERT_EQ(currentRow(), 4);
+    append(QStringLiteral(" le jeu"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(form->isWindowModified());
+
+    dialogs->answers = {QMessageBox::Save};
+    dialogs->openAnswer = newSource;
+    chooseFromMenu(Qt::Key_F, Qt::Key_U);
+    EXPECT_EQ(dialogs->questions,
+              QStringList{QStringLiteral("The strings have been changed. Save the changes?")});
+    EXPECT_EQ(readFile(french),
+              "Nouvelle partie\r\nCharger\r\nGénérique\r\nRéglages\r\nQuitter le jeu\r\n");
+    const std::vector<std::string> carried{"Welcome", "Nouvelle partie", "Charger", "Réglages",
+                                           "Quitter le jeu"};
+    EXPECT_EQ(texts(), carried);
+    EXPECT_EQ(
+        form->statusBar()->currentMessage(),
+        QStringLiteral("Updated to \"new.csv\": 3 kept (1 moved), 1 changed, 1 new, 1 removed"));
+    EXPECT_EQ(cell(2, StringTableModel::ReferenceColumn), QStringLiteral("Load saved game"));
+    EXPECT_TRUE(form->isWindowModified());
+    waitForChecks();
+    EXPECT_EQ(panel(), QStringLiteral("5 strings · 2 to check"));
+    EXPECT_EQ(mark(0),
+              QStringLiteral("The text is the same as the reference: likely not translated."));
+    const QString tip = mark(2);
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("<p style=\"white-space:pre\">The source changed: "
+                                              "the translation was made for its old text.</p>")))
+        << tip.toStdString();
+    EXPECT_NE(tip.indexOf(QStringLiteral("Old source: Load game<br>New source: Load <span")), -1)
+        << tip.toStdString();
+
+    form->goToString(4);
+    press(Qt::Key_Escape);
+    press(Qt::Key_F8); // round the end
+    EXPECT_EQ(currentRow(), 0);
+    press(Qt::Key_Escape);
+    press(Qt::Key_F8);
+    EXPECT_EQ(currentRow(), 2);
+    // Reviewed: the translation edited for the new text.
+    ASSERT_NE(editor(), nullptr);
+    append(QStringLiteral(" la partie sauvegardée"));
+    press(Qt::Key_Return);
+    EXPECT_FALSE(marked(2));
+    EXPECT_EQ(panel(), QStringLiteral("5 strings · 1 to check"));
+
+    // The edit, then the update, undone: the old translation against the old source.
+    QTest::mouseClick(form->ui().UndoButton, Qt::LeftButton);
+    EXPECT_TRUE(marked(2));
+    QTest::mouseClick(form->ui().UndoButton, Qt::LeftButton);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Nouvelle partie", "Charger", "Générique",
+                                                 "Réglages", "Quitter le jeu"}));
+    EXPECT_EQ(cell(1, StringTableModel::ReferenceColumn), QStringLiteral("Load game"));
+    EXPECT_FALSE(form->isWindowModified());
+    waitForChecks();
+    EXPECT_EQ(panel(), QStringLiteral("5 strings · 0 to check"));
+}
+
+// Without the old source as the reference, or with one of another length, the update says
+// what it needs and asks for no file.
+TEST_F(TranslatorViewTest, UpdateNeedsTheOldSourceBesideTheTable)
+{
+    startView();
+    setTexts({"Un", "Deux"});
+    chooseFromMenu(Qt::Key_F, Qt::Key_U);
+    openReferenceByMenu(writeReference(QStringLiteral("en.csv"), {"One", "Two", "Three"}));
+    chooseFromMenu(Qt::Key_F, Qt::Key_U);
+    EXPECT_EQ(dialogs->messages,
+              (QStringList{QStringLiteral("Open the version of the source that the table "
+                                          "translates as the reference first (View > Open "
+                                          "reference); then choose its new version."),
+                           QStringLiteral("The table holds 2 strings and the reference 3: only a "
+                                          "translation with the numbering of its source can be "
+                                          "carried over to a new version of it.")}));
+    EXPECT_EQ(dialogs->openCount, 1); // the reference's
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Un", "Deux"}));
 }
 
 } // namespace

@@ -141,14 +141,19 @@ TEST(SourceUpdate, CarriesEachStringsOwnTranslation)
     // "OK" has two translations; the untranslated string (its source's text) and the changed
     // one without a translation take the new source's text.
     const StringTable oldSource = {"OK", "Start", "OK", "Load game", "Help", "Credits"};
-    const StringTable translation = {"Bien", "Début", "Oui", "Charger", "Help", ""};
+    // The translation's title row (a CSV file's) stays with it.
+    StringTable translation = {"Bien", "Début", "Oui", "Charger", "Help", ""};
+    translation.setNumberTitle("N°");
+    translation.setTextTitle("Texte");
     const StringTable newSource = {"Intro",       "OK",      "Start",   "OK",
                                    "Load a game", "Help me", "Credits", "Extras"};
     const SourceUpdate update(oldSource, newSource);
     EXPECT_EQ(originsOf(update),
               (std::vector<std::string>{"+", "=0", "=1", "=2", "~3", "~4", "=5", "+"}));
-    EXPECT_EQ(update.carry(oldSource, translation, newSource),
-              StringTable({"Intro", "Bien", "Début", "Oui", "Charger", "Help me", "", "Extras"}));
+    StringTable carried({"Intro", "Bien", "Début", "Oui", "Charger", "Help me", "", "Extras"});
+    carried.setNumberTitle("N°");
+    carried.setTextTitle("Texte");
+    EXPECT_EQ(update.carry(oldSource, translation, newSource), carried);
     EXPECT_TRUE(SourceUpdate::needsReview("Load game", "Charger"));
     EXPECT_FALSE(SourceUpdate::needsReview("Help", "Help"));
     EXPECT_FALSE(SourceUpdate::needsReview("Credits", ""));

@@ -327,7 +327,7 @@ TEST(TranslationChecks, DescriptionsNameEachProblemOnItsOwnLine)
         bits |= TranslationProblems(problem).bits();
     }
     EXPECT_EQ(texts.size(), AllTranslationProblems.size());
-    EXPECT_EQ(bits, 0x3F);
+    EXPECT_EQ(bits, 0x7F);
     EXPECT_EQ(translationProblemsText({}), "");
     EXPECT_EQ(translationProblemsText(P::LineBreaks | P::Empty),
               "The text is empty where the reference is not.\n"

@@ -15,9 +15,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -361,6 +363,110 @@ TEST_F(TableDocumentTest, ACatalogueTypedInLatinLettersFitsARussianReference)
     EXPECT_EQ(preview.counts.stale, 1u);
     ASSERT_EQ(preview.changes.size(), 1u);
     EXPECT_EQ(preview.changes[0].index, 0u);
+}
+
+// An update to a new version of the source carries each translation to its string's new
+// number in one step, makes the new version the reference and marks the string whose source
+// changed under its translation until that translation is edited. Undo gives back the old
+// translation against the old source.
+TEST_F(TableDocumentTest, AnUpdateCarriesTheTranslationOverToTheNewSourceInOneStep)
+{
+    const QString oldSource =
+        writeFile(QStringLiteral("old.txt"), "New game\nLoad game\nCredits\nOptions\nQuit\n");
+    const QString newSource =
+        writeFile(QStringLiteral("new.txt"), "Welcome\nNew game\nLoad saved game\nOptions\nQuit\n");
+    const QString french =
+        writeFile(QStringLiteral("fr.txt"),
+                  "Nouvelle partie\nCharger la partie\nGénérique\nOptions\nQuitter\n");
+    ASSERT_TRUE(document.open(french));
+    document.openReference(oldSource);
+    TranslatorView &view = document.translatorView();
+    const auto waitForChecks = [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.checksReady(); }, 5000));
+    };
+    const auto sourceChanged = [&](int row) {
+        return view.problems(row).has(TranslationProblem::SourceChanged);
+    };
+    const Texts translated{"Welcome", "Nouvelle partie", "Charger la partie", "Options", "Quitter"};
+
+    QSignalSpy referenceChanged(&document, &TableDocument::referenceChanged);
+    const std::optional<TableDocument::SourceUpdateCounts> counts =
+        document.updateSource(newSource, QStringLiteral("Update to a new source"));
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(
+        (std::array{counts->kept, counts->moved, counts->changed, counts->added, counts->removed}),
+        (std::array<std::size_t, 5>{3, 1, 1, 1, 1}));
+    EXPECT_EQ(texts(), translated);
+    EXPECT_EQ(document.reference()->texts(),
+              (Texts{"Welcome", "New game", "Load saved game", "Options", "Quit"}));
+    EXPECT_EQ(view.referencePath(), newSource);
+    EXPECT_EQ(referenceChanged.count(), 1);
+    EXPECT_EQ(Settings(document.referenceSettingsFile()).reference(document.filePath()), newSource);
+    EXPECT_EQ(document.history()->count(), 1);
+    EXPECT_EQ(document.history()->undoText(), QStringLiteral("Update to a new source"));
+    EXPECT_TRUE(document.isModified());
+    EXPECT_EQ(document.filePath(), QFileInfo(french).absoluteFilePath());
+    waitForChecks();
+    EXPECT_TRUE(view.problems(0).has(TranslationProblem::Untranslated)); // the new string
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(sourceChanged(row), row == 2) << row;
+    // The tool tip shows both texts, what the new one added marked.
+    const QString tip = view.numberData(2, Qt::ToolTipRole).toString();
+    EXPECT_NE(tip.indexOf(QStringLiteral("Old source: Load game")), -1) << tip.toStdString();
+    EXPECT_NE(tip.indexOf(QStringLiteral("New source: Load <span")), -1) << tip.toStdString();
+    EXPECT_NE(tip.indexOf(QStringLiteral(">saved </span>game")), -1) << tip.toStdString();
+    EXPECT_TRUE(view.sourceChangeText(1).isEmpty());
+
+    // Undo and redo exchange the table, the reference and the marks together.
+    document.undo();
+    EXPECT_EQ(texts(),
+              (Texts{"Nouvelle partie", "Charger la partie", "Générique", "Options", "Quitter"}));
+    EXPECT_EQ(view.referencePath(), oldSource);
+    EXPECT_EQ(Settings(document.referenceSettingsFile()).reference(document.filePath()), oldSource);
+    waitForChecks();
+    EXPECT_TRUE(view.sourceChanges().empty());
+    EXPECT_FALSE(sourceChanged(1));
+    document.redo();
+    EXPECT_EQ(texts(), translated);
+    waitForChecks();
+    EXPECT_TRUE(sourceChanged(2));
+
+    // The mark follows its string, and holds while the string holds the carried text.
+    document.insertString(0);
+    waitForChecks();
+    EXPECT_TRUE(sourceChanged(3));
+    EXPECT_FALSE(sourceChanged(2));
+    document.typeText(3, "Charger la partie sauvegardée", 1);
+    EXPECT_FALSE(sourceChanged(3));
+    document.undo();
+    EXPECT_TRUE(sourceChanged(3));
+    document.moveString(3, 0);
+    waitForChecks();
+    EXPECT_TRUE(sourceChanged(0));
+    document.deleteString(1);
+    waitForChecks();
+    EXPECT_TRUE(sourceChanged(0));
+    // Another table, or another reference, has no marks of this update.
+    document.openReference(newSource);
+    waitForChecks();
+    EXPECT_FALSE(sourceChanged(0));
+}
+
+// An update needs the old source as the reference, string for string beside the table; a new
+// source without strings changes nothing.
+TEST_F(TableDocumentTest, AnUpdateNeedsTheOldSourceAndANewOneWithStrings)
+{
+    const QString oldSource = writeFile(QStringLiteral("old.txt"), "One\nTwo\n");
+    const QString empty = writeFile(QStringLiteral("empty.dat"), "");
+    setTexts({"Un", "Deux"});
+    EXPECT_THROW(document.updateSource(oldSource, QString()), std::logic_error);
+    document.openReference(oldSource);
+    EXPECT_FALSE(document.updateSource(empty, QString()));
+    EXPECT_EQ(texts(), (Texts{"Un", "Deux"}));
+    EXPECT_EQ(document.history()->count(), 0);
+    EXPECT_EQ(document.translatorView().referencePath(), oldSource);
+    setTexts({"Un"});
+    EXPECT_THROW(document.updateSource(oldSource, QString()), std::logic_error);
 }
 
 // The recovery copy is written only for a modified table and is its document's own: never
