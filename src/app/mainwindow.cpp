@@ -179,7 +179,7 @@ void MainWindow::createMenus()
             [this] { m_translations->exportTranslation(); });
     m_ui.FileMenuItem->addAction(m_ui.ExportTranslationMenuItem);
     m_ui.UpdateSourceMenuItem = newAction(m_ui.FileMenuItem, "UpdateSourceMenuItem");
-    m_ui.UpdateSourceMenuItem->setText(QStringLiteral("&Update to a new source version\u2026"));
+    m_ui.UpdateSourceMenuItem->setText(QStringLiteral("Update to a new source &version\u2026"));
     connect(m_ui.UpdateSourceMenuItem, &QAction::triggered, this,
             [this] { m_translations->updateSource(); });
     m_ui.FileMenuItem->addAction(m_ui.UpdateSourceMenuItem);

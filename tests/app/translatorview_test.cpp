@@ -743,7 +743,7 @@ TEST_F(TranslatorViewTest, UpdateToANewSourceVersionCarriesTheTranslation)
 
     dialogs->answers = {QMessageBox::Save};
     dialogs->openAnswer = newSource;
-    chooseFromMenu(Qt::Key_F, Qt::Key_U);
+    chooseFromMenu(Qt::Key_F, Qt::Key_V);
     EXPECT_EQ(dialogs->questions,
               QStringList{QStringLiteral("The strings have been changed. Save the changes?")});
     EXPECT_EQ(readFile(french),
@@ -799,9 +799,9 @@ TEST_F(TranslatorViewTest, UpdateNeedsTheOldSourceBesideTheTable)
 {
     startView();
     setTexts({"Un", "Deux"});
-    chooseFromMenu(Qt::Key_F, Qt::Key_U);
+    chooseFromMenu(Qt::Key_F, Qt::Key_V);
     openReferenceByMenu(writeReference(QStringLiteral("en.csv"), {"One", "Two", "Three"}));
-    chooseFromMenu(Qt::Key_F, Qt::Key_U);
+    chooseFromMenu(Qt::Key_F, Qt::Key_V);
     EXPECT_EQ(dialogs->messages,
               (QStringList{QStringLiteral("Open the version of the source that the table "
                                           "translates as the reference first (View > Open "
