@@ -415,11 +415,6 @@ StringTableModel *MainWindow::model() const
     return m_document->model();
 }
 
-const StringTable &MainWindow::table() const
-{
-    return m_document->table();
-}
-
 QString MainWindow::currentFile() const
 {
     return m_document->filePath();

@@ -31,7 +31,6 @@ class FindReplaceDialog;
 class GoToDialog;
 class SettingsController;
 class StringGrid;
-class StringTable;
 class StringTableModel;
 class TableDocument;
 class TranslationController;
@@ -154,7 +153,6 @@ public:
     // The window's widgets and dialogs, read-only to the outside.
     const MainWindowUi &ui() const { return m_ui; }
     StringTableModel *model() const;
-    const StringTable &table() const;
     // The current file, empty when the table has none.
     QString currentFile() const;
     int codePage() const;
