@@ -15,7 +15,9 @@
 # The references: iconv of the same text followed by `sync --data` of its output (the
 # converter flushes its output before it renames it over the target), `cat` of the input
 # followed by the same sync (the floor: reading and durably writing the bytes), and for CSV
-# Python's csv module. Needs hyperfine, iconv (glibc), python3 and GNU time (/usr/bin/time).
+# Python's csv module. The translation import is also timed beside msgfmt, polib and a C
+# scanner of catalogues (bench/poscan.c, the floor) on the same catalogue. Needs hyperfine,
+# iconv (glibc), python3 with polib, msgfmt and GNU time (/usr/bin/time).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -175,6 +177,23 @@ if [ "${SKIP_PO:-0}" != 1 ]; then
     "po-import --codepage 850 western.dat fr.po out.dat" "msgfmt -o /dev/null fr.po" "fr.po" 1.5
 fi
 
+# The import beside every reader of the same catalogue: msgfmt, polib and the C scanner,
+# the floor of splitting a catalogue into entries.
+readers="$work/readers.txt"
+: >"$readers"
+if [ "${SKIP_PO:-0}" != 1 ] && [ -f fr.po ] && { [ -z "${PATHS:-}" ] || [[ "$PATHS" == *po-import* ]]; }; then
+  cmake --build "$build" --target mhstrings-poscan >/dev/null
+  for reader in "po-import|$cli po-import --codepage 850 western.dat fr.po out.dat" \
+                "msgfmt -o /dev/null|msgfmt -o /dev/null fr.po" \
+                "polib|python3 -c 'import polib; polib.pofile(\"fr.po\")'" \
+                "C scanner|$build/bin/mhstrings-poscan fr.po"; do
+    name="${reader%%|*}"
+    command="${reader#*|}"
+    echo "$name|$(time_of "$command")|$(peak_of "$command")" >>"$readers"
+    echo "measured: $name" >&2
+  done
+fi
+
 python3 - "$results" "$strings" "$runs" "$before" <<'PYEOF'
 import sys
 results, strings, runs, before = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
@@ -201,6 +220,23 @@ for line in open(results):
     cells += ["%.3f s" % ref if ref else "", "%.3f s" % floor]
     print("| " + " | ".join(cells) + " |")
 PYEOF
+
+if [ -s "$readers" ]; then
+  python3 - "$readers" "$(stat -c %s fr.po)" "$(stat -c %s western.dat)" <<'PYEOF'
+import sys
+rows = [line.strip().split("|") for line in open(sys.argv[1])]
+po, source = int(sys.argv[2]) / 2**20, int(sys.argv[3]) / 2**20
+floor = float(rows[-1][1]) or 1
+print()
+print("The catalogue fr.po (%.0f MiB; source table %.0f MiB) read by each tool, side by side:" % (po, source))
+print()
+print("| Reader | Time | / C scanner | Peak MB | Peak / (PO + source) |")
+print("|---|---|---|---|---|")
+for name, time, peak in rows:
+    print("| %s | %.3f s | %.1f | %s | %.2f |" % (name, float(time), float(time) / floor, peak,
+                                              float(peak) / (po + source)))
+PYEOF
+fi
 
 [ "${SKIP_WINDOW:-0}" = 1 ] && exit 0
 # The window: Google Benchmark figures, and the peak memory of opening the file once.

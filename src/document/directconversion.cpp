@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -354,18 +355,21 @@ protected:
     bool m_lastHasText = false;
 };
 
-// DatWriter for the lines of a text arriving in pieces, as LinePieces splits them, for
-// encodings that encode by pairs of bytes: one walk over each piece encodes its lines, each
-// line end giving the zero. A line that needs more than the table goes the way of
-// DatWriter::string, and so does a line that a piece cuts, once the rest of it has arrived.
-// A large piece is cut at line ends into parts walked on their own threads, while this one
-// hands on the parts of the piece before.
+// DatWriter for the lines of a text arriving in pieces, as LinePieces splits them. For
+// encodings that encode by pairs of bytes, one walk over each piece encodes its lines, each
+// line end giving the zero; a line that needs more than the table goes the way of
+// DatWriter::string. For the others (the double-byte code pages) every line goes that way.
+// A line that a piece cuts goes that way too, once the rest of it has arrived. A large piece
+// is cut at line ends into parts encoded on their own threads, while this one hands on the
+// parts of the piece before.
 class DatLineWriter : public DatWriter
 {
 public:
     DatLineWriter(const StringCodec &codec, const ChunkSink &sink, std::size_t chunkSize)
-        : DatWriter(codec, sink, chunkSize), m_walk(linePairs(*codec.pairTable())), m_sink(sink)
+        : DatWriter(codec, sink, chunkSize), m_sink(sink)
     {
+        if (codec.pairTable())
+            m_walk.emplace(linePairs(*codec.pairTable()));
     }
     void text(std::string_view text)
     {
@@ -459,9 +463,13 @@ private:
             return true;
         }
         std::string &out = buffer.bytes();
+        const LineNotes state{rows, notes.dat, m_lastHasText};
+        if (!m_walk) {
+            encodeEachLine(lines, out, state, m_codec);
+            return false;
+        }
         const std::size_t base = out.size();
         out.resize(base + end + 1);
-        const LineNotes state{rows, notes.dat, m_lastHasText};
         char *const next = encodeLines(
             lines, out.data() + base, state, [this]() -> const StringCodec & { return m_codec; },
             m_line);
@@ -486,8 +494,6 @@ private:
             }
             const std::size_t index = job - 1;
             Part &part = m_parts[index];
-            if (part.bytes.size() < ranges[index].size() + 1)
-                part.bytes.resize(ranges[index].size() + 1);
             part.rows = 0;
             part.losses = {};
             const LineNotes state{part.rows, part.losses, part.lastHasText};
@@ -501,6 +507,14 @@ private:
                     own = std::make_unique<StringCodec>(m_codec.codePage());
                 return *own;
             };
+            if (!m_walk) {
+                part.bytes.clear();
+                encodeEachLine(ranges[index], part.bytes, state, codec());
+                part.used = part.bytes.size();
+                return;
+            }
+            if (part.bytes.size() < ranges[index].size() + 1)
+                part.bytes.resize(ranges[index].size() + 1);
             part.used = static_cast<std::size_t>(
                 encodeLines(ranges[index], part.bytes.data(), state, codec, part.line) -
                 part.bytes.data());
@@ -561,7 +575,7 @@ private:
         std::size_t pos = 0;
         while (pos < end) {
             char *const from = next;
-            pos += m_codec.encodeByPairs(m_walk, lines.substr(pos), next);
+            pos += m_codec.encodeByPairs(*m_walk, lines.substr(pos), next);
             lastWent = false;
             if (pos == end)
                 break;
@@ -594,6 +608,22 @@ private:
             state.lastHasText = next - first >= 2 && next[-2] != '\0';
         return next;
     }
+    // Appends `lines`, whole lines each with its end, to `out`, each line encoded and ended
+    // as DatWriter::string does it.
+    static void encodeEachLine(std::string_view lines, std::string &out, const LineNotes &state,
+                               const StringCodec &codec)
+    {
+        out.reserve(out.size() + lines.size() + 1);
+        for (std::size_t pos = 0; pos < lines.size();) {
+            const std::size_t lineEnd = lines.find_first_of("\r\n", pos);
+            const std::string_view text = lines.substr(pos, lineEnd - pos);
+            appendDatString(text, codec, out, &state.losses, state.rows++);
+            state.lastHasText = !text.empty();
+            pos = lineEnd + 1;
+            if (lines[lineEnd] == '\r' && pos < lines.size() && lines[pos] == '\n')
+                ++pos;
+        }
+    }
     // Past the line end at `pos`: a CR, then an LF, which may begin the next piece.
     std::size_t afterLineEnd(std::string_view text, std::size_t pos)
     {
@@ -606,7 +636,7 @@ private:
         return pos;
     }
 
-    PairWalk m_walk;
+    std::optional<PairWalk> m_walk; // for encodings that encode by pairs
     ChunkSink m_sink;
     std::string m_carry; // the start of a line that a piece cut
     bool m_skipLf = false;
@@ -933,7 +963,7 @@ struct PieceConversion::Impl : CsvPieceReader::Handler
         datLines = nullptr;
         switch (output) {
         case FileKind::StringsData:
-            if (input == FileKind::Text && outputCodec->pairTable()) {
+            if (input == FileKind::Text) {
                 auto lineWriter = std::make_unique<DatLineWriter>(*outputCodec, sink, chunkSize);
                 datLines = lineWriter.get();
                 writer = std::move(lineWriter);

@@ -266,10 +266,19 @@ TEST(DirectConversion, EveryPairOfFormatsInPiecesGivesTheBytesOfTheWayThroughATa
 std::string largeText()
 {
     const std::string_view ends[] = {"\r\n"sv, "\n"sv, "\r"sv};
-    const std::string_view letters[] = {
-        "a"sv,        "Z"sv,        " "sv,           "7"sv,
-        "\xC3\xA9"sv, "\xC4\x85"sv, "\xD0\x9F"sv,    "\xE2\x94\x80"sv,
-        "\xC5\xBB"sv, "\xD1\x8F"sv, "\xE2\x95\xAC"sv};
+    const std::string_view letters[] = {"a"sv,
+                                        "Z"sv,
+                                        " "sv,
+                                        "7"sv,
+                                        "\xC3\xA9"sv,
+                                        "\xC4\x85"sv,
+                                        "\xD0\x9F"sv,
+                                        "\xE2\x94\x80"sv,
+                                        "\xC5\xBB"sv,
+                                        "\xD1\x8F"sv,
+                                        "\xE2\x95\xAC"sv,
+                                        "\xE6\x97\xA5"sv,
+                                        "\xED\x95\x9C"sv};
     const std::string_view general[] = {"\xF0\x9F\x98\x80"sv, "\0"sv, "\xC3("sv, "\xE2\x82\xAC"sv,
                                         "\xED\xA0\x80"sv};
     std::mt19937 random(5);
@@ -306,9 +315,13 @@ TEST(DirectConversion, LargeTextInPartsGivesTheBytesAndLossesOfTheWayThroughATab
     // without its end, a last line that goes the general way, a CR whose LF may follow.
     const std::string_view endings[] = {"\r\n\r\n"sv, "last\r\n"sv, "no end"sv,
                                         "\xF0\x9F\x98\x80\n"sv, "\r"sv};
-    for (const int codePage : {-1, 850, 852, 1251, 65001}) {
+    // The double-byte pages encode every line the general way, in parts all the same; two
+    // endings are enough for them, whose conversions take long.
+    for (const int codePage : {-1, 850, 852, 1251, 65001, 932, 936, 949}) {
         const StringCodec codec(codePage);
         for (const std::string_view ending : endings) {
+            if (!codec.pairTable() && ending != endings[1] && ending != endings[4])
+                continue;
             const std::string text = body + std::string(ending);
             DatLosses expectedLosses;
             const std::string expected = writeDat(readText(text), codec, &expectedLosses);
