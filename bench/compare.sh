@@ -17,7 +17,7 @@
 # followed by the same sync (the floor: reading and durably writing the bytes), and for CSV
 # Python's csv module. The translation import is also timed beside msgfmt, polib and a C
 # scanner of catalogues (bench/poscan.c, the floor) on the same catalogue. Needs hyperfine,
-# iconv (glibc), python3 with polib, msgfmt and GNU time (/usr/bin/time).
+# iconv (glibc), python3, polib for /usr/bin/python3, msgfmt and GNU time (/usr/bin/time).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -185,7 +185,7 @@ if [ "${SKIP_PO:-0}" != 1 ] && [ -f fr.po ] && { [ -z "${PATHS:-}" ] || [[ "$PAT
   cmake --build "$build" --target mhstrings-poscan >/dev/null
   for reader in "po-import|$cli po-import --codepage 850 western.dat fr.po out.dat" \
                 "msgfmt -o /dev/null|msgfmt -o /dev/null fr.po" \
-                "polib|python3 -c 'import polib; polib.pofile(\"fr.po\")'" \
+                "polib|/usr/bin/python3 -c 'import polib; polib.pofile(\"fr.po\")'" \
                 "C scanner|$build/bin/mhstrings-poscan fr.po"; do
     name="${reader%%|*}"
     command="${reader#*|}"
@@ -233,6 +233,9 @@ print()
 print("| Reader | Time | / C scanner | Peak MB | Peak / (PO + source) |")
 print("|---|---|---|---|---|")
 for name, time, peak in rows:
+    if not float(time):
+        print("| %s | failed | | | |" % name)
+        continue
     print("| %s | %.3f s | %.1f | %s | %.2f |" % (name, float(time), float(time) / floor, peak,
                                               float(peak) / (po + source)))
 PYEOF

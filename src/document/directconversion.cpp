@@ -615,7 +615,10 @@ private:
     {
         out.reserve(out.size() + lines.size() + 1);
         for (std::size_t pos = 0; pos < lines.size();) {
-            const std::size_t lineEnd = lines.find_first_of("\r\n", pos);
+            // find_first_of calls memchr for every byte: a quarter of the time.
+            std::size_t lineEnd = pos;
+            while (lines[lineEnd] != '\r' && lines[lineEnd] != '\n')
+                ++lineEnd;
             const std::string_view text = lines.substr(pos, lineEnd - pos);
             appendDatString(text, codec, out, &state.losses, state.rows++);
             state.lastHasText = !text.empty();
