@@ -151,6 +151,8 @@ QVariant StringTableModel::data(const QModelIndex &index, int role) const
         return toVisibleText(QString::fromUtf8(text(index.row()))).text;
     if (role == Qt::EditRole)
         return QString::fromUtf8(text(index.row()));
+    if (role == Qt::ToolTipRole && m_view)
+        return m_view->cellData(index.row(), index.column(), role);
     return {};
 }
 

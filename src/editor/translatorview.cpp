@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "datformat.h"
+#include "russian.h"
 #include "stringtablemodel.h"
 #include "textdifference.h"
 #include "visiblecontrols.h"
@@ -35,6 +36,9 @@ const TextTable::Entry messageTexts[] = {
     // A changed source string's tool tip: %1 its text, the difference highlighted.
     {"translatorview.oldsource", "Old source: %1"},
     {"translatorview.newsource", "New source: %1"},
+    {"translatorview.mixedscripts",
+     "Latin and Cyrillic letters in one word: the game draws a Latin letter and its Cyrillic "
+     "look-alike the same."},
 };
 
 const char *problemIdentifier(TranslationProblem problem)
@@ -412,6 +416,14 @@ std::optional<int> TranslatorView::nextProblem(int from, bool forward) const
 
 QVariant TranslatorView::cellData(int row, int column, int role) const
 {
+    if (column == StringTableModel::TextColumn) {
+        // Under the Russian encoding a Latin word loads with its look-alikes; the cell shows
+        // the text as it is, and says why it may look so.
+        if (role == Qt::ToolTipRole && m_codePage == RussianCodePage && !m_model.isPastEnd(row) &&
+            russianMixesScripts(m_model.text(row)))
+            return text("translatorview.mixedscripts");
+        return {};
+    }
     if (column == StringTableModel::ReferenceColumn) {
         if (!m_reference || std::size_t(row) >= m_reference->size())
             return {};

@@ -242,4 +242,23 @@ bool russianSameToGame(std::string_view a, std::string_view b)
     return i == a.size() && j == b.size();
 }
 
+bool russianMixesScripts(std::string_view text)
+{
+    bool latin = false;
+    bool cyrillic = false;
+    for (std::size_t pos = 0; pos < text.size();) {
+        std::size_t length = 1;
+        const UChar32 c = codePointAt(text, pos, length);
+        pos += length;
+        const bool isLatin = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        const bool isCyrillic = c >= 0x400 && c <= 0x4FF;
+        // Anything else ends the word.
+        latin = isLatin || (isCyrillic && latin);
+        cyrillic = isCyrillic || (isLatin && cyrillic);
+        if (latin && cyrillic)
+            return true;
+    }
+    return false;
+}
+
 } // namespace mhs

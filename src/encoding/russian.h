@@ -49,5 +49,8 @@ std::string russianLookAlikesAsAscii(std::string_view text);
 // Whether two texts are the same to the game: equal with every look-alike letter taken as
 // its byte (so those that the game holds save to the same bytes). Allocates nothing.
 bool russianSameToGame(std::string_view a, std::string_view b);
+// Whether a word of `text` (a run of Latin and Cyrillic letters) holds letters of both
+// scripts, as a Latin word loaded with its look-alikes does ("Invеntоrу").
+bool russianMixesScripts(std::string_view text);
 
 } // namespace mhs

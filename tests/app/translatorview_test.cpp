@@ -454,8 +454,14 @@ TEST_F(TranslatorViewTest, UnderTheRussianEncodingLookAlikesAreTheirLatinLetters
     EXPECT_FALSE(marked(1)); // %с is %c
     EXPECT_FALSE(marked(2));
     EXPECT_EQ(mark(3), untranslated);
-    // The window shows the texts as they are.
+    // The window shows the texts as they are; a word of both scripts says why in its tool tip.
     EXPECT_EQ(cell(3, StringTableModel::TextColumn), QString::fromUtf8("Мurkhоld"));
+    const QString mixed = QStringLiteral("Latin and Cyrillic letters in one word: the game draws "
+                                         "a Latin letter and its Cyrillic look-alike the same.");
+    for (const int row : {0, 1, 2, 3})
+        EXPECT_EQ(cell(row, StringTableModel::TextColumn, Qt::ToolTipRole),
+                  row == 0 || row == 3 ? mixed : QString())
+            << row;
 
     // Ctrl+F, the Latin word typed, Find next: found in the text.
     form->goToString(0);
@@ -477,6 +483,7 @@ TEST_F(TranslatorViewTest, UnderTheRussianEncodingLookAlikesAreTheirLatinLetters
     EXPECT_FALSE(marked(0));
     EXPECT_EQ(mark(1), QStringLiteral("The placeholders differ from the reference."));
     EXPECT_FALSE(marked(3));
+    EXPECT_EQ(cell(0, StringTableModel::TextColumn, Qt::ToolTipRole), QString());
     form->goToString(0);
     QTest::mouseClick(findMore, Qt::LeftButton);
     QCoreApplication::processEvents();

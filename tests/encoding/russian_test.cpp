@@ -248,5 +248,30 @@ TEST(Russian, SameToTheGameIsSavingToTheSameBytes)
     }
 }
 
+// A word that holds Latin and Cyrillic letters at once; words side by side in each script
+// are no mix.
+TEST(Russian, WordsOfMixedScripts)
+{
+    const struct
+    {
+        const char *text;
+        bool mixed;
+    } cases[] = {
+        {"Invеntоrу", true}, // е, о and у Cyrillic
+        {"Мurkhold", true},  // М Cyrillic, at the start
+        {"Murkhоld!", true}, // о Cyrillic, before a sign
+        {"%с", false},       // a sign is no letter
+        {"Inventory", false},  {"Привет", false},         {"OK Отмена", false}, // two words
+        {"Fire-Огонь", false},                            // a hyphen between them
+        {"", false},           {"ab\xFF\xD0\xB0", false}, // a byte that is no character ends the
+                                                          // word
+        {"a\xD0\xB0", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(russianMixesScripts(c.text), c.mixed);
+    }
+}
+
 } // namespace
 } // namespace mhs
