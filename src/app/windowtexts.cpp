@@ -39,13 +39,14 @@ const TextTable::Entry OwnTexts[] = {
     {"tstringsform.rstranslationimportlengths",
      "The source \"%1\" holds %2 strings and the table %3. Strings are paired by number: if "
      "the table translates another version of the source (after a game update), applying "
-     "puts translations on the wrong strings. mhstrings-cli update carries a translation "
-     "over to a new source string by string."},
+     "puts translations on the wrong strings. File > Update to a new source version… "
+     "carries a translation over to a new source string by string."},
     {"tstringsform.rstranslationexportlengths",
      "The source \"%1\" holds %2 strings and the table %3. Strings are paired by number: if "
      "the table translates another version of the source (after a game update), the "
-     "catalogue gives translations to the wrong strings. mhstrings-cli update carries a "
-     "translation over to a new source string by string.\n\nExport all the same?"},
+     "catalogue gives translations to the wrong strings. File > Update to a new source "
+     "version… carries a translation over to a new source string by string.\n\nExport all the "
+     "same?"},
     {"tstringsform.rsupdatesourcestep", "Update to a new source"},
     {"tstringsform.rsupdatenoreference",
      "Open the version of the source that the table translates as the reference first (View > "

@@ -408,8 +408,8 @@ TEST_F(TranslationTest, ImportFillsTheStringsOfALongerReferencePastTheTablesEnd)
               QStringLiteral("The source \"eng.txt\" holds 5 strings and the table 1. Strings are "
                              "paired by number: if the table translates another version of the "
                              "source (after a game update), applying puts translations on the "
-                             "wrong strings. mhstrings-cli update carries a translation over to a "
-                             "new source string by string."));
+                             "wrong strings. File > Update to a new source version… carries a "
+                             "translation over to a new source string by string."));
     EXPECT_EQ(texts(), Texts{"Bonjour"});
 
     dialogs->reviewImport = [](TranslationImportDialog &dialog) {
@@ -513,8 +513,8 @@ TEST_F(TranslationTest, ExportNotesWhatItLeftOutAndStopsWhenAsked)
         QStringLiteral("The source \"source.txt\" holds 3 strings and the table 5. Strings are "
                        "paired by number: if the table translates another version of the source "
                        "(after a game update), the catalogue gives translations to the wrong "
-                       "strings. mhstrings-cli update carries a translation over to a new source "
-                       "string by string.\n\nExport all the same?");
+                       "strings. File > Update to a new source version… carries a translation "
+                       "over to a new source string by string.\n\nExport all the same?");
     EXPECT_EQ(dialogs->questions, QStringList{lengths});
     EXPECT_EQ(dialogs->saveCount, 0);
     EXPECT_TRUE(dialogs->messages.isEmpty());
