@@ -169,23 +169,21 @@ void FileController::openFiles(const QStringList &paths)
     });
 }
 
-bool FileController::confirmLossySave(const SaveResult &refused)
+bool FileController::confirmLoss(const QString &message, std::size_t firstString)
 {
-    const auto &unencodable = refused.notes.dat.unencodable;
-    const int firstRow = int(unencodable.front().row);
     const TranslatorView &view = m_document.translatorView();
-    const QString message =
-        view.text("translatorview.lossysave").arg(unencodable.size()).arg(m_document.codePage());
     const Dialogs::LossySaveQuestion question{message, view.text("translatorview.saveanyway"),
                                               view.text("translatorview.showfirst"),
                                               view.text("translatorview.cancel")};
     switch (m_window.dialogs().askLossySave(&m_window, question)) {
     case Dialogs::LossySaveAnswer::SaveAnyway:
         return true;
-    case Dialogs::LossySaveAnswer::ShowFirst:
-        m_window.ui().grid->setRowHidden(firstRow, false);
-        m_window.goToString(firstRow);
+    case Dialogs::LossySaveAnswer::ShowFirst: {
+        const int row = static_cast<int>(firstString);
+        m_window.ui().grid->setRowHidden(row, false);
+        m_window.goToString(row);
         return false;
+    }
     case Dialogs::LossySaveAnswer::Cancel:
         return false;
     }
@@ -206,11 +204,26 @@ void FileController::saveTo(const QString &path)
     if (!m_document.filePath().isEmpty() &&
         QFileInfo(path).absoluteFilePath() == m_document.filePath() && !confirmSaveOverDiskChange())
         return;
+    // What the format cannot hold (line breaks in text, zero bytes in strings data) is
+    // written only once the user agrees.
+    const std::vector<std::size_t> altered =
+        stringsTheFormatAlters(kindOf(path), m_document.table());
+    if (!altered.empty()) {
+        const char *identifier = kindOf(path) == FileKind::Text ? "tstringsform.rsasklinebreaks"
+                                                                : "tstringsform.rsaskzerobytes";
+        if (!confirmLoss(m_window.ownText(identifier).arg(altered.size()), altered.front()))
+            return;
+    }
     // Characters the code page cannot hold are written as "?" only once the user agrees: the
     // first try writes nothing when there are such characters, and lists them.
     SaveResult saved = m_document.saveAs(path, Unencodables::Refuse);
     if (!saved.written && !saved.notes.dat.unencodable.empty()) {
-        if (!confirmLossySave(saved))
+        const auto &unencodable = saved.notes.dat.unencodable;
+        const QString message = m_document.translatorView()
+                                    .text("translatorview.lossysave")
+                                    .arg(unencodable.size())
+                                    .arg(m_document.codePage());
+        if (!confirmLoss(message, unencodable.front().row))
             return;
         saved = m_document.saveAs(path, Unencodables::Replace);
     }

@@ -79,7 +79,9 @@ private:
     // Says in the status bar what a read or a save of `path` lost or how it read the file.
     void showFileNotes(const FileNotes &notes, const QString &path);
     QString notLoadedMessage(const QString &path) const;
-    bool confirmLossySave(const SaveResult &refused);
+    // The question before a save that loses what `message` says: true to save anyway; Show
+    // the first makes `firstString` current and saves nothing.
+    bool confirmLoss(const QString &message, std::size_t firstString);
     // Before a save over the current file: true to write it; false when the user chose
     // another name (and saved there or not) or nothing.
     bool confirmSaveOverDiskChange();

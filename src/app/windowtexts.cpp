@@ -65,6 +65,13 @@ const TextTable::Entry OwnTexts[] = {
     {"tstringsform.rsnotecutatzero", "%1 strings hold a zero byte and were cut there: %2"},
     {"tstringsform.rsnoteinvalidutf8",
      "%1 strings hold bytes that are not valid UTF-8, which gettext's tools refuse: %2"},
+    // The questions before such a save: %1 how many strings.
+    {"tstringsform.rsasklinebreaks",
+     "%1 strings hold a line break, which a text file cannot hold: each will be read back as "
+     "several strings, and every later string will have another number."},
+    {"tstringsform.rsaskzerobytes",
+     "%1 strings hold a zero byte, which ends a string in a strings data file: they will be "
+     "saved cut there."},
     {"tstringsform.rsnoteemptydat",
      "The table holds no strings: \"%1\" is empty, and an empty strings data file does not "
      "load"},

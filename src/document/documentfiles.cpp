@@ -196,6 +196,19 @@ std::optional<StringTable> loadFile(const std::string &path, int codePage,
     return std::nullopt;
 }
 
+std::vector<std::size_t> stringsTheFormatAlters(FileKind kind, const StringTable &table)
+{
+    std::vector<std::size_t> rows;
+    if (kind != FileKind::Text && kind != FileKind::StringsData)
+        return rows;
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        const std::string_view text = table.text(row);
+        if (kind == FileKind::Text ? hasLineBreak(text) : text.find('\0') != std::string_view::npos)
+            rows.push_back(row);
+    }
+    return rows;
+}
+
 SaveResult saveFile(const std::string &path, const StringTable &table, int codePage,
                     Unencodables unencodables)
 {

@@ -71,6 +71,11 @@ struct SaveResult
     FileNotes notes;
 };
 
+// The strings whose text a file of `kind` cannot hold as it is, ascending: for text those
+// with a line break (read back as several strings, every later one numbered differently),
+// for strings data those with a zero byte (which ends a string there). None for the others.
+std::vector<std::size_t> stringsTheFormatAlters(FileKind kind, const StringTable &table);
+
 // Writes the table in the format the extension names, atomically, and says what the format
 // lost. Unknown means nothing was written. Throws FileError or UnsupportedCodePageError; a
 // failed save leaves an existing file as it was.

@@ -136,11 +136,61 @@ TEST_F(MainWindowTest, SaveFileWritesByExtensionAndKeepsOrForgetsTheName)
                                                  .arg(path(QStringLiteral("out.bin")))});
 }
 
+// Before writing a format that cannot hold what the table holds, the user is asked: Cancel and
+// Show the first write nothing (the file there stays as it was), Show the first makes that
+// string current; only Save anyway writes.
+TEST_F(MainWindowTest, SaveAsksBeforeAFormatAltersStrings)
+{
+    start();
+    const struct
+    {
+        const char *name;
+        std::vector<std::string> texts;
+        int first;
+        const char *question;
+    } cases[] = {
+        {"lines.txt",
+         {"x", "one\ntwo", "y", "a\r\nb"},
+         1,
+         "2 strings hold a line break, which a text file cannot hold: each will be read back as "
+         "several strings, and every later string will have another number."},
+        {"zero.dat",
+         {"x", "y", std::string("cut\0here", 8)},
+         2,
+         "1 strings hold a zero byte, which ends a string in a strings data file: they will be "
+         "saved cut there."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = writeFile(QString::fromUtf8(c.name), "before");
+        setTexts(c.texts);
+        dialogs->saveAnswer = file;
+        dialogs->lossySaveQuestions.clear();
+        for (const auto answer :
+             {Dialogs::LossySaveAnswer::Cancel, Dialogs::LossySaveAnswer::ShowFirst,
+              Dialogs::LossySaveAnswer::SaveAnyway}) {
+            form->goToString(0);
+            dialogs->lossySaveAnswer = answer;
+            pickFromMenu(Qt::Key_F, Qt::Key_A); // File > Save As
+            if (answer != Dialogs::LossySaveAnswer::SaveAnyway) {
+                EXPECT_EQ(readFile(file), "before");
+                EXPECT_TRUE(form->currentFile().isEmpty());
+            }
+            EXPECT_EQ(currentRow(), answer == Dialogs::LossySaveAnswer::ShowFirst ? c.first : 0);
+        }
+        EXPECT_EQ(dialogs->lossySaveQuestions, QStringList(3, QString::fromUtf8(c.question)));
+        EXPECT_NE(readFile(file), "before");
+        EXPECT_EQ(form->currentFile(), file);
+        form->document().newTable();
+    }
+}
+
 // What a format loses, or how a file was read, is said in the status bar; the files are
 // written as the formats have them.
 TEST_F(MainWindowTest, SavesAndReadsSayWhatTheFormatLost)
 {
     start();
+    dialogs->lossySaveAnswer = Dialogs::LossySaveAnswer::SaveAnyway;
     const struct
     {
         const char *name;
@@ -187,7 +237,8 @@ TEST_F(MainWindowTest, SavesAndReadsSayWhatTheFormatLost)
         EXPECT_EQ(form->statusBar()->currentMessage(),
                   QString::fromUtf8(c.said).replace(QStringLiteral("{file}"), file));
     }
-    EXPECT_EQ(dialogs->lossySaveQuestions.join(QLatin1Char('|')).toStdString(), "");
+    // Asked before the two saves that lose (see SaveAsksBeforeAFormatAltersStrings) and let go.
+    EXPECT_EQ(dialogs->lossySaveQuestions.size(), 2);
     EXPECT_EQ(readFile(path(QStringLiteral("zero.dat"))), std::string("cut\0x\0\0", 7));
     EXPECT_TRUE(dialogs->errors.isEmpty());
 }
