@@ -55,6 +55,16 @@ public:
         m_ini.SetValue(inSection, key.toUtf8().constData(), value.toUtf8().constData());
     }
 
+    QStringList keys(const char *inSection) const
+    {
+        CSimpleIniA::TNamesDepend names;
+        m_ini.GetAllKeys(inSection, names);
+        QStringList keys;
+        for (const auto &name : names)
+            keys.append(QString::fromUtf8(name.pItem));
+        return keys;
+    }
+
     void remove(const QString &key, const char *inSection)
     {
         m_ini.Delete(inSection, key.toUtf8().constData(), true);
@@ -103,6 +113,47 @@ const char *const referenceSection = "References";
 QString referenceKey(const QString &file)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(file, "/\\:"));
+}
+
+// A name as the references keep it: absolute, with links, "." and ".." resolved where the
+// file exists, so that one file opened by any path finds its entry.
+QString canonicalPath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+struct OldReference
+{
+    QString key;
+    QString reference;
+};
+
+// Entries written before the names were kept absolute hold them as typed, relative to the
+// folder the editor ran in, which the file does not record. The folders it most likely was
+// are tried in turn: the settings file's own (beside the program, where a started editor
+// runs), the game folder the settings name, and the current one. `file` is canonical.
+std::optional<OldReference> oldReference(const IniDocument &doc, const QString &settingsPath,
+                                         const QString &file)
+{
+    QStringList folders{QFileInfo(settingsPath).absolutePath()};
+    if (const auto game = doc.value(QStringLiteral("Directory")); game && !game->isEmpty())
+        folders.append(*game);
+    folders.append(QDir::currentPath());
+    for (const QString &key : doc.keys(referenceSection)) {
+        const QString typed = QUrl::fromPercentEncoding(key.toLatin1());
+        if (!QFileInfo(typed).isRelative())
+            continue;
+        for (const QString &folder : folders) {
+            const QDir base(folder);
+            if (canonicalPath(base.filePath(typed)) != file)
+                continue;
+            const QString reference = doc.value(key, referenceSection).value_or(QString());
+            return OldReference{key, canonicalPath(base.filePath(reference))};
+        }
+    }
+    return std::nullopt;
 }
 
 QString boolText(bool value)
@@ -187,16 +238,32 @@ void Settings::setFont(const FontSettings &font)
 
 QString Settings::reference(const QString &file) const
 {
-    return IniDocument(m_path).value(referenceKey(file), referenceSection).value_or(QString());
+    const QString canonical = canonicalPath(file);
+    IniDocument doc(m_path);
+    if (auto found = doc.value(referenceKey(canonical), referenceSection))
+        return *found;
+    const std::optional<OldReference> old = oldReference(doc, m_path, canonical);
+    if (!old)
+        return QString();
+    // The old entry is read once: it is kept from now on by the absolute names.
+    doc.remove(old->key, referenceSection);
+    doc.setValue(referenceKey(canonical), old->reference, referenceSection);
+    try {
+        doc.save(m_path);
+    } catch (const FileError &) {
+        // A settings file that cannot be written still gives the reference.
+    }
+    return old->reference;
 }
 
 void Settings::setReference(const QString &file, const QString &reference)
 {
     IniDocument doc(m_path);
+    const QString key = referenceKey(canonicalPath(file));
     if (reference.isEmpty())
-        doc.remove(referenceKey(file), referenceSection);
+        doc.remove(key, referenceSection);
     else
-        doc.setValue(referenceKey(file), reference, referenceSection);
+        doc.setValue(key, canonicalPath(reference), referenceSection);
     doc.save(m_path);
 }
 

@@ -51,7 +51,9 @@ public:
     void setFont(const FontSettings &font);
 
     // The reference table kept with a file, in section "References"; empty for none. An
-    // empty reference removes the file's entry.
+    // empty reference removes the file's entry. Both names are kept absolute and canonical,
+    // so that the file finds its reference by any path; an entry of relative names, as
+    // older versions wrote them, is read once and then kept absolute.
     QString reference(const QString &file) const;
     void setReference(const QString &file, const QString &reference);
 

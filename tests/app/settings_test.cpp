@@ -186,23 +186,62 @@ TEST_F(SettingsTest, ReferencesKeyedByPathsOfAnyCharacters)
 {
     writeFile("[MHStrings]\nDirectory=/games\n");
     const QStringList files = {
-        QStringLiteral("/games/gtext_rus.dat"),
-        QStringLiteral("C:\\Games\\a=b;c #d [e].dat"),
-        QStringLiteral(" leading and trailing blanks .txt "),
-        QStringLiteral("/игра/текст.csv"),
+        m_dir.filePath(QStringLiteral("gtext_rus.dat")),
+        m_dir.filePath(QStringLiteral("a=b;c #d [e].dat")),
+        m_dir.filePath(QStringLiteral(" leading and trailing blanks .txt ")),
+        m_dir.filePath(QStringLiteral("игра/текст.csv")),
     };
     Settings settings(path());
     for (const QString &file : files)
         settings.setReference(file, file + QStringLiteral(".en=1;#"));
     for (const QString &file : files)
         EXPECT_EQ(settings.reference(file), file + QStringLiteral(".en=1;#")) << file.toStdString();
-    EXPECT_EQ(settings.reference(QStringLiteral("/games/other.dat")), QString());
+    EXPECT_EQ(settings.reference(m_dir.filePath(QStringLiteral("other.dat"))), QString());
     EXPECT_EQ(settings.directory(QString()), QStringLiteral("/games"));
     // An empty reference removes the entry; the others stay.
     settings.setReference(files.at(1), QString());
     EXPECT_EQ(settings.reference(files.at(1)), QString());
     EXPECT_FALSE(fileBytes().contains("a%3Db"));
     EXPECT_EQ(settings.reference(files.at(0)), files.at(0) + QStringLiteral(".en=1;#"));
+}
+
+// One file reached by any path finds its reference, which is kept by its absolute name. An
+// entry of names relative to the folder it was written from (beside the settings file, or
+// the game folder) is found by the file's full path and is then kept absolute.
+TEST_F(SettingsTest, ReferencesAreFoundByAnyPathToTheFile)
+{
+    const QDir folder(m_dir.path());
+    ASSERT_TRUE(folder.mkpath(QStringLiteral("game/sub")));
+    const QString game = QFileInfo(folder.filePath(QStringLiteral("game"))).canonicalFilePath();
+    for (const char *name : {"game/gtext_rus.dat", "game/gtext_eng.dat", "gtext_kor.dat"}) {
+        QFile file(folder.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString russian = game + QStringLiteral("/gtext_rus.dat");
+    const QString english = game + QStringLiteral("/gtext_eng.dat");
+    const QString korean =
+        QFileInfo(folder.filePath(QStringLiteral("gtext_kor.dat"))).canonicalFilePath();
+
+    writeFile(QStringLiteral("[MHStrings]\nDirectory=%1\n[References]\n"
+                             "gtext_rus.dat=gtext_eng.dat\n"
+                             "gtext_kor.dat=game/gtext_eng.dat\n")
+                  .arg(game)
+                  .toUtf8());
+    Settings settings(path());
+    EXPECT_EQ(settings.reference(game + QStringLiteral("/sub/../gtext_rus.dat")), english);
+    EXPECT_EQ(settings.reference(korean), english);
+    for (const QString &file : {russian, korean})
+        EXPECT_TRUE(fileBytes().contains(file.toUtf8() + "=" + english.toUtf8()))
+            << fileBytes().toStdString();
+    EXPECT_FALSE(fileBytes().contains("\ngtext_rus.dat=")) << fileBytes().toStdString();
+
+    // Names given by any path are kept by the canonical ones.
+    settings.setReference(game + QStringLiteral("/sub/../gtext_eng.dat"),
+                          game + QStringLiteral("/./gtext_rus.dat"));
+    EXPECT_EQ(settings.reference(english), russian);
+    settings.setReference(game + QStringLiteral("/sub/../gtext_eng.dat"), QString());
+    EXPECT_EQ(settings.reference(english), QString());
+    EXPECT_EQ(settings.reference(russian), english);
 }
 
 TEST_F(SettingsTest, UnwritablePlaceReportsThePathAndTheReason)

@@ -818,6 +818,35 @@ TEST_F(TranslatorViewTest, UpdateNeedsTheOldSourceBesideTheTable)
                                           "carried over to a new version of it.")}));
     EXPECT_EQ(dialogs->openCount, 1); // the reference's
     EXPECT_EQ(texts(), (std::vector<std::string>{"Un", "Deux"}));
+// A reference comes back with its file whichever path opens the file, and an entry that an
+// older version kept by the names as typed is found by the file's full path.
+TEST_F(TranslatorViewTest, ReferenceComesBackWhicheverPathOpensTheFile)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+    const QString russian = writeFile(QStringLiteral("gtext_rus.dat"), datBytes({"Привет"}, -1));
+    const QString english = writeFile(QStringLiteral("gtext_eng.dat"), datBytes({"Hello"}, 1252));
+    const QString korean = writeFile(QStringLiteral("gtext_kor.dat"), datBytes({"안녕"}, 949));
+    const QString other = writeFile(QStringLiteral("other.txt"), "a\n");
+    writeFile(QStringLiteral("MHStrings.ini"), "[References]\ngtext_kor.dat=gtext_eng.dat\n");
+    startView();
+    const auto openByButton = [&](const QString &file) {
+        dialogs->openAnswer = file;
+        QTest::mouseClick(form->ui().OpenButton, Qt::LeftButton);
+        waitForChecks();
+    };
+    openByButton(russian);
+    openReferenceByMenu(english);
+    openByButton(other);
+    ASSERT_FALSE(form->document().translatorView().hasReference());
+
+    openByButton(path(QStringLiteral("sub/../gtext_rus.dat")));
+    EXPECT_FALSE(form->ui().grid->isColumnHidden(StringTableModel::ReferenceColumn));
+    EXPECT_EQ(cell(0, StringTableModel::ReferenceColumn), QStringLiteral("Hello"));
+
+    openByButton(korean);
+    EXPECT_EQ(cell(0, StringTableModel::ReferenceColumn), QStringLiteral("Hello"));
+    EXPECT_EQ(QFileInfo(form->document().translatorView().referencePath()).canonicalFilePath(),
+              QFileInfo(english).canonicalFilePath());
 }
 
 } // namespace
