@@ -1,5 +1,6 @@
 #include "translationchecks.h"
 
+#include "codepage.h"
 #include "russian.h"
 
 #include <unicode/uchar.h>
@@ -278,6 +279,8 @@ const char *translationProblemText(TranslationProblem problem)
         return "The text takes more than twice the bytes of the reference.";
     case TranslationProblem::SourceChanged:
         return "The source changed: the translation was made for its old text.";
+    case TranslationProblem::Unencodable:
+        return "The code page cannot hold some characters of the text: the game shows others.";
     }
     return "";
 }
@@ -313,6 +316,19 @@ TranslationChecks::TranslationChecks(const TranslationCheckOptions &options)
       m_textCodec(options.byteBudget ? options.textCodePage : 0),
       m_referenceCodec(options.byteBudget ? options.referenceCodePage : 0)
 {
+    // UTF-8 holds every character.
+    if (options.unencodable && !isUtf8CodePage(options.textCodePage))
+        m_codePageCodec.emplace(options.textCodePage);
+}
+
+bool TranslationChecks::holdsUnencodable(std::string_view text) const
+{
+    if (!m_codePageCodec)
+        return false;
+    m_scratch.clear();
+    m_unencodable.clear();
+    m_codePageCodec->appendEncoded(text, m_scratch, &m_unencodable);
+    return !m_unencodable.empty();
 }
 
 TranslationProblems TranslationChecks::check(std::string_view text,
@@ -321,6 +337,8 @@ TranslationProblems TranslationChecks::check(std::string_view text,
     if (text.empty())
         return reference.empty() ? TranslationProblems() : TranslationProblem::Empty;
     TranslationProblems problems;
+    if (holdsUnencodable(text))
+        problems |= TranslationProblem::Unencodable;
     if (m_lookAlikes ? russianSameToGame(text, reference) : text == reference) {
         if (hasWords(reference))
             problems |= TranslationProblem::Untranslated;
@@ -350,7 +368,8 @@ std::vector<TranslationProblems> TranslationChecks::checkTable(const StringTable
                                                                const StringTable &reference) const
 {
     std::vector<TranslationProblems> problems(std::max(texts.size(), reference.size()));
-    for (std::size_t i = 0; i < reference.size(); ++i)
+    const std::size_t checked = m_codePageCodec ? problems.size() : reference.size();
+    for (std::size_t i = 0; i < checked; ++i)
         problems[i] = checkRow(texts, reference, i);
     return problems;
 }
@@ -359,8 +378,11 @@ TranslationProblems TranslationChecks::checkRow(const StringTable &texts,
                                                 const StringTable &reference,
                                                 std::size_t number) const
 {
-    if (number >= reference.size())
+    if (number >= reference.size()) {
+        if (number < texts.size() && holdsUnencodable(texts[number]))
+            return TranslationProblem::Unencodable;
         return {};
+    }
     return check(number < texts.size() ? std::string_view(texts[number]) : std::string_view(),
                  reference[number]);
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,10 +52,14 @@ enum class TranslationProblem : std::uint8_t {
     // for review while the string holds it. No check of two texts finds it: the update that
     // carried the translation marks it.
     SourceChanged = 1 << 6,
+    // The text holds characters that the text's code page has no equivalent for: the game
+    // shows others in their place (off unless asked for).
+    Unencodable = 1 << 7,
 };
 
 // Every problem, in the order that descriptions list them.
-inline constexpr std::array<TranslationProblem, 7> AllTranslationProblems{{
+inline constexpr std::array<TranslationProblem, 8> AllTranslationProblems{{
+    TranslationProblem::Unencodable,
     TranslationProblem::SourceChanged,
     TranslationProblem::Empty,
     TranslationProblem::Untranslated,
@@ -134,6 +139,8 @@ struct TranslationCheckOptions
     // reference "Inventory", "%с" the directive "%c").
     int textCodePage = 0;
     int referenceCodePage = 0;
+    // Mark texts that hold characters the text's code page cannot hold.
+    bool unencodable = false;
 };
 
 // The checks of a table of translated strings against its reference table. Cell texts are
@@ -143,7 +150,7 @@ class TranslationChecks
 {
 public:
     // Throws UnsupportedCodePageError for a code page of the options that no converter
-    // supports, only when the byte budget is on.
+    // supports, only when the byte budget or the unencodable check is on.
     explicit TranslationChecks(const TranslationCheckOptions &options = {});
 
     const TranslationCheckOptions &options() const { return m_options; }
@@ -154,7 +161,8 @@ public:
     // The problems of every string number below max(texts.size(), reference.size()), in one
     // linear pass. Numbers past the end of `texts` are strings that the translation lacks:
     // an empty text stands for them, so a non-empty reference marks them Empty. Numbers
-    // past the end of `reference` have nothing to be checked against: no problem.
+    // past the end of `reference` have nothing to be checked against: only the code page
+    // checks them.
     std::vector<TranslationProblems> checkTable(const StringTable &texts,
                                                 const StringTable &reference) const;
     // The same for one string number, after an edit.
@@ -162,11 +170,15 @@ public:
                                  std::size_t number) const;
 
 private:
+    bool holdsUnencodable(std::string_view text) const;
+
     TranslationCheckOptions m_options;
     bool m_lookAlikes;
     StringCodec m_textCodec;
     StringCodec m_referenceCodec;
+    std::optional<StringCodec> m_codePageCodec; // for the unencodable check
     mutable std::string m_scratch;
+    mutable Unencodable m_unencodable;
 };
 
 } // namespace mhs

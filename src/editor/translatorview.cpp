@@ -58,6 +58,8 @@ const char *problemIdentifier(TranslationProblem problem)
         return "translatorview.problem.toolong";
     case TranslationProblem::SourceChanged:
         return "translatorview.problem.sourcechanged";
+    case TranslationProblem::Unencodable:
+        return "translatorview.problem.unencodable";
     }
     return "";
 }
@@ -94,6 +96,10 @@ std::vector<TextTable::Entry> viewTexts()
 TranslatorView::TranslatorView(StringTableModel &model, QObject *parent)
     : QObject(parent), m_model(model), m_texts(viewTexts())
 {
+    // What the code page cannot hold is the worst of problems: the game shows garbage.
+    TranslationCheckOptions options;
+    options.unencodable = true;
+    m_checks = TranslationChecks(options);
     m_model.setTranslatorView(this);
     // An edited text is checked on its own; a change of rows moves every later string
     // against its reference, which a new pass checks.
@@ -254,7 +260,6 @@ TranslationProblems TranslatorView::checkRow(int row) const
 
 void TranslatorView::setCodePage(int codePage)
 {
-    const bool lookAlikes = m_checks.options().textCodePage == RussianCodePage;
     m_codec.reset();
     m_codePage = 0;
     if (isCodePageSupported(codePage)) {
@@ -262,8 +267,8 @@ void TranslatorView::setCodePage(int codePage)
         m_codePage = codePage;
     }
     m_model.factsChanged(StringTableModel::BytesColumn);
-    // The checks compare under -1 as the game draws the texts: they follow it in and out.
-    if (byteBudget() || lookAlikes != (m_codePage == RussianCodePage))
+    // What the code page holds, and under -1 how the game draws the texts, are checked.
+    if (m_checks.options().textCodePage != m_codePage)
         updateCheckOptions();
 }
 

@@ -146,7 +146,7 @@ TEST_F(TranslatorViewTest, EachCheckMarksWhatItMustAndNothingElse)
         {"%s de %d", "%d of %s", "The placeholders differ from the reference."},
         {"%1$s", "%s", "The placeholders differ from the reference."},
         {"%2$s puis %1$s", "%1$s then %2$s", nullptr},
-        {"%5.2f €", "%5.2f $", nullptr},
+        {"%5.2f £", "%5.2f $", nullptr},
         {"50 % de remise", "50% off", nullptr},
         {"Ligne", "Line\none", "The line breaks differ from the reference."},
         {"Ligne\r\nune", "Line\none", "The line breaks differ from the reference."},
@@ -342,6 +342,37 @@ TEST_F(TranslatorViewTest, NextAndPreviousProblemGoRoundTheMarks)
     EXPECT_EQ(panel(), QStringLiteral("7 strings · 1 to check"));
     EXPECT_EQ(mark(1), QStringLiteral("The text is empty where the reference is not."));
     EXPECT_FALSE(marked(2)); // "Hello there" is now checked against "Three"
+}
+
+// A text the code page cannot hold is a problem like the others, the first one named: it is
+// counted, F8 reaches it, the filter shows it, and a code page that holds it clears it.
+TEST_F(TranslatorViewTest, CharactersTheCodePageCannotHoldAreAProblem)
+{
+    startView();
+    setTexts({"Un", "Привет", "Trois", "Жук\n", "Extra ♪"});
+    typeCodePage(QStringLiteral("1252"));
+    openReferenceByMenu(writeReference(QStringLiteral("en.csv"), {"One", "Hello", "Three", "Bug"}));
+    EXPECT_EQ(panel(), QStringLiteral("5 strings · 3 to check"));
+    EXPECT_EQ(mark(3), QStringLiteral("The code page cannot hold some characters of the text: "
+                                      "the game shows others.\n"
+                                      "The line breaks differ from the reference."));
+    form->goToString(0);
+    press(Qt::Key_F8);
+    EXPECT_EQ(currentRow(), 1);
+    press(Qt::Key_F8);
+    EXPECT_EQ(currentRow(), 3);
+    press(Qt::Key_F8); // past the reference's end
+    EXPECT_EQ(currentRow(), 4);
+    chooseFromMenu(Qt::Key_V, Qt::Key_O);
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(form->ui().grid->isRowHidden(row), row == 0 || row == 2) << row;
+    chooseFromMenu(Qt::Key_V, Qt::Key_O);
+
+    typeCodePage(QStringLiteral("1251"));
+    waitForChecks();
+    EXPECT_EQ(panel(), QStringLiteral("5 strings · 2 to check"));
+    EXPECT_EQ(mark(3), QStringLiteral("The line breaks differ from the reference."));
+    EXPECT_FALSE(marked(1));
 }
 
 TEST_F(TranslatorViewTest, FilterShowsOnlyTheMarkedStringsWithTheirNumbers)

@@ -216,6 +216,46 @@ TEST(TranslationChecks, UnderTheRussianEncodingLookAlikesAreTheirLatinLetters)
     }
 }
 
+// Characters the text's code page has no equivalent for are marked when asked for, whatever
+// else the text gets wrong, and in strings past the reference's end too.
+TEST(TranslationChecks, CharactersTheCodePageCannotHold)
+{
+    const struct
+    {
+        int codePage;
+        std::string text;
+        std::string reference;
+        TranslationProblems problems;
+    } cases[] = {
+        {1252, "Привет", "Hello", P::Unencodable},
+        {1252, "Grüße", "Greetings", {}},
+        {1252, "Привет", "Привет", P::Unencodable | P::Untranslated},
+        {1252, "Жук\n", "Bug", P::Unencodable | P::LineBreaks},
+        {1252, "", "Bug", P::Empty},
+        {1251, "Привет", "Hello", {}},
+        {RussianCodePage, "Привет ♪", "Hello", P::Unencodable},
+        {RussianCodePage, "Привет", "Hello", {}},
+        {0, "♪ 日本", "Hello", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.codePage) + " " + c.text);
+        TranslationCheckOptions options;
+        options.textCodePage = c.codePage;
+        EXPECT_EQ(TranslationChecks(options).check(c.text, c.reference).bits(),
+                  (c.problems.bits() & ~TranslationProblems(P::Unencodable).bits()));
+        options.unencodable = true;
+        const TranslationChecks checks(options);
+        EXPECT_EQ(checks.check(c.text, c.reference).bits(), c.problems.bits());
+        const StringTable texts(std::vector<std::string>{"ok", c.text});
+        const StringTable shorter(std::vector<std::string>{"ok"});
+        EXPECT_EQ(checks.checkTable(texts, shorter).at(1).bits(),
+                  c.problems.has(P::Unencodable) ? TranslationProblems(P::Unencodable).bits() : 0);
+    }
+    EXPECT_EQ(translationProblemsText(P::Empty | P::Unencodable),
+              "The code page cannot hold some characters of the text: the game shows others.\n"
+              "The text is empty where the reference is not.");
+}
+
 TEST(TranslationChecks, ByteBudgetIsOffByDefault)
 {
     expectProblems(TranslationChecks(), {{"abcde", "ab", {}}});
@@ -327,7 +367,7 @@ TEST(TranslationChecks, DescriptionsNameEachProblemOnItsOwnLine)
         bits |= TranslationProblems(problem).bits();
     }
     EXPECT_EQ(texts.size(), AllTranslationProblems.size());
-    EXPECT_EQ(bits, 0x7F);
+    EXPECT_EQ(bits, 0xFF);
     EXPECT_EQ(translationProblemsText({}), "");
     EXPECT_EQ(translationProblemsText(P::LineBreaks | P::Empty),
               "The text is empty where the reference is not.\n"
