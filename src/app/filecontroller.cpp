@@ -30,7 +30,8 @@ const char *const OpenFilter = "gtext_*.dat (gtext_*.dat);;text.dat (text.dat);;
                                "xq1text.dat (xq1text.dat);;text_*.dat (text_*.dat);;"
                                "*.txt (*.txt);;*.csv (*.csv);;*.dat (*.dat)";
 const char *const SaveFilter = "MH strings file (*.dat);;Text file (*.txt);;"
-                               "POT Translation Template (*.pot);;CSV file (*.csv)";
+                               "POT Translation Template (*.pot);;CSV file (*.csv);;"
+                               "PO Translation Template (*.po)";
 
 bool isTableKind(FileKind kind)
 {
@@ -39,7 +40,7 @@ bool isTableKind(FileKind kind)
 
 FileKind kindOf(const QString &path)
 {
-    return fileKindForPath(path.toUtf8().toStdString());
+    return fileKindToSave(path.toUtf8().toStdString());
 }
 
 } // namespace
@@ -230,6 +231,8 @@ void FileController::saveTo(const QString &path)
     showFileNotes(saved.notes, path);
     if (isTableKind(saved.kind))
         rememberFile(path);
+    else if (saved.written)
+        m_window.showStatus(m_window.ownText("tstringsform.rsexportedtemplate").arg(path));
 }
 
 bool FileController::confirmSaveOverDiskChange()

@@ -82,8 +82,10 @@ const TextTable::Entry OwnTexts[] = {
     // %1 occurrences, %2 strings; then the same with one string, and with one occurrence
     {"tstringsform.rsreplaced", "Replaced %1 occurrences in %2 strings"},
     // %1 the file
+    {"tstringsform.rsexportedtemplate",
+     "The template \"%1\" is written; the table keeps its own file."},
     {"tstringsform.rssaveunknownkind",
-     "Nothing was saved: \"%1\" does not end in .dat, .txt, .pot or .csv."},
+     "Nothing was saved: \"%1\" does not end in .dat, .txt, .pot, .po or .csv."},
     {"tstringsform.rsopennostrings", "\"%1\" holds no strings; nothing was opened."},
     {"tstringsform.rsopenunknownkind",
      "\"%1\" is not a .dat, .txt or .csv file; nothing was opened."},

@@ -235,7 +235,7 @@ int convert(const std::vector<std::string> &arguments, std::ostream &err)
     const std::string &output = options.files[1];
 
     const FileKind kind = inputKind(input);
-    const FileKind outputKind = isPoPath(output) ? FileKind::Template : fileKindForPath(output);
+    const FileKind outputKind = fileKindToSave(output);
     if (outputKind == FileKind::Unknown)
         throw Failure{ExitUsageError,
                       "\"" + output + "\": OUTPUT must end in .dat, .txt, .pot, .po or .csv"};

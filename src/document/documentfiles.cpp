@@ -157,6 +157,11 @@ FileKind fileKindForPath(std::string_view path)
     return FileKind::Unknown;
 }
 
+FileKind fileKindToSave(std::string_view path)
+{
+    return fileExtension(path) == ".po" ? FileKind::Template : fileKindForPath(path);
+}
+
 std::optional<StringTable> loadFile(const std::string &path, int codePage,
                                     const StringTable &current, FileNotes *notes)
 {
@@ -213,7 +218,7 @@ SaveResult saveFile(const std::string &path, const StringTable &table, int codeP
                     Unencodables unencodables)
 {
     SaveResult result;
-    result.kind = fileKindForPath(path);
+    result.kind = fileKindToSave(path);
     if (result.kind == FileKind::Unknown)
         return result;
     if (result.kind == FileKind::StringsData) {

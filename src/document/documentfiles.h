@@ -26,6 +26,9 @@ std::string translationFileName(std::string_view sourcePath, std::string_view la
 
 enum class FileKind { StringsData, Text, Template, Csv, Unknown };
 FileKind fileKindForPath(std::string_view path);
+// The kind a save under `path` writes: a catalogue name (.po) gets the template, which is
+// what a new catalogue starts from.
+FileKind fileKindToSave(std::string_view path);
 
 // What a save lost, or a load took on trust, that the formats allow: for the caller to warn
 // about. String numbers are rows of the table.

@@ -265,12 +265,9 @@ SaveResult TableDocument::saveAs(const QString &path, Unencodables unencodables)
     if (!saved.written)
         return saved;
     // The table is saved only where it can be read back; a template is an export, which
-    // leaves the table without a current file so that the next Save asks for a name.
-    if (!isTableKind(saved.kind)) {
-        setFile(QString());
-        rememberDiskState({});
+    // leaves the table its own file and its unsaved changes.
+    if (!isTableKind(saved.kind))
         return saved;
-    }
     m_restoredFrom.clear();
     setFile(path);
     rememberDiskState(fileIdentity(pathBytes(m_filePath)));

@@ -89,8 +89,9 @@ public:
     // The default table of a new file, without a file.
     void newTable();
     // Writes the table under `path` in the format its extension names. A strings data, text
-    // or CSV file becomes the current file and the saved state; a template leaves the table
-    // without one. Nothing written: the table stays as it was.
+    // or CSV file becomes the current file and the saved state; a template (.pot, or .po for
+    // a catalogue to start from) is an export, not the table's file: the table keeps its
+    // file and its changes. Nothing written: the table stays as it was.
     SaveResult saveAs(const QString &path, Unencodables unencodables = Unencodables::Refuse);
 
     // The reference: the language the translation is made from, read in the code page its

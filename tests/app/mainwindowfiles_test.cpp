@@ -109,6 +109,7 @@ TEST_F(MainWindowTest, SaveFileWritesByExtensionAndKeepsOrForgetsTheName)
         {"out.txt", true, true, "a\r\n\r\nb\r\n"},
         {"out.csv", true, true, ",Text\r\n0,a\r\n1,\r\n2,b\r\n"},
         {"out.pot", true, false, ""},
+        {"out.po", true, false, ""},
         {"out.bin", false, true, ""},
     };
     for (const Case &c : cases) {
@@ -117,22 +118,36 @@ TEST_F(MainWindowTest, SaveFileWritesByExtensionAndKeepsOrForgetsTheName)
         form->files().saveTo(previous);
         const QString file = path(QString::fromUtf8(c.name));
         dialogs->saveAnswer = file;
-        form->ui().SaveAsMenuItem->trigger();
+        pickFromMenu(Qt::Key_F, Qt::Key_A); // File > Save As
         const std::string saved = readFile(file);
         EXPECT_EQ(saved != "<missing>", c.written);
         if (!c.bytes.empty()) {
             EXPECT_EQ(saved, c.bytes);
         }
-        EXPECT_EQ(form->currentFile(), c.keepsName ? (c.written ? file : previous) : QString());
+        // A template is an export: the table keeps its own file, named in the title and the
+        // status bar, and the status bar says what was written.
+        const QString current = c.keepsName && c.written ? file : previous;
+        EXPECT_EQ(form->currentFile(), current);
+        EXPECT_EQ(form->ui().filePanel->text(), current);
+        EXPECT_TRUE(form->windowTitle().startsWith(QFileInfo(current).fileName()))
+            << form->windowTitle().toStdString();
+        if (c.written && !c.keepsName) {
+            EXPECT_TRUE(saved.find("msgid \"\"") != std::string::npos);
+            EXPECT_EQ(form->statusBar()->currentMessage(),
+                      QStringLiteral("The template \"%1\" is written; the table keeps its own "
+                                     "file.")
+                          .arg(file));
+        }
     }
     EXPECT_EQ(dialogs->saveFilter,
               QStringLiteral("MH strings file (*.dat);;Text file (*.txt);;"
-                             "POT Translation Template (*.pot);;CSV file (*.csv)"));
+                             "POT Translation Template (*.pot);;CSV file (*.csv);;"
+                             "PO Translation Template (*.po)"));
     EXPECT_EQ(dialogs->saveSuffix, QStringLiteral("dat"));
     EXPECT_TRUE(dialogs->errors.isEmpty());
     // The one name that wrote nothing was told.
     EXPECT_EQ(dialogs->messages, QStringList{QStringLiteral("Nothing was saved: \"%1\" does not "
-                                                            "end in .dat, .txt, .pot or .csv.")
+                                                            "end in .dat, .txt, .pot, .po or .csv.")
                                                  .arg(path(QStringLiteral("out.bin")))});
 }
 

@@ -158,8 +158,8 @@ TEST_F(TableDocumentTest, NewGivesTheDefaultTableWithoutAFile)
 }
 
 // Save as writes by the extension. A table kind becomes the current file and the saved state;
-// a template is an export that leaves no file; unencodable characters are refused unless
-// replaced, and a refused save writes nothing.
+// a template is an export that leaves the table's file as it was; unencodable characters are
+// refused unless replaced, and a refused save writes nothing.
 TEST_F(TableDocumentTest, SaveAsWritesByTheExtensionAndKeepsOrForgetsTheName)
 {
     setTexts({"a", "b"});
@@ -169,15 +169,24 @@ TEST_F(TableDocumentTest, SaveAsWritesByTheExtensionAndKeepsOrForgetsTheName)
     EXPECT_TRUE(document.saveAs(pot).written);
     EXPECT_TRUE(document.filePath().isEmpty());
     EXPECT_TRUE(document.isModified());
+    // A template exported from a table with a file leaves the table that file.
+    const QString first = path(QStringLiteral("first.txt"));
+    ASSERT_TRUE(document.saveAs(first).written);
+    document.insertString(0);
+    const SaveResult exported = document.saveAs(path(QStringLiteral("out.po")));
+    EXPECT_TRUE(exported.written);
+    EXPECT_EQ(exported.kind, FileKind::Template);
+    EXPECT_EQ(document.filePath(), first);
+    EXPECT_TRUE(document.isModified());
 
     const QString dat = path(QStringLiteral("out.dat"));
     const SaveResult saved = document.saveAs(dat);
     EXPECT_TRUE(saved.written);
     EXPECT_EQ(saved.kind, FileKind::StringsData);
-    EXPECT_EQ(readFile(dat), std::string("a\0b\0\0", 5));
+    EXPECT_EQ(readFile(dat), std::string("\0a\0b\0\0", 6));
     EXPECT_EQ(document.filePath(), dat);
     EXPECT_FALSE(document.isModified());
-    EXPECT_EQ(modified.count(), 1);
+    EXPECT_EQ(modified.count(), 3);
 
     setTexts({"Ж"});
     ASSERT_EQ(texts(), Texts{"Ж"});
