@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "screenfit.h"
 #include "stringgrid.h"
+#include "stringtablemodel.h"
 #include "tabledocument.h"
 
 #include <QAction>
@@ -150,15 +151,24 @@ void FindController::findFrom(bool forward)
         // The search row counts the title row: the current string's number + 1, 0 for none.
         const auto from =
             m_searchRow > 0 ? std::optional<std::size_t>(m_searchRow - 1) : std::nullopt;
-        const auto found =
-            m_document.find(from, forward, utf8(dialog->findText()),
-                            dialog->options().testFlag(FindReplaceDialog::frMatchCase),
-                            in != SearchIn::Reference, in != SearchIn::Text);
+        const auto findFrom = [&](std::optional<std::size_t> start) {
+            return m_document.find(start, forward, utf8(dialog->findText()),
+                                   dialog->options().testFlag(FindReplaceDialog::frMatchCase),
+                                   in != SearchIn::Reference, in != SearchIn::Text);
+        };
+        auto found = findFrom(from);
+        // Past the end the search goes on from the start, and before the start from the end,
+        // up to the string it started from.
+        const bool wrapped = !found && from;
+        if (wrapped)
+            found = findFrom(forward ? std::nullopt
+                                     : std::optional<std::size_t>(m_document.model()->rowCount()));
         if (!found) {
             m_window.showStatus(m_window.ownText("tstringsform.rsnotfound"), MessageTimeout);
             return;
         }
-        m_window.showStatus(QString());
+        m_window.showStatus(wrapped ? m_window.ownText("tstringsform.rssearchwrapped") : QString(),
+                            MessageTimeout);
         const int number = static_cast<int>(*found);
         m_window.goToString(number);
         m_searchRow = number + 1;

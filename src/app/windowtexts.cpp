@@ -79,6 +79,7 @@ const TextTable::Entry OwnTexts[] = {
     {"tstringsform.findnextitem.caption", "Find &next"},
     {"tstringsform.findpreviousitem.caption", "Find &previous"},
     {"tstringsform.rsnotfound", "Not found"},
+    {"tstringsform.rssearchwrapped", "Search wrapped"},
     // %1 occurrences, %2 strings; then the same with one string, and with one occurrence
     {"tstringsform.rsreplaced", "Replaced %1 occurrences in %2 strings"},
     // %1 the file

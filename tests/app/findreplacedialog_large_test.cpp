@@ -5,6 +5,7 @@
 #include "mainwindow_fixture.h"
 
 #include <QElapsedTimer>
+#include <QStatusBar>
 
 #include <iostream>
 
@@ -19,6 +20,7 @@ TEST_F(MainWindowLargeTest, FindAndReplaceAllOverAMillionStrings)
     for (int i = 0; i < Million; ++i)
         strings.push_back("String number " + std::to_string(i) + " of the game, sword and shield");
     strings.back() += " DRAGON";
+    strings[Million - 2] += " WYVERN";
     setTexts(std::move(strings));
 
     FindReplaceDialog &dialog = *form->ui().findReplaceDialog;
@@ -43,6 +45,12 @@ TEST_F(MainWindowLargeTest, FindAndReplaceAllOverAMillionStrings)
     const qint64 findNone = timed("find nothing, case sensitive", QStringLiteral("dragon"), {},
                                   O::frMatchCase | O::frFindNext, &FindReplaceDialog::find);
     EXPECT_EQ(currentRow(), Million - 1);
+    const qint64 findWrapped =
+        timed("find forward the string before, round the end", QStringLiteral("wyvern"), {},
+              O::frDown | O::frFindNext, &FindReplaceDialog::find);
+    EXPECT_EQ(currentRow(), Million - 2);
+    EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("Search wrapped"));
+    form->goToString(Million - 1);
     const qint64 replaceNone =
         timed("replace all, no occurrence", QStringLiteral("zebra"), QStringLiteral("x"),
               O::frReplaceAll, &FindReplaceDialog::replace);
@@ -55,6 +63,7 @@ TEST_F(MainWindowLargeTest, FindAndReplaceAllOverAMillionStrings)
 
     EXPECT_LT(find, limit(1000));
     EXPECT_LT(findNone, limit(1000));
+    EXPECT_LT(findWrapped, limit(1000));
     EXPECT_LT(replaceNone, limit(1000));
     EXPECT_LT(replaceEvery, limit(3000));
 }

@@ -66,16 +66,16 @@ protected:
     }
 };
 
-TEST_F(FindReplaceDialogTest, FindMovesToTheNextMatchInEitherDirectionWithoutWrapping)
+TEST_F(FindReplaceDialogTest, FindMovesToTheNextMatchInEitherDirectionRoundTheEnds)
 {
     startWith({"apple", "Banana", "apple pie", "grape"});
     find(QStringLiteral("APPLE"));
     expectCurrent(2); // not string 0, where the search started
     EXPECT_EQ(form->ui().grid->currentIndex().column(), 0);
     find(QStringLiteral("APPLE"));
-    expectCurrent(2);
+    expectCurrent(0); // round the end
     find(QStringLiteral("APPLE"), false);
-    expectCurrent(0);
+    expectCurrent(2); // round the start
     find(QStringLiteral("APPLE"), false);
     expectCurrent(0);
 
@@ -94,7 +94,7 @@ TEST_F(FindReplaceDialogTest, FindComparesCyrillicInUpperCase)
     find(QStringLiteral("дракон"));
     expectCurrent(1);
     find(QStringLiteral("дракон"), false, true);
-    expectCurrent(1);
+    expectCurrent(2);
     find(QStringLiteral("дракон"), true, true);
     expectCurrent(2);
 }
@@ -213,7 +213,8 @@ TEST_F(FindReplaceDialogTest, AnEditInProgressEndsBeforeReplacing)
     EXPECT_EQ(texts()[0], "Œne Oe");
 }
 
-// A find that reaches no further match, and Replace all, tell their result in the status bar.
+// A find that reaches the end goes on from the start (backward: from the end) and says so;
+// one that no string holds, and Replace all, tell their result in the status bar.
 TEST_F(FindReplaceDialogTest, FindAndReplaceAllTellTheirResult)
 {
     startWith({"apple", "pear", "apple Apple", "grape", "apple"});
@@ -224,7 +225,15 @@ TEST_F(FindReplaceDialogTest, FindAndReplaceAllTellTheirResult)
     find(QStringLiteral("apple"));
     expectCurrent(4);
     find(QStringLiteral("apple"));
-    expectCurrent(4);
+    expectCurrent(0);
+    EXPECT_EQ(message(), QStringLiteral("Search wrapped"));
+    find(QStringLiteral("grape"), false);
+    expectCurrent(3);
+    EXPECT_EQ(message(), QStringLiteral("Search wrapped"));
+    find(QStringLiteral("grape"), false); // the one string that holds it: found again
+    expectCurrent(3);
+    find(QStringLiteral("kiwi"));
+    expectCurrent(3);
     EXPECT_EQ(message(), QStringLiteral("Not found"));
     find(QStringLiteral("pear"), false);
     expectCurrent(1);
@@ -255,9 +264,10 @@ TEST_F(FindReplaceDialogTest, F3AndShiftF3RepeatTheLastFind)
     EXPECT_TRUE(dialog->isVisible());
     expectCurrent(0);
     find(QStringLiteral("APPLE"), false);
-    expectCurrent(0);
+    expectCurrent(4); // round the start
     QTest::mouseClick(control<QPushButton>("CancelButton"), Qt::LeftButton);
     activateForm();
+    form->goToString(0);
     form->ui().grid->setFocus();
     QCoreApplication::processEvents();
     append(QStringLiteral("!"));
@@ -266,9 +276,11 @@ TEST_F(FindReplaceDialogTest, F3AndShiftF3RepeatTheLastFind)
     EXPECT_EQ(texts()[0], "apple!");
     press(Qt::Key_F3);
     expectCurrent(4);
-    press(Qt::Key_F3);
+    press(Qt::Key_F3); // round the end
+    expectCurrent(0);
+    EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("Search wrapped"));
+    press(Qt::Key_F3, Qt::ShiftModifier); // round the start
     expectCurrent(4);
-    EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("Not found"));
     press(Qt::Key_F3, Qt::ShiftModifier);
     expectCurrent(2);
     ASSERT_NE(editor(), nullptr);

@@ -453,7 +453,7 @@ TEST_F(TranslatorViewTest, FindLooksInTheTextTheReferenceOrBothAndReplaceOnlyCha
     EXPECT_EQ(currentRow(), 3);
     form->goToString(3);
     findIn(1, QStringLiteral("Apple"));
-    EXPECT_EQ(currentRow(), 3); // no further reference string holds it
+    EXPECT_EQ(currentRow(), 0); // no further reference string holds it: round the end
     // Replace all with the reference chosen changes texts only.
     replaceEdit->setText(QStringLiteral("Tarte"));
     findEdit->setText(QStringLiteral("Apple pie"));
