@@ -325,6 +325,8 @@ void MainWindow::createStatusBar()
     m_ui.numberPanel = new QLabel(bar);
     m_ui.numberPanel->setObjectName(QStringLiteral("NumberPanel"));
     m_ui.numberPanel->setTextFormat(Qt::PlainText);
+    m_ui.numberPanel->setProperty("mhs_ownText",
+                                  true); // "String 16", composed in showStringNumber()
     m_ui.numberPanel->setFixedWidth(100);
     bar->addPermanentWidget(m_ui.numberPanel);
 }
@@ -529,6 +531,8 @@ void MainWindow::createGrid()
     m_ui.grid = new StringGrid(this);
     m_ui.grid->setObjectName(QStringLiteral("StringGrid"));
     m_ui.grid->setDocument(m_document);
+    m_ui.grid->setStringCaption(
+        [this](int row) { return ownText("tstringsform.rsstringnumber").arg(row); });
     // The column title keeps its own font when the grid's font changes.
     QFont titleFont(QStringLiteral("Segoe UI"));
     titleFont.setPixelSize(19);
@@ -796,8 +800,15 @@ void MainWindow::onCurrentChanged()
 {
     const QModelIndex current = m_ui.grid->currentIndex();
     m_finder->setSearchRow(current.isValid() ? current.row() + 1 : 0);
-    m_ui.numberPanel->setText(current.isValid() ? QString::number(current.row()) : QString());
+    showStringNumber();
     m_edits->updateRowCommands();
+}
+
+void MainWindow::showStringNumber()
+{
+    const QModelIndex current = m_ui.grid->currentIndex();
+    m_ui.numberPanel->setText(
+        current.isValid() ? ownText("tstringsform.rsstringnumber").arg(current.row()) : QString());
 }
 
 } // namespace mhs

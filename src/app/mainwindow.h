@@ -190,6 +190,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Status panel 1: "String 16", in the interface language.
+    void showStringNumber();
     // Construction, by concern.
     void createActions();
     void createMenus();

@@ -46,6 +46,7 @@ void MainWindow::appendOwnTexts(InterfaceTexts &interface)
         m_ui.FindNextItem->setText(ownText("tstringsform.findnextitem.caption"));
         m_ui.FindPreviousItem->setText(ownText("tstringsform.findpreviousitem.caption"));
         showCodePagePanelHint();
+        showStringNumber();
     });
 }
 

@@ -338,6 +338,17 @@ void StringGrid::typeLineBreak(QLineEdit *editor)
     m_typingSymbol = false;
 }
 
+void StringGrid::goToNextString(bool forward)
+{
+    // Leaving the cell ends the edit and commits its text, as Down and Up do; hidden rows
+    // (the filter's) are passed over.
+    const QModelIndex next = moveCursor(forward ? MoveDown : MoveUp, Qt::NoModifier);
+    if (next.isValid() && next != currentIndex())
+        setCurrentIndex(next);
+    else
+        endEdit();
+}
+
 void StringGrid::editInDialog()
 {
     const QPersistentModelIndex cell(currentIndex());
@@ -347,6 +358,8 @@ void StringGrid::editInDialog()
     endEdit();
     const QString before = QString::fromUtf8(m_model->text(cell.row()));
     m_textDialog->setText(before);
+    if (m_stringCaption)
+        m_textDialog->setWindowTitle(m_stringCaption(cell.row()));
     if (m_textDialog->exec() != QDialog::Accepted || !cell.isValid())
         return;
     const QString after = m_textDialog->text();

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,12 @@ public:
     // Opens the current string's whole text in the multi-line editor; OK stores the edited
     // text as one finished edit.
     void editInDialog();
+    // The multi-line editor's title for a string number ("String 16"), in the interface
+    // language.
+    void setStringCaption(std::function<QString(int)> caption) { m_stringCaption = caption; }
+    // Ends the edit and makes the next string in view current (the previous one backward),
+    // as Ctrl+Enter and Ctrl+Shift+Enter do in the cell editor.
+    void goToNextString(bool forward);
     StringTextDialog *textDialog() const { return m_textDialog; }
 
     // Used by the delegate.
@@ -111,6 +118,7 @@ private:
     QHash<QString, std::vector<bool>> m_seenSymbols;
     bool m_typingSymbol = false;
     StringTextDialog *m_textDialog = nullptr;
+    std::function<QString(int)> m_stringCaption;
     bool m_closing = false;
     bool m_storing = false; // the change comes from the editor
     bool m_keepClosed = false;

@@ -105,14 +105,22 @@ void StringGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *,
 
 bool StringGridDelegate::eventFilter(QObject *object, QEvent *event)
 {
-    // Enter ends the edit; Shift+Enter types a line break.
+    // Enter ends the edit; Shift+Enter types a line break; Ctrl+Enter goes on to the next
+    // string, Ctrl+Shift+Enter back to the previous one.
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         auto *line = qobject_cast<QLineEdit *>(object);
-        if (line && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            key->modifiers() == Qt::ShiftModifier) {
-            m_grid->typeLineBreak(line);
-            return true;
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (line && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            if (modifiers == Qt::ShiftModifier) {
+                m_grid->typeLineBreak(line);
+                return true;
+            }
+            if (modifiers == Qt::ControlModifier ||
+                modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+                m_grid->goToNextString(!(modifiers & Qt::ShiftModifier));
+                return true;
+            }
         }
     }
     return QStyledItemDelegate::eventFilter(object, event);

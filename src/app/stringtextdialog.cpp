@@ -3,6 +3,7 @@
 #include "visiblecontrols.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -63,6 +64,10 @@ StringTextDialog::StringTextDialog(QWidget *parent) : QDialog(parent)
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
+    // Ctrl+Enter is OK, as it goes on to the next string in the cell editor; Enter types a
+    // line break.
+    TextMemo->installEventFilter(this);
+
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OKButton);
@@ -70,6 +75,19 @@ StringTextDialog::StringTextDialog(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(TextMemo);
     layout->addLayout(buttons);
+}
+
+bool StringTextDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == TextMemo && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void StringTextDialog::setText(const QString &text)

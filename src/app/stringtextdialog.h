@@ -22,6 +22,9 @@ public:
 
     QPlainTextEdit *textEdit() const { return TextMemo; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QString m_original;
     QString m_shown;

@@ -78,6 +78,8 @@ const TextTable::Entry OwnTexts[] = {
     // %1 the file, %2 the separator
     {"tstringsform.findnextitem.caption", "Find &next"},
     {"tstringsform.findpreviousitem.caption", "Find &previous"},
+    // The current string in the status bar, and the multi-line editor's title.
+    {"tstringsform.rsstringnumber", "String %1"},
     {"tstringsform.rsnotfound", "Not found"},
     {"tstringsform.rssearchwrapped", "Search wrapped"},
     // %1 occurrences, %2 strings; then the same with one string, and with one occurrence

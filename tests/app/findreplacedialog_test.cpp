@@ -62,7 +62,7 @@ protected:
     {
         EXPECT_EQ(currentRow(), row);
         EXPECT_EQ(form->finder().searchRow(), row + 1);
-        EXPECT_EQ(form->ui().numberPanel->text(), QString::number(row));
+        EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("String %1").arg(row));
     }
 };
 

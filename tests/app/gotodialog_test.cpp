@@ -61,7 +61,7 @@ TEST_F(GoToDialogTest, ShowsTheCurrentAndHighestNumberAndJumps)
     EXPECT_EQ(shownNumber, QStringLiteral("10"));
     EXPECT_EQ(shownHighest, QStringLiteral("885"));
     EXPECT_EQ(currentRow(), 42);
-    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("42"));
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("String 42"));
     EXPECT_EQ(form->ui().grid->currentIndex().column(), 0);
 
     // Every opening reads the table afresh.

@@ -396,12 +396,14 @@ TEST_F(LanguageSwitchTest, TextsTheProgramSetsAreLeftAlone)
     install(QStringLiteral("mhstrings.fr.po"), QStringLiteral("languages"));
     create();
     form->switchLanguage(QStringLiteral("fr"));
+    model().replaceTable(StringTable(std::vector<std::string>(20)));
     const QString file = useFile(QStringLiteral("Text.dat"));
-    form->ui().numberPanel->setText(QStringLiteral("12"));
+    form->goToString(12);
     form->switchLanguage(QStringLiteral("en"));
     form->switchLanguage(QStringLiteral("fr"));
     EXPECT_EQ(form->ui().filePanel->text(), file);
-    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("12"));
+    // The current string's number follows the language.
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("Chaîne 12"));
 }
 
 TEST_F(LanguageSwitchTest, WithoutCataloguesEnglishStaysAndNothingIsChecked)

@@ -49,7 +49,7 @@ TEST_F(MainWindowLargeTest, AMillionStringsOpenScrollInsertAndDeleteQuickly)
     // The new string was current and went first, then the one after it.
     EXPECT_EQ(model().text(500'000), "String number 500000");
     EXPECT_EQ(model().text(500'001), "String number 500002");
-    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("500001"));
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("String 500001"));
 
     EXPECT_LT(open, limit(5000));
     EXPECT_LT(jump, limit(500));

@@ -31,7 +31,7 @@ TEST_F(MainWindowTest, StartsWithTheDefaultTableNumberedAndNoFile)
     EXPECT_EQ(model().headerData(0, Qt::Horizontal).toString(), QStringLiteral("Text"));
     EXPECT_TRUE(form->currentFile().isEmpty());
     EXPECT_EQ(currentRow(), 0);
-    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("String 0"));
     EXPECT_EQ(form->finder().searchRow(), 1);
     EXPECT_EQ(form->codePage(), 850);
     EXPECT_EQ(form->ui().codePageComboBox->currentText(), QStringLiteral("Western European"));
@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, CommandLineLoadsTheFirstFileThatLoads)
         EXPECT_EQ(form->currentFile(), c.loaded);
         EXPECT_EQ(form->openDialogDirectory(), c.loaded.isEmpty() ? fromSettings : directory);
         EXPECT_EQ(model().stringCount(), c.loaded == first ? 2 : c.loaded.isEmpty() ? 886 : 1);
-        EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("0"));
+        EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("String 0"));
         EXPECT_TRUE(dialogs->errors.isEmpty());
     }
 }

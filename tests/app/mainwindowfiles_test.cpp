@@ -32,7 +32,7 @@ TEST_F(MainWindowTest, OpenUsesTheDialogAndTheNamesLanguageCode)
     EXPECT_EQ(texts(), russian);
     EXPECT_EQ(form->currentFile(), file);
     EXPECT_EQ(currentRow(), 0);
-    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("String 0"));
     EXPECT_EQ(form->ui().grid->verticalScrollBar()->value(), 0);
 
     // Cancelling the dialog changes nothing.
@@ -410,7 +410,7 @@ TEST_F(MainWindowTest, ReloadReadsTheCurrentFileWithTheNumberInForce)
     EXPECT_EQ(texts(), (Texts{"new", "text"}));
     EXPECT_EQ(form->codePage(), 65001); // no file-name rule on reload
     EXPECT_EQ(form->currentFile(), file);
-    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("0"));
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("String 0"));
 
     // A reload that cannot read keeps what is shown.
     QFile::remove(file);
@@ -453,7 +453,7 @@ TEST_F(MainWindowTest, ReloadWithoutAFileOnlyRefreshesTheSelection)
     form->ui().numberPanel->clear();
     form->ui().ReloadButton->click();
     EXPECT_EQ(texts(), (Texts{"a", "b"}));
-    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("1"));
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("String 1"));
     EXPECT_TRUE(dialogs->errors.isEmpty());
 }
 

@@ -2,7 +2,11 @@
 // and the selection's status panel.
 #include "mainwindow_fixture.h"
 
+#include "stringtextdialog.h"
+
 #include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QTimer>
 
 namespace mhs::test {
 namespace {
@@ -48,7 +52,7 @@ TEST_F(MainWindowTest, InsertAndDeleteActOnTheCurrentString)
         EXPECT_EQ(texts(), c.after);
         EXPECT_EQ(currentRow(), c.currentAfter);
         EXPECT_EQ(form->ui().numberPanel->text(),
-                  c.currentAfter < 0 ? QString() : QString::number(c.currentAfter));
+                  c.currentAfter < 0 ? QString() : QStringLiteral("String %1").arg(c.currentAfter));
         EXPECT_EQ(form->currentFile(), kept);
         EXPECT_TRUE(dialogs->errors.isEmpty());
         // The editor stays with the current string.
@@ -89,7 +93,7 @@ TEST_F(MainWindowTest, JumpToClampsToTheTableAndFollowsTheSelection)
         form->goToString(c.number);
         EXPECT_EQ(currentRow(), c.row);
         EXPECT_EQ(form->finder().searchRow(), c.row + 1);
-        EXPECT_EQ(form->ui().numberPanel->text(), QString::number(c.row));
+        EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("String %1").arg(c.row));
         const QRect cell = form->ui().grid->visualRect(model().index(c.row, 0));
         EXPECT_TRUE(form->ui().grid->viewport()->rect().contains(cell));
     }
@@ -102,7 +106,7 @@ TEST_F(MainWindowTest, ClickingARowShowsItsNumber)
     const QRect cell = form->ui().grid->visualRect(model().index(9, 0));
     QTest::mouseClick(form->ui().grid->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(currentRow(), 9);
-    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("9"));
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("String 9"));
     EXPECT_EQ(form->finder().searchRow(), 10);
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(editor()->text(), QStringLiteral("t"));
@@ -150,6 +154,51 @@ TEST_F(MainWindowTest, TabEndsTheEditAndMovesOn)
     press(Qt::Key_Tab);
     press(Qt::Key_Tab);
     EXPECT_EQ(texts(), (Texts{"Oeil", "second", "Œ"}));
+}
+
+// Ctrl+Enter ends the edit and goes on to the next string, Ctrl+Shift+Enter back to the
+// previous one, each typed text one step; at the last string the edit ends there. In the
+// multi-line editor, titled with the string's number, Ctrl+Enter is OK.
+TEST_F(MainWindowTest, CtrlEnterGoesOnToTheNextString)
+{
+    start();
+    setTexts({"one", "two", "three"});
+    append(QStringLiteral(" 1"));
+    press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(currentRow(), 1);
+    type(QStringLiteral("!"));
+    press(Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(currentRow(), 2);
+    press(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(currentRow(), 1);
+    EXPECT_EQ(texts(), (Texts{"one 1", "two!", "three"}));
+    EXPECT_EQ(form->document().history()->count(), 2);
+    form->goToString(2);
+    append(QStringLiteral("?"));
+    press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(currentRow(), 2);
+    EXPECT_EQ(form->document().history()->count(), 3);
+    press(Qt::Key_Escape); // the edit ended: nothing to take back
+    EXPECT_EQ(texts()[2], "three?");
+
+    StringTextDialog *box = form->ui().grid->textDialog();
+    QString title;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, box, [&] {
+        if (!box->isVisible())
+            return;
+        answer.stop();
+        title = box->windowTitle();
+        QTest::keyClick(box->textEdit(), Qt::Key_Return); // a line break
+        QTest::keyClicks(box->textEdit(), QStringLiteral("end"));
+        QTest::keyClick(box->textEdit(), Qt::Key_Return, Qt::ControlModifier);
+    });
+    answer.start(10);
+    QTest::mouseDClick(editor(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.isActive(); }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(title, QStringLiteral("String 2"));
+    EXPECT_EQ(texts()[2], "three?\nend");
 }
 
 // With no undo, a key pressed after moving to a string must not wipe it: the editor opens
@@ -276,7 +325,7 @@ TEST_F(MainWindowTest, DraggingARowNumberMovesTheString)
     for (int i = 0; i < model().stringCount(); ++i)
         EXPECT_EQ(numbers->visualIndex(i), i);
     EXPECT_EQ(currentRow(), 2); // the current string moved with its row
-    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("2"));
+    EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("String 2"));
 
     // Downwards, through the header's own move.
     numbers->moveSection(0, 6);

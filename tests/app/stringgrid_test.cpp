@@ -265,7 +265,7 @@ TEST_F(MainWindowTest, ClickingARowNumberSelectsItsString)
         SCOPED_TRACE(click.name);
         QTest::mouseClick(numbers->viewport(), Qt::LeftButton, {}, QPoint(x, click.y));
         EXPECT_EQ(currentRow(), click.row);
-        EXPECT_EQ(form->ui().numberPanel->text(), QString::number(click.row));
+        EXPECT_EQ(form->ui().numberPanel->text(), QStringLiteral("String %1").arg(click.row));
         ASSERT_NE(editor(), nullptr);
         EXPECT_EQ(editor()->text(), QString::fromStdString(strings[std::size_t(click.row)]));
         EXPECT_EQ(texts(), strings);

@@ -105,6 +105,8 @@ void Walker::text(QObject *holder, const QByteArray &key, const QString &identif
 
 void Walker::visitTexts(QObject *object)
 {
+    if (object->property("mhs_ownText").toBool())
+        return;
     if (auto *action = qobject_cast<QAction *>(object)) {
         const bool ownToolTip = action->toolTip() != derivedToolTip(action->text());
         text(

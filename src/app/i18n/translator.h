@@ -30,8 +30,10 @@ struct WindowText
 //   a table view's header    -> <name>.columns[i].title.caption
 // Each object's English texts are kept the first time it is seen, so every translation
 // starts from English. A text its owner has changed since it was last set here (a file path,
-// a number) is left alone. Dialogs inside the window are windows of their own and are not
-// entered. Returns the texts reached, in the order met.
+// a number) is left alone, and so is the text of an object whose property "mhs_ownText" is
+// true, which its owner composes in the interface language itself ("String 16"). Dialogs
+// inside the window are windows of their own and are not entered. Returns the texts
+// reached, in the order met.
 QList<WindowText> translateWindow(QWidget *window, const QString &prefix,
                                   const Catalogue *catalogue,
                                   const QString &captionIdentifier = {});
