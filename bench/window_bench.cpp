@@ -48,7 +48,10 @@ mhs::MainWindow *window = nullptr;
 class NoDialogs : public mhs::Dialogs
 {
 public:
-    QString openFileName(QWidget *, const QString &, const QString &) override { return {}; }
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
     QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override
     {
         return {};

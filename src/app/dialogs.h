@@ -20,9 +20,10 @@ class Dialogs
 public:
     virtual ~Dialogs();
 
-    // The chosen existing file; empty when cancelled.
-    virtual QString openFileName(QWidget *parent, const QString &directory,
-                                 const QString &filter) = 0;
+    // The chosen existing file; empty when cancelled. The dialog's title says what it asks
+    // for, Qt's own "Open" without one.
+    virtual QString openFileName(QWidget *parent, const QString &directory, const QString &filter,
+                                 const QString &caption = QString()) = 0;
     // The chosen file name (an existing file only after the user agreed to replace it),
     // the dialog starting in `directory`, or at the file it names with that name offered;
     // empty when cancelled.

@@ -26,6 +26,8 @@ namespace mhs {
 
 namespace {
 
+// The game's own names, then each kind; the dialog's first and last filters, all that opens
+// and every file, are put around them in the interface language.
 const char *const OpenFilter = "gtext_*.dat (gtext_*.dat);;text.dat (text.dat);;"
                                "xq1text.dat (xq1text.dat);;text_*.dat (text_*.dat);;"
                                "*.txt (*.txt);;*.csv (*.csv);;*.dat (*.dat)";
@@ -148,8 +150,12 @@ void FileController::openFile()
     m_window.runGuarded([this] {
         if (!mayDiscardChanges())
             return;
-        const QString path = m_window.dialogs().openFileName(
-            &m_window, m_window.openDialogDirectory(), QLatin1String(OpenFilter));
+        const QString filter = m_window.ownText("tstringsform.rsallsupportedfiles") +
+                               QStringLiteral(" (*.dat *.txt *.csv);;") +
+                               QLatin1String(OpenFilter) + QStringLiteral(";;") +
+                               m_window.ownText("tstringsform.rsallfiles") + QStringLiteral(" (*)");
+        const QString path =
+            m_window.dialogs().openFileName(&m_window, m_window.openDialogDirectory(), filter);
         if (!path.isEmpty() && !open(path))
             m_window.dialogs().showMessage(&m_window, notLoadedMessage(path));
     });

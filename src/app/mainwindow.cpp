@@ -7,6 +7,7 @@
 #include "editcontroller.h"
 #include "elidedlabel.h"
 #include "filecontroller.h"
+#include "fileio.h"
 #include "findcontroller.h"
 #include "findreplacedialog.h"
 #include "gotodialog.h"
@@ -14,6 +15,7 @@
 #include "languagesearch.h"
 #include "qtdialogs.h"
 #include "screenfit.h"
+#include "settings.h"
 #include "settingscontroller.h"
 #include "startupfiles.h"
 #include "stringgrid.h"
@@ -224,7 +226,12 @@ void MainWindow::createMenus()
         // No icon: a checked entry would show its icon in place of the check mark.
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, item] {
-            runGuarded([this, item] { switchLanguage(item->data().toString()); });
+            runGuarded([this, item] {
+                const QString code = item->data().toString();
+                switchLanguage(code);
+                // The next start speaks it too, unless the command line names another.
+                Settings(settingsFilePath()).writeString(QStringLiteral("Language"), code);
+            });
         });
         m_ui.LanguageMenu->addAction(item);
         language.item = item;
@@ -320,6 +327,8 @@ void MainWindow::createStatusBar()
     m_ui.codePagePanel = new ElidedLabel(Qt::ElideRight, bar);
     m_ui.codePagePanel->setObjectName(QStringLiteral("CodePagePanel"));
     m_ui.codePagePanel->setFixedWidth(260);
+    // The code page's name in the interface language, composed in showReadCodePage().
+    m_ui.codePagePanel->setProperty("mhs_ownText", true);
     bar->addPermanentWidget(m_ui.codePagePanel);
 
     m_ui.numberPanel = new QLabel(bar);
@@ -476,7 +485,17 @@ void MainWindow::startUp()
 {
     runGuarded([this] {
         bool loaded = false;
-        switchLanguage(QString());
+        // -l or --lang wins over the language last chosen in the menu, which wins over the
+        // environment's.
+        QString language;
+        if (!splitLanguageOptions(m_arguments).code) {
+            try {
+                language = Settings(settingsFilePath()).readString(QStringLiteral("Language"), {});
+            } catch (const FileError &) {
+                // The settings file's fault is told where the other settings are read.
+            }
+        }
+        switchLanguage(language);
         for (const QString &parameter : startupFileCandidates(m_arguments)) {
             if (!QFileInfo(parameter).isFile())
                 continue;
@@ -638,7 +657,7 @@ void MainWindow::createViewMenu()
     titles->setStretchLastSection(false);
     titles->setSectionResizeMode(StringTableModel::TextColumn, QHeaderView::Stretch);
     titles->setSectionResizeMode(StringTableModel::BytesColumn, QHeaderView::Fixed);
-    titles->resizeSection(StringTableModel::BytesColumn, 72);
+    titles->resizeSection(StringTableModel::BytesColumn, BytesColumnWidth);
     titles->resizeSection(StringTableModel::ReferenceColumn, 300);
     m_ui.grid->setColumnHidden(StringTableModel::ReferenceColumn, true);
 
@@ -802,6 +821,15 @@ void MainWindow::onCurrentChanged()
     m_finder->setSearchRow(current.isValid() ? current.row() + 1 : 0);
     showStringNumber();
     m_edits->updateRowCommands();
+}
+
+void MainWindow::fitColumnsToTitles()
+{
+    // A column of fixed width is as wide as its title in the language in force ("バイト数").
+    QHeaderView *titles = m_ui.grid->horizontalHeader();
+    titles->resizeSection(
+        StringTableModel::BytesColumn,
+        std::max(BytesColumnWidth, titles->sectionSizeHint(StringTableModel::BytesColumn)));
 }
 
 void MainWindow::showStringNumber()

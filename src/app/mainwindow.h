@@ -192,6 +192,8 @@ protected:
 private:
     // Status panel 1: "String 16", in the interface language.
     void showStringNumber();
+    void fitColumnsToTitles();
+    static constexpr int BytesColumnWidth = 72;
     // Construction, by concern.
     void createActions();
     void createMenus();

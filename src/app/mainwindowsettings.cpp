@@ -45,8 +45,9 @@ void MainWindow::appendOwnTexts(InterfaceTexts &interface)
         m_ui.ClearRecentItem->setText(ownText("tstringsform.clearrecentitem.caption"));
         m_ui.FindNextItem->setText(ownText("tstringsform.findnextitem.caption"));
         m_ui.FindPreviousItem->setText(ownText("tstringsform.findpreviousitem.caption"));
-        showCodePagePanelHint();
+        showReadCodePage();
         showStringNumber();
+        fitColumnsToTitles();
     });
 }
 

@@ -46,9 +46,10 @@ int askWithButtons(QWidget *parent, const QString &message,
 
 } // namespace
 
-QString QtDialogs::openFileName(QWidget *parent, const QString &directory, const QString &filter)
+QString QtDialogs::openFileName(QWidget *parent, const QString &directory, const QString &filter,
+                                const QString &caption)
 {
-    QFileDialog dialog(parent, QString(), directory, filter);
+    QFileDialog dialog(parent, caption, directory, filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("dat"));

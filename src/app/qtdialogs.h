@@ -8,7 +8,8 @@ namespace mhs {
 class QtDialogs : public Dialogs
 {
 public:
-    QString openFileName(QWidget *parent, const QString &directory, const QString &filter) override;
+    QString openFileName(QWidget *parent, const QString &directory, const QString &filter,
+                         const QString &caption = QString()) override;
     QString saveFileName(QWidget *parent, const QString &directory, const QString &filter,
                          const QString &defaultSuffix) override;
     QString existingDirectory(QWidget *parent, const QString &caption) override;

@@ -132,7 +132,8 @@ void TranslationController::exportTranslation()
             sourceName = m_document.translatorView().referencePath();
         } else {
             const QString sourcePath = m_window.dialogs().openFileName(
-                &m_window, m_window.openDialogDirectory(), QLatin1String(SourceFilter));
+                &m_window, m_window.openDialogDirectory(), QLatin1String(SourceFilter),
+                m_window.ownText("tstringsform.rschoosesource"));
             if (sourcePath.isEmpty())
                 return;
             // A strings data file in the code page its name gives, as Open reads it; else the

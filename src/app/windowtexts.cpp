@@ -80,6 +80,11 @@ const TextTable::Entry OwnTexts[] = {
     {"tstringsform.findpreviousitem.caption", "Find &previous"},
     // The current string in the status bar, and the multi-line editor's title.
     {"tstringsform.rsstringnumber", "String %1"},
+    // The open dialog's first and last filters.
+    {"tstringsform.rsallsupportedfiles", "All supported files"},
+    {"tstringsform.rsallfiles", "All files"},
+    // The title of the dialog that asks for the table a catalogue is exported from.
+    {"tstringsform.rschoosesource", "Choose the source file"},
     {"tstringsform.rsnotfound", "Not found"},
     {"tstringsform.rssearchwrapped", "Search wrapped"},
     // %1 occurrences, %2 strings; then the same with one string, and with one occurrence

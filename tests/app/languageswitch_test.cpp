@@ -12,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QDirIterator>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -440,6 +441,46 @@ TEST_F(LanguageSwitchTest, MenuItemsSwitch)
     form->ui().JapaneseMenuItem->trigger();
     EXPECT_EQ(checks(), std::vector<bool>({true, false, false}));
     EXPECT_EQ(form->ui().EditMenuItem->title(), QStringLiteral("&Edit"));
+}
+
+// The language chosen in the menu, by its keys, is the next start's; -l still wins.
+TEST_F(LanguageSwitchTest, TheLanguageChosenInTheMenuIsKeptForTheNextStart)
+{
+    install(QStringLiteral("mhstrings.fr.po"), QStringLiteral("languages"));
+    install(QStringLiteral("mhstrings.ja.po"), QStringLiteral("languages"));
+    start();
+    pickFromMenu(Qt::Key_L, Qt::Key_F); // Language > Français
+    EXPECT_EQ(checks(), std::vector<bool>({false, false, true}));
+    form.reset();
+    start();
+    EXPECT_EQ(checks(), std::vector<bool>({false, false, true}));
+    EXPECT_EQ(form->ui().EditMenuItem->title(), QStringLiteral("É&dition"));
+    form.reset();
+    start({QStringLiteral("-l"), QStringLiteral("ja")});
+    EXPECT_EQ(checks(), std::vector<bool>({false, true, false}));
+}
+
+// What the window composes itself follows a switch: the code page's name in the status bar;
+// and a column of fixed width is as wide as its title.
+TEST_F(LanguageSwitchTest, StatusPanelsAndColumnTitlesFollowTheLanguage)
+{
+    install(QStringLiteral("mhstrings.fr.po"), QStringLiteral("languages"));
+    install(QStringLiteral("mhstrings.ja.po"), QStringLiteral("languages"));
+    install(QStringLiteral("mhstrings.pot"), QString());
+    start();
+    ASSERT_TRUE(form->files().open(writeFile(QStringLiteral("text.dat"), std::string("a\0", 2))));
+    EXPECT_EQ(form->ui().codePagePanel->text(), QStringLiteral("Western European (850)"));
+    form->switchLanguage(QStringLiteral("fr"));
+    EXPECT_EQ(form->ui().codePagePanel->text(), QStringLiteral("Europe occidentale (850)"));
+    form->switchLanguage(QStringLiteral("ja"));
+    EXPECT_EQ(form->ui().codePagePanel->text(), QStringLiteral("西ヨーロッパ言語 (850)"));
+    QHeaderView *titles = form->ui().grid->horizontalHeader();
+    EXPECT_EQ(model().headerData(StringTableModel::BytesColumn, Qt::Horizontal).toString(),
+              QStringLiteral("バイト数"));
+    EXPECT_GE(titles->sectionSize(StringTableModel::BytesColumn),
+              titles->sectionSizeHint(StringTableModel::BytesColumn));
+    form->switchLanguage(QStringLiteral("en"));
+    EXPECT_EQ(form->ui().codePagePanel->text(), QStringLiteral("Western European (850)"));
 }
 
 TEST_F(LanguageSwitchTest, StartUpLanguageFromTheCommandLineOrTheEnvironment)

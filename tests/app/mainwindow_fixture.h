@@ -52,6 +52,7 @@ public:
     int openCount = 0;
     QString openDirectory;
     QString openFilter;
+    QString openCaption;
     int saveCount = 0;
     QString saveDirectory;
     QString saveFilter;
@@ -59,11 +60,13 @@ public:
     QStringList errors;
     QStringList messages;
 
-    QString openFileName(QWidget *, const QString &directory, const QString &filter) override
+    QString openFileName(QWidget *, const QString &directory, const QString &filter,
+                         const QString &caption) override
     {
         ++openCount;
         openDirectory = directory;
         openFilter = filter;
+        openCaption = caption;
         return openAnswer;
     }
     QString saveFileName(QWidget *, const QString &directory, const QString &filter,

@@ -23,10 +23,13 @@ TEST_F(MainWindowTest, OpenUsesTheDialogAndTheNamesLanguageCode)
     dialogs->openAnswer = file;
     press(Qt::Key_O, Qt::ControlModifier);
     EXPECT_EQ(dialogs->openDirectory, dir.path());
+    // Every file that opens is shown at first; the game's names and each kind can be chosen.
     EXPECT_EQ(dialogs->openFilter,
-              QStringLiteral("gtext_*.dat (gtext_*.dat);;text.dat (text.dat);;"
+              QStringLiteral("All supported files (*.dat *.txt *.csv);;"
+                             "gtext_*.dat (gtext_*.dat);;text.dat (text.dat);;"
                              "xq1text.dat (xq1text.dat);;text_*.dat (text_*.dat);;"
-                             "*.txt (*.txt);;*.csv (*.csv);;*.dat (*.dat)"));
+                             "*.txt (*.txt);;*.csv (*.csv);;*.dat (*.dat);;All files (*)"));
+    EXPECT_EQ(dialogs->openCaption, QString());
     EXPECT_EQ(form->codePage(), -1);
     EXPECT_EQ(form->ui().codePageComboBox->currentText(), QStringLiteral("Russian"));
     EXPECT_EQ(texts(), russian);

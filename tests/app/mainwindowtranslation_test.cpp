@@ -445,6 +445,7 @@ TEST_F(TranslationTest, ExportWritesACatalogueThatImportsBack)
     EXPECT_EQ(dialogs->openFilter,
               QStringLiteral("*.dat *.txt *.csv (*.dat *.txt *.csv);;*.dat (*.dat);;"
                              "*.txt (*.txt);;*.csv (*.csv)"));
+    EXPECT_EQ(dialogs->openCaption, QStringLiteral("Choose the source file"));
     EXPECT_EQ(dialogs->saveFilter, QStringLiteral("PO translation (*.po)"));
     EXPECT_EQ(dialogs->saveSuffix, QStringLiteral("po"));
     EXPECT_EQ(dialogs->messages, QStringList{QStringLiteral("Exported 3 entries to \"en.po\".")});
