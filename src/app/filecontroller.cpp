@@ -67,7 +67,7 @@ QString FileController::numberList(const std::vector<std::size_t> &numbers)
     return list.join(QStringLiteral(", "));
 }
 
-void FileController::showFileNotes(const FileNotes &notes, const QString &path)
+void FileController::showFileNotes(const FileNotes &notes, const QString &path, const QString &done)
 {
     // What the format lost or how the file was read; the characters written as "?" were
     // asked about before the save.
@@ -93,6 +93,8 @@ void FileController::showFileNotes(const FileNotes &notes, const QString &path)
                         .arg(numberList(notes.invalidUtf8)));
     if (notes.emptyStringsData)
         said.append(m_window.ownText("tstringsform.rsnoteemptydat").arg(path));
+    if (!done.isEmpty())
+        said.prepend(done);
     if (!said.isEmpty())
         m_window.showStatus(said.join(QStringLiteral("; ")));
 }
@@ -234,11 +236,13 @@ void FileController::saveTo(const QString &path)
             return;
         saved = m_document.saveAs(path, Unencodables::Replace);
     }
-    showFileNotes(saved.notes, path);
+    // A template is an export: the status bar says so, for the table keeps its own file.
+    const bool exported = saved.written && !isTableKind(saved.kind);
+    showFileNotes(saved.notes, path,
+                  exported ? m_window.ownText("tstringsform.rsexportedtemplate").arg(path)
+                           : QString());
     if (isTableKind(saved.kind))
         rememberFile(path);
-    else if (saved.written)
-        m_window.showStatus(m_window.ownText("tstringsform.rsexportedtemplate").arg(path));
 }
 
 bool FileController::confirmSaveOverDiskChange()

@@ -77,7 +77,8 @@ public:
 
 private:
     // Says in the status bar what a read or a save of `path` lost or how it read the file.
-    void showFileNotes(const FileNotes &notes, const QString &path);
+    // `done`, when given, comes first: what the command did.
+    void showFileNotes(const FileNotes &notes, const QString &path, const QString &done = {});
     QString notLoadedMessage(const QString &path) const;
     // The question before a save that loses what `message` says: true to save anyway; Show
     // the first makes `firstString` current and saves nothing.

@@ -91,7 +91,7 @@ const TextTable::Entry OwnTexts[] = {
     {"tstringsform.rsreplaced", "Replaced %1 occurrences in %2 strings"},
     // %1 the file
     {"tstringsform.rsexportedtemplate",
-     "The template \"%1\" is written; the table keeps its own file."},
+     "The template \"%1\" is written; the table keeps its own file"},
     {"tstringsform.rssaveunknownkind",
      "Nothing was saved: \"%1\" does not end in .dat, .txt, .pot, .po or .csv."},
     {"tstringsform.rsopennostrings", "\"%1\" holds no strings; nothing was opened."},

@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, SaveFileWritesByExtensionAndKeepsOrForgetsTheName)
             EXPECT_TRUE(saved.find("msgid \"\"") != std::string::npos);
             EXPECT_EQ(form->statusBar()->currentMessage(),
                       QStringLiteral("The template \"%1\" is written; the table keeps its own "
-                                     "file.")
+                                     "file")
                           .arg(file));
         }
     }
@@ -236,7 +236,8 @@ TEST_F(MainWindowTest, SavesAndReadsSayWhatTheFormatLost)
         {"template.pot",
          {"ok", "\xff\xfe", "", "caf\xe9"},
          "",
-         "2 strings hold bytes that are not valid UTF-8, which gettext's tools refuse: 1, 3"},
+         "The template \"{file}\" is written; the table keeps its own file; 2 strings hold "
+         "bytes that are not valid UTF-8, which gettext's tools refuse: 1, 3"},
         {"plain.txt", {"a", "b"}, "", ""},
     };
     for (const auto &c : cases) {

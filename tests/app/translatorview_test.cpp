@@ -849,6 +849,8 @@ TEST_F(TranslatorViewTest, UpdateNeedsTheOldSourceBesideTheTable)
                                           "carried over to a new version of it.")}));
     EXPECT_EQ(dialogs->openCount, 1); // the reference's
     EXPECT_EQ(texts(), (std::vector<std::string>{"Un", "Deux"}));
+}
+
 // A reference comes back with its file whichever path opens the file, and an entry that an
 // older version kept by the names as typed is found by the file's full path.
 TEST_F(TranslatorViewTest, ReferenceComesBackWhicheverPathOpensTheFile)
