@@ -1,4 +1,5 @@
 #include "commandline.h"
+#include "fileio.h"
 
 #include <iostream>
 
@@ -14,6 +15,6 @@ int main(int argc, char *argv[])
     // every byte of their spare room counts as memory in use.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
-    return mhs::runCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::cout,
-                               std::cerr);
+    mhs::useBinaryStandardStreams();
+    return mhs::runCommandLine(mhs::commandLineArguments(argc, argv), std::cout, std::cerr);
 }

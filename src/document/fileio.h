@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -19,7 +20,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Paths are the bytes the system takes: a name that is not UTF-8 is opened as it is.
+// Paths are the bytes the system takes: a name that is not UTF-8 is opened as it is. On
+// Windows they are UTF-8, opened through the wide-character calls.
 
 // The whole file in one read. Only a regular file is read, as much as its size said when it
 // was opened (a device such as /dev/zero would never end). Throws FileError
@@ -110,11 +112,19 @@ std::string absolutePath(const std::string &path);
 // A folder that only the user may enter, for files such as copies of unsaved text: created
 // 0700 (with any missing parents) when absent; a folder of the user's own that others may
 // enter is made 0700. Refused: a symbolic link, something that is no folder, a folder of
-// another user. Throws FileError "Unable to create folder "<path>": <reason>".
+// another user. On Windows the folder keeps the access list it inherits (the user's profile
+// is closed to others). Throws FileError "Unable to create folder "<path>": <reason>".
 void makePrivateDirectory(const std::string &path);
 // A file gone; nothing there is no error. A symbolic link is removed, not its target.
 // Throws FileError "Unable to remove file "<path>": <reason>".
 void removeFile(const std::string &path);
+
+// The program's arguments after its name, as UTF-8 on Windows too (where `argv` is in the
+// ANSI code page, which cannot hold every name).
+std::vector<std::string> commandLineArguments(int argc, char *argv[]);
+// Standard output and error pass bytes unchanged (Windows would write CR LF for each LF),
+// and a Windows console shows them as UTF-8.
+void useBinaryStandardStreams();
 
 // The system calls the functions above make to read and write, and to put an atomic write in
 // place: the flush to the disk and the rename over the target. Tests replace them to make a

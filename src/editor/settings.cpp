@@ -8,8 +8,10 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-// Debian's SimpleIni is built with ICU's converter, the one its header can use here.
+// SimpleIni as a header alone: its member definitions are compiled here, with ICU's
+// converter, which the program links anyway.
 #define SI_CONVERT_ICU
+#define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
 #include <optional>

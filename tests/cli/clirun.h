@@ -3,27 +3,26 @@
 // Runs the built mhstrings-cli and checks its exit code, its output streams and the file it
 // writes (or leaves alone): the pieces the converter's tests share.
 
+#include "fileio.h"
 #include "lineends.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
-#include <fstream>
+#include <algorithm>
+#include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <sys/wait.h>
-
-extern char **environ;
+#endif
 
 namespace clitest {
 
@@ -34,58 +33,84 @@ struct CliRun
     std::string err;
 };
 
+inline QString qtPath(const std::string &path)
+{
+    return QString::fromStdString(path);
+}
+
+// Through the program's own file layer, whose names are the bytes given (UTF-8 on Windows).
 inline std::string readFile(const std::string &path)
 {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
+    try {
+        return mhs::readWholeFile(path);
+    } catch (const mhs::FileError &) {
+        return {};
+    }
 }
 
 inline void writeFile(const std::string &path, const std::string &bytes)
 {
-    std::ofstream(path, std::ios::binary) << bytes;
+    mhs::writeWholeFile(path, bytes);
 }
 
 inline bool exists(const std::string &path)
 {
-    return QFile::exists(QString::fromStdString(path));
+    return QFile::exists(qtPath(path));
 }
 
-// Runs the program at `program` with `arguments`, its streams caught in files of `dir`.
-inline CliRun runProgram(const std::string &program, const std::vector<std::string> &arguments,
-                         const std::string &dir)
+// Octal escapes of every byte but the plain ASCII ones, for the shell's printf '%b'.
+inline std::string escaped(const std::string &argument)
 {
-    const std::string outPath = dir + "/.stdout";
-    const std::string errPath = dir + "/.stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<std::string> all{program};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char *> argv;
-    for (std::string &argument : all)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    std::string text;
+    for (const unsigned char c : argument) {
+        if (c >= 0x80 || c == '\\') {
+            const char digits[] = {'\\', '0', char('0' + (c >> 6)), char('0' + ((c >> 3) & 7)),
+                                   char('0' + (c & 7))};
+            text.append(digits, sizeof digits);
+        } else {
+            text += char(c);
+        }
+    }
+    return text;
+}
 
+// Runs the program at `program` with `arguments`, its streams caught as bytes.
+inline CliRun runProgram(const std::string &program, const std::vector<std::string> &arguments,
+                         const std::string & /*dir*/)
+{
+    QString started = qtPath(program);
+    QStringList list;
+    for (const std::string &argument : arguments)
+        list.append(qtPath(argument));
+#ifndef _WIN32
+    // Qt hands arguments over as text, which cannot hold a name that is not UTF-8: such a run
+    // goes through the shell, which makes each argument's bytes again from octal escapes.
+    const bool allUtf8 = std::all_of(arguments.begin(), arguments.end(), [](const auto &a) {
+        return QString::fromStdString(a).toStdString() == a;
+    });
+    if (!allUtf8) {
+        list = QStringList{QStringLiteral("-c"),
+                           QStringLiteral("n=$#; while [ $n -gt 0 ]; do a=$1; shift; "
+                                          "set -- \"$@\" \"$(printf '%b' \"$a\")\"; "
+                                          "n=$((n - 1)); done; exec \"$0\" \"$@\""),
+                           started};
+        for (const std::string &argument : arguments)
+            list.append(QString::fromLatin1(escaped(argument)));
+        started = QStringLiteral("/bin/sh");
+    }
+#endif
+    QProcess process;
+    process.start(started, list);
     CliRun run;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    if (!process.waitForStarted(-1) || !process.waitForFinished(-1))
         return run;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = readFile(outPath);
-    run.err = readFile(errPath);
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
     return run;
 }
 
-// Runs the converter with `arguments`, its streams caught in files of `dir`.
+// Runs the converter with `arguments`, its streams caught as bytes.
 inline CliRun runCli(const std::vector<std::string> &arguments, const std::string &dir)
 {
     return runProgram(MHS_CLI_PATH, arguments, dir);
@@ -117,6 +142,18 @@ struct Case
 inline void check(const Case &c)
 {
     SCOPED_TRACE(c.name);
+#ifdef _WIN32
+    // Windows has neither FIFOs in a folder nor /dev: NUL and a named pipe have cases of
+    // their own there.
+    const bool fifo = std::any_of(c.inputs.begin(), c.inputs.end(),
+                                  [](const auto &input) { return input.first.back() == '|'; });
+    const bool device = std::any_of(c.arguments.begin(), c.arguments.end(),
+                                    [](const auto &a) { return a.rfind("/dev/", 0) == 0; });
+    if (fifo || device) {
+        std::cout << "[ SKIPPED  ] " << c.name << ": no FIFO or /dev on Windows\n";
+        return;
+    }
+#endif
     QTemporaryDir temporary;
     ASSERT_TRUE(temporary.isValid());
     const std::string dir = temporary.path().toStdString();

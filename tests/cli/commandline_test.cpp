@@ -9,17 +9,14 @@
 
 #include <QTemporaryDir>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 
-#include <fcntl.h>
-#include <spawn.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
+#endif
 
 namespace {
 
@@ -558,6 +555,54 @@ TEST(CommandLine, WarnsWhereAFormatLosesSomething)
         check(c);
 }
 
+#ifdef _WIN32
+// Devices and pipes are neither read (they may never end) nor replaced by a regular file.
+TEST(CommandLine, RefusesWhatIsNotARegularFile)
+{
+    QTemporaryDir temporary;
+    const std::string dir = temporary.path().toStdString();
+    writeFile(dir + "/in.txt", "a\r\n");
+    const std::wstring pipeName =
+        L"\\\\.\\pipe\\mhs-cli-test-" + std::to_wstring(GetCurrentProcessId());
+    HANDLE pipe = CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE,
+                                   PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    const std::string pipePath = QString::fromStdWString(pipeName).toStdString();
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"info", "NUL"}, "Unable to open file \"NUL\""},
+        {{"convert", "NUL", dir + "/out.txt"}, "Unable to open file \"NUL\""},
+        {{"convert", pipePath, dir + "/out.dat"}, "Unable to open file \"" + pipePath + "\""},
+        {{"convert", dir + "/in.txt", "NUL"}, "Unable to create file \"NUL\""},
+    };
+    for (const auto &[arguments, message] : cases) {
+        const CliRun run = runCli(arguments, dir);
+        EXPECT_EQ(run.exitCode, 1) << message;
+        EXPECT_EQ(run.err, "mhstrings-cli: " + message + ": Not a regular file\n");
+        EXPECT_FALSE(exists(dir + "/out.txt"));
+        EXPECT_FALSE(exists(dir + "/out.dat"));
+    }
+    CloseHandle(pipe);
+}
+
+// File names on the command line are the characters typed, whatever the ANSI code page.
+TEST(CommandLine, NamesReachTheFilesAsTyped)
+{
+    QTemporaryDir temporary;
+    const std::string dir = temporary.path().toStdString();
+    writeFile(dir + "/Gr\xC3\xBC\xC3\x9F"
+                    "e_\xD0\x9F.dat",
+              "A\0"s);
+    const CliRun run = runCli({"convert",
+                               dir + "/Gr\xC3\xBC\xC3\x9F"
+                                     "e_\xD0\x9F.dat",
+                               dir + "/\xE6\x97\xA5\xE6\x9C\xAC.txt"},
+                              dir);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readFile(dir + "/\xE6\x97\xA5\xE6\x9C\xAC.txt"), "A\r\n");
+}
+
+#else
 // Devices and FIFOs are neither read (they may never end) nor replaced by a regular file.
 TEST(CommandLine, RefusesWhatIsNotARegularFile)
 {
@@ -605,6 +650,8 @@ TEST(CommandLine, NamesThatAreNotUtf8AreTheBytesGiven)
     struct stat status;
     EXPECT_NE(stat((dir + "/out\xEF\xBF\xBD.txt").c_str(), &status), 0);
 }
+
+#endif
 
 TEST(CommandLine, UsageErrorsExitWithTwo)
 {

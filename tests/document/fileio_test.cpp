@@ -13,8 +13,12 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace mhs {
 namespace {
@@ -134,6 +138,7 @@ TEST(FileIo, AFailedWriteLeavesTheOldFileAsItWas)
               0u);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(nowhere)));
 
+#ifndef _WIN32
     // A directory where nothing can be created, whoever runs the test.
     EXPECT_EQ(errorOf([] {
                   writeWholeFile("/proc/mhs-test.txt", "new");
@@ -147,6 +152,7 @@ TEST(FileIo, AFailedWriteLeavesTheOldFileAsItWas)
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         EXPECT_EQ(denied.rfind("Unable to create file \"" + path + "\": ", 0), 0u) << denied;
     }
+#endif
     EXPECT_EQ(readWholeFile(path), "old content");
 }
 
@@ -155,18 +161,19 @@ TEST(FileIo, AFailedWriteLeavesTheOldFileAsItWas)
 class FailingDisk
 {
 public:
-    FailingDisk(std::size_t goodBytes, int error) : m_saved(fileSystemCalls())
+    FailingDisk(std::size_t goodBytes, int error)
     {
+        s_saved = fileSystemCalls();
         s_left = goodBytes;
         s_error = error;
         fileSystemCalls().read = [](int fd, void *buffer, std::size_t size) -> ssize_t {
-            return pass(size, [&](std::size_t n) { return ::read(fd, buffer, n); });
+            return pass(size, [&](std::size_t n) { return s_saved.read(fd, buffer, n); });
         };
         fileSystemCalls().write = [](int fd, const void *buffer, std::size_t size) -> ssize_t {
-            return pass(size, [&](std::size_t n) { return ::write(fd, buffer, n); });
+            return pass(size, [&](std::size_t n) { return s_saved.write(fd, buffer, n); });
         };
     }
-    ~FailingDisk() { fileSystemCalls() = m_saved; }
+    ~FailingDisk() { fileSystemCalls() = s_saved; }
 
 private:
     template <typename Call> static ssize_t pass(std::size_t size, Call call)
@@ -183,7 +190,7 @@ private:
 
     static inline std::size_t s_left = 0;
     static inline int s_error = 0;
-    FileSystemCalls m_saved;
+    static inline FileSystemCalls s_saved{};
 };
 
 // A read that fails part-way is an error, never the end of the file: every way of reading.
@@ -226,29 +233,30 @@ TEST(FileIo, AFullDiskIsReportedWithTheReason)
 class WatchedCommit
 {
 public:
-    explicit WatchedCommit(int fsyncError = 0) : m_saved(fileSystemCalls())
+    explicit WatchedCommit(int fsyncError = 0)
     {
+        s_saved = fileSystemCalls();
         s_calls.clear();
         s_fsyncError = fsyncError;
         fileSystemCalls().fsync = [](int fd) {
             s_calls.push_back("fsync");
             if (s_fsyncError == 0)
-                return ::fsync(fd);
+                return s_saved.fsync(fd);
             errno = s_fsyncError;
             return -1;
         };
         fileSystemCalls().rename = [](const char *from, const char *to) {
             s_calls.push_back("rename");
-            return ::rename(from, to);
+            return s_saved.rename(from, to);
         };
     }
-    ~WatchedCommit() { fileSystemCalls() = m_saved; }
+    ~WatchedCommit() { fileSystemCalls() = s_saved; }
     static const std::vector<std::string> &calls() { return s_calls; }
 
 private:
     static inline std::vector<std::string> s_calls;
     static inline int s_fsyncError = 0;
-    FileSystemCalls m_saved;
+    static inline FileSystemCalls s_saved{};
 };
 
 // The new file is on the disk before it takes the old one's name, so that a crash leaves one
@@ -274,6 +282,84 @@ TEST(FileIo, AnAtomicWriteIsFlushedBeforeItIsRenamed)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
+#ifdef _WIN32
+// Only files on a disk are read: a device never ends, a pipe waits for a writer.
+TEST(FileIo, InputsThatAreNotRegularFilesAreRefused)
+{
+    const std::wstring pipeName =
+        L"\\\\.\\pipe\\mhs-test-" + std::to_wstring(GetCurrentProcessId());
+    HANDLE pipe = CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE,
+                                   PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    const std::string pipePath = QString::fromStdWString(pipeName).toStdString();
+    for (const std::string &path : {std::string("NUL"), pipePath}) {
+        const std::string expected = "Unable to open file \"" + path + "\": Not a regular file";
+        EXPECT_EQ(errorOf([&] { readWholeFile(path); }), expected);
+    }
+    CloseHandle(pipe);
+}
+
+// Writing over a device would put a regular file in its place.
+TEST(FileIo, OutputsThatAreNotRegularFilesAreRefused)
+{
+    EXPECT_EQ(errorOf([&] { writeWholeFile("NUL", "new"); }),
+              "Unable to create file \"NUL\": Not a regular file");
+}
+
+// What Windows uses in place of a folder's write permission: a file held open without
+// sharing by another program, and the read-only attribute. Neither is read or replaced.
+TEST(FileIo, LockedAndReadOnlyFilesAreLeftAsTheyWere)
+{
+    QTemporaryDir dir;
+    const std::string locked = pathIn(dir, "locked.txt");
+    writeWholeFile(locked, "old");
+    HANDLE holder =
+        CreateFileW(QString::fromStdString(locked).toStdWString().c_str(),
+                    GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(errorOf([&] { readWholeFile(locked); }),
+              "Unable to open file \"" + locked + "\": Permission denied");
+    EXPECT_EQ(errorOf([&] { writeWholeFile(locked, "new"); }),
+              "Unable to create file \"" + locked + "\": Permission denied");
+    CloseHandle(holder);
+    EXPECT_EQ(readWholeFile(locked), "old");
+
+    const std::string readOnly = pathIn(dir, "read-only.txt");
+    writeWholeFile(readOnly, "old");
+    const std::wstring name = QString::fromStdString(readOnly).toStdWString();
+    ASSERT_TRUE(SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(errorOf([&] { writeWholeFile(readOnly, "new"); }),
+              "Unable to create file \"" + readOnly + "\": Permission denied");
+    EXPECT_EQ(readWholeFile(readOnly), "old");
+    SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
+}
+
+// A replaced file keeps its attributes, the hidden one among them.
+TEST(FileIo, AReplacedFileKeepsItsAttributes)
+{
+    QTemporaryDir dir;
+    const std::string path = pathIn(dir, "hidden.txt");
+    writeWholeFile(path, "old");
+    const std::wstring name = QString::fromStdString(path).toStdWString();
+    ASSERT_TRUE(SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    writeWholeFile(path, "new");
+    EXPECT_EQ(readWholeFile(path), "new");
+    EXPECT_TRUE(GetFileAttributesW(name.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+}
+
+// Names are UTF-8, and reach the system as the characters they spell.
+TEST(FileIo, NamesAreUtf8)
+{
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("Grüße_П_日本.txt");
+    const std::string path = (dir.path() + QLatin1Char('/') + name).toStdString();
+    writeWholeFile(path, "bytes");
+    EXPECT_EQ(readWholeFile(path), "bytes");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+}
+
+#else
 // Only regular files are read: a device never ends, a FIFO waits for a writer.
 TEST(FileIo, InputsThatAreNotRegularFilesAreRefused)
 {
@@ -360,6 +446,8 @@ TEST(FileIo, NamesThatAreNotUtf8AreUsedAsTheyAre)
     struct stat status;
     EXPECT_NE(stat((dir.path().toStdString() + "/out\xEF\xBF\xBD.txt").c_str(), &status), 0);
 }
+
+#endif
 
 } // namespace
 } // namespace mhs

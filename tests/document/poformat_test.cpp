@@ -1,3 +1,4 @@
+#include "fileio.h"
 #include "lineends.h"
 #include "poformat.h"
 
@@ -7,8 +8,10 @@
 
 #include <fstream>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace mhs {
 
@@ -156,17 +159,23 @@ TEST(PoFormat, ReadsOnlyRegularFilesWhateverTheirName)
 {
     QTemporaryDir dir;
     const std::string base = dir.path().toStdString();
-    const std::string latin1 = base + "/\xE9t\xE9.po"; // not UTF-8
-    std::ofstream(latin1, std::ios::binary) << "msgid \"a\"\nmsgstr \"b\"\n";
-    const Entries expected{{std::nullopt, "a", "b", false, false, false, {}}};
-    EXPECT_EQ(readPoFile(latin1), expected);
-
+#ifdef _WIN32
+    // Names are UTF-8; the device NUL stands for those that never end.
+    const std::string named = base + "/\xC3\xA9t\xC3\xA9.po";
+    writeWholeFile(named, "msgid \"a\"\nmsgstr \"b\"\n");
+    const std::string special[] = {"NUL"};
+#else
+    const std::string named = base + "/\xE9t\xE9.po"; // not UTF-8
+    std::ofstream(named, std::ios::binary) << "msgid \"a\"\nmsgstr \"b\"\n";
     const std::string fifo = base + "/fifo.po";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const std::string null = base + "/null.po";
     ASSERT_EQ(symlink("/dev/null", null.c_str()), 0);
-    for (const std::string &path :
-         {fifo, null, std::string("/dev/zero"), std::string("/dev/urandom")}) {
+    const std::string special[] = {fifo, null, "/dev/zero", "/dev/urandom"};
+#endif
+    const Entries expected{{std::nullopt, "a", "b", false, false, false, {}}};
+    EXPECT_EQ(readPoFile(named), expected);
+    for (const std::string &path : special) {
         try {
             readPoFile(path);
             ADD_FAILURE() << "no error for " << path;
