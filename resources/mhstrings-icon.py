@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the editor's icon, mhstrings.png: a parchment scroll with lines of text and a
-crimson wax seal marked with a rune. 128 by 128 pixels, 8-bit RGBA, written with zlib only.
+crimson wax seal marked with a rune. 128 by 128 pixels (or SIZE), 8-bit RGBA, written with
+zlib only; the other sizes of the desktop's icon theme are drawn from the same shapes.
 
-    python3 resources/mhstrings-icon.py [output.png]
+    python3 resources/mhstrings-icon.py [output.png [SIZE]]
 """
 import math
 import struct
@@ -106,15 +107,17 @@ def sample(x, y):
     return colour, alpha
 
 
-def render():
+def render(size=SIZE):
+    scale = SIZE / size  # the shapes are drawn in a square of SIZE units
     rows = []
-    for py in range(SIZE):
+    for py in range(size):
         row = bytearray([0])  # filter type: none
-        for px in range(SIZE):
+        for px in range(size):
             r = g = b = a = 0.0
             for sy in range(SUB):
                 for sx in range(SUB):
-                    c, al = sample(px + (sx + 0.5) / SUB, py + (sy + 0.5) / SUB)
+                    c, al = sample((px + (sx + 0.5) / SUB) * scale,
+                                   (py + (sy + 0.5) / SUB) * scale)
                     if al:
                         r, g, b, a = r + c[0], g + c[1], b + c[2], a + 1
             n = SUB * SUB
@@ -137,5 +140,6 @@ def png(width, height, pixels):
 
 if __name__ == "__main__":
     out = sys.argv[1] if len(sys.argv) > 1 else __file__.rsplit("/", 1)[0] + "/mhstrings.png"
+    size = int(sys.argv[2]) if len(sys.argv) > 2 else SIZE
     with open(out, "wb") as f:
-        f.write(png(SIZE, SIZE, render()))
+        f.write(png(size, size, render(size)))
