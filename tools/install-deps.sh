@@ -14,6 +14,7 @@ packages=(
   hyperfine
   libuchardet-dev
   python3-polib qt6-l10n-tools
+  help2man dpkg-dev file lintian desktop-file-utils appstream strace
 )
 
 missing=()

@@ -47,6 +47,7 @@ struct Status
     std::uint64_t inode = 0;
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
+    bool readOnly = false; // a file that refuses to be replaced whatever its folder allows
 #ifdef _WIN32
     DWORD attributes = 0;
 #else
@@ -142,6 +143,7 @@ bool statusOf(HANDLE handle, Status &status)
     }
     status.attributes = info.dwFileAttributes;
     status.directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    status.readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     status.regular = !status.directory;
     status.size = (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     status.device = info.dwVolumeSerialNumber;
@@ -253,8 +255,8 @@ int makePrivate(int)
 }
 
 // The replaced file's attributes (hidden, system, archive) and its access list; its owner
-// only where the process holds the privilege to give a file away. The read-only attribute
-// is not copied: a read-only file refuses to be replaced, as Windows means it to.
+// only where the process holds the privilege to give a file away. A read-only file is never
+// replaced, so that attribute is not copied.
 void keepOwnerAndMode(int fd, const Status &existing, const std::string &replaced,
                       const std::string &temporary)
 {
@@ -764,6 +766,9 @@ AtomicFile::AtomicFile(const std::string &path, NewFile kind) : d(std::make_uniq
     // Writing over a device or a FIFO would replace it by a regular file.
     if (exists && !existing.regular && !(privateFile && existing.link))
         d->fail(notRegularReason(existing));
+    // Windows refuses to replace a read-only file; said here, before anything is written.
+    if (exists && existing.readOnly)
+        d->fail(std::strerror(EACCES));
     d->replaced = path;
     if (privateFile) {
         d->createTemporary(directoryPart(path), 0600);

@@ -556,32 +556,37 @@ TEST(CommandLine, WarnsWhereAFormatLosesSomething)
 }
 
 #ifdef _WIN32
-// Devices and pipes are neither read (they may never end) nor replaced by a regular file.
+// Pipes are neither read (they may never end) nor replaced by a regular file. A pipe's name
+// may end in the extension the converter asks for; each case connects to a new instance.
 TEST(CommandLine, RefusesWhatIsNotARegularFile)
 {
     QTemporaryDir temporary;
     const std::string dir = temporary.path().toStdString();
     writeFile(dir + "/in.txt", "a\r\n");
-    const std::wstring pipeName =
-        L"\\\\.\\pipe\\mhs-cli-test-" + std::to_wstring(GetCurrentProcessId());
-    HANDLE pipe = CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE,
-                                   PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
-    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
-    const std::string pipePath = QString::fromStdWString(pipeName).toStdString();
+    const std::string pipe = "\\\\.\\pipe\\mhs-cli-test-" + std::to_string(GetCurrentProcessId());
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"info", "NUL"}, "Unable to open file \"NUL\""},
-        {{"convert", "NUL", dir + "/out.txt"}, "Unable to open file \"NUL\""},
-        {{"convert", pipePath, dir + "/out.dat"}, "Unable to open file \"" + pipePath + "\""},
-        {{"convert", dir + "/in.txt", "NUL"}, "Unable to create file \"NUL\""},
+        {{"info", pipe + ".dat"}, "Unable to open file \"" + pipe + ".dat\""},
+        {{"convert", pipe + ".dat", dir + "/out.txt"}, "Unable to open file \"" + pipe + ".dat\""},
+        {{"convert", pipe + ".txt", dir + "/out.dat"}, "Unable to open file \"" + pipe + ".txt\""},
+        {{"convert", dir + "/in.txt", pipe + ".dat"}, "Unable to create file \"" + pipe + ".dat\""},
     };
     for (const auto &[arguments, message] : cases) {
+        HANDLE server[2];
+        for (int i = 0; i < 2; ++i) {
+            server[i] = CreateNamedPipeW(
+                QString::fromStdString(pipe + (i ? ".txt" : ".dat")).toStdWString().c_str(),
+                PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0,
+                nullptr);
+            ASSERT_NE(server[i], INVALID_HANDLE_VALUE);
+        }
         const CliRun run = runCli(arguments, dir);
         EXPECT_EQ(run.exitCode, 1) << message;
         EXPECT_EQ(run.err, "mhstrings-cli: " + message + ": Not a regular file\n");
         EXPECT_FALSE(exists(dir + "/out.txt"));
         EXPECT_FALSE(exists(dir + "/out.dat"));
+        CloseHandle(server[0]);
+        CloseHandle(server[1]);
     }
-    CloseHandle(pipe);
 }
 
 // File names on the command line are the characters typed, whatever the ANSI code page.

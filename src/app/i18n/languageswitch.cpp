@@ -4,6 +4,7 @@
 #include "languagesearch.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -11,12 +12,19 @@
 
 #include <memory>
 
+// Qt's translations installed with the editor, relative to the installed executable; the
+// build sets it from its install directories.
+#ifndef MHSTRINGS_INSTALLED_TRANSLATIONS
+#define MHSTRINGS_INSTALLED_TRANSLATIONS "../share/mhstrings/translations"
+#endif
+
 namespace mhs {
 
 namespace {
 
 // Qt's catalogue of its own texts (the font and file dialogs, standard buttons), for the
-// language now shown; none for English or where Qt has no catalogue.
+// language now shown; none for English or where Qt has no catalogue. It is looked for beside
+// the executable, where the editor is installed, then where Qt keeps its own.
 void applyQtLanguage(const QString &code)
 {
     static std::unique_ptr<QTranslator> current;
@@ -26,11 +34,19 @@ void applyQtLanguage(const QString &code)
     }
     if (code.isEmpty() || code == QLatin1String("en"))
         return;
-    auto translator = std::make_unique<QTranslator>();
-    if (translator->load(QStringLiteral("qtbase_") + code,
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(translator.get());
-        current = std::move(translator);
+    const QDir exe(QCoreApplication::applicationDirPath());
+    const QString folders[] = {
+        exe.filePath(QStringLiteral("translations")),
+        QDir::cleanPath(exe.filePath(QStringLiteral(MHSTRINGS_INSTALLED_TRANSLATIONS))),
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+    };
+    for (const QString &folder : folders) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(QStringLiteral("qtbase_") + code, folder)) {
+            QCoreApplication::installTranslator(translator.get());
+            current = std::move(translator);
+            return;
+        }
     }
 }
 
