@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QUrl>
 
 // SimpleIni as a header alone: its member definitions are compiled here, with ICU's
@@ -269,19 +270,32 @@ void Settings::setReference(const QString &file, const QString &reference)
     doc.save(m_path);
 }
 
+// Whether a file can be made in the folder, tried: isWritable() reads the mode bits alone,
+// while a folder under Program Files refuses through its access list, and /proc refuses root.
+bool canCreateFilesIn(const QString &dir)
+{
+    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral(".MHStrings-XXXXXX")));
+    return probe.open();
+}
+
 QString settingsFilePath(const QString &executableDir, const QString &configDir)
 {
     const QString besideExecutable = QDir(executableDir).filePath(fileName);
-    if (QFileInfo::exists(besideExecutable) || QFileInfo(executableDir).isWritable())
+    if (QFileInfo::exists(besideExecutable) || canCreateFilesIn(executableDir))
         return besideExecutable;
     return QDir(configDir).filePath(QStringLiteral("MHStrings/") + fileName);
 }
 
 QString settingsFilePath()
 {
-    return settingsFilePath(
-        QCoreApplication::applicationDirPath(),
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    QString configDir;
+#ifdef Q_OS_WIN
+    // The roaming profile, where Windows keeps a user's settings.
+    configDir = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+#endif
+    if (configDir.isEmpty())
+        configDir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return settingsFilePath(QCoreApplication::applicationDirPath(), configDir);
 }
 
 } // namespace mhs

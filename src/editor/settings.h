@@ -62,8 +62,9 @@ private:
 };
 
 // Where MHStrings.ini lives: beside the executable when that directory already holds the
-// file or can be written, else in the user's configuration directory (configDir/MHStrings),
-// so that an installed editor in a read-only directory can still keep its settings.
+// file or a file can really be made there (tried), else in the user's configuration
+// directory (configDir/MHStrings: %APPDATA% on Windows), so that an installed editor in a
+// read-only directory can still keep its settings.
 QString settingsFilePath(const QString &executableDir, const QString &configDir);
 // The same for the running program.
 QString settingsFilePath();

@@ -278,6 +278,20 @@ TEST(SettingsPlace, BesideTheExecutableOrInTheUsersConfiguration)
               QDir(config.path()).filePath(QStringLiteral("MHStrings/MHStrings.ini")));
 }
 
+// A folder whose mode bits allow writing yet which refuses a new file: what Program Files is
+// to a user on Windows, and /proc to anyone here.
+TEST(SettingsPlace, AFolderThatRefusesNewFilesIsNotUsed)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "no folder refuses new files to every user on Windows";
+#else
+    QTemporaryDir config;
+    ASSERT_TRUE(QFileInfo(QStringLiteral("/proc")).isDir());
+    EXPECT_EQ(settingsFilePath(QStringLiteral("/proc"), config.path()),
+              QDir(config.path()).filePath(QStringLiteral("MHStrings/MHStrings.ini")));
+#endif
+}
+
 TEST(SettingsPlace, ReadOnlyFolderThatHoldsTheFileKeepsIt)
 {
     QTemporaryDir exe;
