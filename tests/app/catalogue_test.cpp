@@ -141,6 +141,9 @@ TEST(Catalogue, CompiledCatalogueInBothByteOrders)
 
 TEST(Catalogue, CompiledByMsgfmt)
 {
+#ifndef MHS_MSGFMT
+    GTEST_SKIP() << "no msgfmt: gettext's tools are the Linux build's peers";
+#else
     QTemporaryDir dir;
     const QString po = dir.filePath(QStringLiteral("ja.po"));
     const QString mo = dir.filePath(QStringLiteral("mhstrings.ja.mo"));
@@ -158,6 +161,7 @@ TEST(Catalogue, CompiledByMsgfmt)
     EXPECT_EQ(catalogue->translate(QStringLiteral("treplacedialog.cancelbutton.caption"),
                                    QStringLiteral("Cancel")),
               QStringLiteral("キャンセル"));
+#endif
 }
 
 // Both forms of a catalogue give every form of a plural message and the rule that picks one.

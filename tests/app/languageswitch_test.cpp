@@ -516,6 +516,9 @@ TEST_F(LanguageSwitchTest, StartUpLanguageFromTheCommandLineOrTheEnvironment)
 
 TEST_F(LanguageSwitchTest, CompiledCatalogue)
 {
+#ifndef MHS_MSGFMT
+    GTEST_SKIP() << "no msgfmt: gettext's tools are the Linux build's peers";
+#else
     const QString folder = m_exeDir.filePath(QStringLiteral("locale/fr/LC_MESSAGES"));
     QDir().mkpath(folder);
     ASSERT_EQ(QProcess::execute(QStringLiteral(MHS_MSGFMT),
@@ -528,6 +531,7 @@ TEST_F(LanguageSwitchTest, CompiledCatalogue)
     EXPECT_EQ(checks(), std::vector<bool>({false, false, true}));
     EXPECT_EQ(form->ui().FileMenuItem->title(), QStringLiteral("&Fichier"));
     EXPECT_EQ(form->ui().aboutDialog->versionWord(), QStringLiteral("Version"));
+#endif
 }
 
 TEST_F(LanguageSwitchTest, CataloguesTranslateEveryTemplateEntry)

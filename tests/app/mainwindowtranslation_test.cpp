@@ -460,10 +460,12 @@ TEST_F(TranslationTest, ExportWritesACatalogueThatImportsBack)
         written.find("#: guitext:0 guitext:2\nmsgctxt \"\"\nmsgid \"Привет\"\nmsgstr \"Hello\"\n"),
         std::string::npos)
         << written;
+#ifdef MHS_MSGFMT // a Linux program: the Windows build leaves this check to the Linux one
     EXPECT_EQ(QProcess::execute(QStringLiteral(MHS_MSGFMT),
                                 {QStringLiteral("--check-format"), QStringLiteral("--check-header"),
                                  QStringLiteral("-o"), QStringLiteral("/dev/null"), po}),
               0);
+#endif
 
     // Imported onto the source, it gives the translation back; the empty one stays
     // untranslated.

@@ -197,6 +197,15 @@ TEST(UpdateCommand, UsageErrorsExitWithTwo)
     }
 }
 
+#if defined(MHS_MSGFMT_PATH) && defined(MHS_MSGMERGE_PATH)
+constexpr bool HaveGettext = true;
+#else
+// gettext's msgfmt and msgmerge are Linux programs: the Windows build leaves them to the Linux one.
+constexpr bool HaveGettext = false;
+#define MHS_MSGFMT_PATH ""
+#define MHS_MSGMERGE_PATH ""
+#endif
+
 int runTool(const char *program, const QStringList &arguments, std::string *errors = nullptr)
 {
     QProcess process;
@@ -230,13 +239,15 @@ std::string updateToCatalogue(const std::string &dir, const std::string &oldSour
                                   dir + "/" + newSource, dir + "/fr.po"},
                                  dir);
     EXPECT_EQ(update.exitCode, 0) << update.err;
-    std::string errors;
-    EXPECT_EQ(runTool(MHS_MSGFMT_PATH,
-                      {QStringLiteral("--check"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                       QString::fromStdString(dir + "/fr.po")},
-                      &errors),
-              0)
-        << errors;
+    if (HaveGettext) {
+        std::string errors;
+        EXPECT_EQ(runTool(MHS_MSGFMT_PATH,
+                          {QStringLiteral("--check"), QStringLiteral("-o"),
+                           QStringLiteral("/dev/null"), QString::fromStdString(dir + "/fr.po")},
+                          &errors),
+                  0)
+            << errors;
+    }
     EXPECT_EQ(runCli({"update", dir + "/" + oldSource, dir + "/" + translation,
                       dir + "/" + newSource, dir + "/fra_new.txt"},
                      dir)
@@ -255,6 +266,8 @@ TEST(UpdateCommand, CatalogueMarksChangedStringsAsMsgmergePreviousDoes)
 {
     // Where msgmerge aligns the versions as the update does (no text twice, similar texts
     // beside each other), both give the same entries: the fuzzy ones with the old text.
+    if (!HaveGettext)
+        GTEST_SKIP() << "no msgmerge: gettext's tools are the Linux build's peers";
     QTemporaryDir temporary;
     const QString dir = temporary.path();
     const std::string d = dir.toStdString();

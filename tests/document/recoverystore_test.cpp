@@ -10,26 +10,20 @@
 #include <csignal>
 #include <functional>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace mhs {
 namespace {
 
 using namespace std::string_literals;
 
-void ignore(ssize_t) {}
-
 std::string folderIn(const QTemporaryDir &dir)
 {
     return dir.filePath(QStringLiteral("recovery")).toStdString();
-}
-
-mode_t modeOf(const std::string &path)
-{
-    struct stat status;
-    return lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
 std::vector<std::string> image(const std::vector<std::string> &texts)
@@ -47,6 +41,26 @@ RecoveryInfo infoFor(const std::string &file, int codePage = 850)
     info.file = file;
     info.codePage = codePage;
     return info;
+}
+
+// The path a relative one names, as the system writes it.
+std::string absoluteIn(const QString &folder, const char *relative)
+{
+    const QString path = QDir(folder).filePath(QString::fromUtf8(relative));
+#ifdef _WIN32
+    return QDir::toNativeSeparators(QDir::cleanPath(path)).toStdString();
+#else
+    return path.toStdString();
+#endif
+}
+
+#ifndef _WIN32
+void ignore(ssize_t) {}
+
+mode_t modeOf(const std::string &path)
+{
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
 // A process of its own that runs `body` and sends back what it returns; with `user`, as that
@@ -113,6 +127,8 @@ private:
     pid_t m_pid = 0;
 };
 
+#endif
+
 // What a copy holds comes back as written: the file made absolute, the bytes as they are,
 // empty strings at the end too; in a 0700 folder as a 0600 file, whatever the umask.
 TEST(RecoveryStore, KeepsTheTableTheFileAndTheTime)
@@ -121,30 +137,35 @@ TEST(RecoveryStore, KeepsTheTableTheFileAndTheTime)
     ASSERT_TRUE(dir.isValid());
     const std::vector<std::string> texts = {"Hello", "", "line\nbreak \xFF\xC3\xA9", "", ""};
     const QDateTime before = QDateTime::currentDateTimeUtc().addMSecs(-1);
+#ifndef _WIN32
     const mode_t mask = umask(0);
+#endif
     RecoveryStore store(folderIn(dir));
     RecoveryInfo info = infoFor("dirA/gtext_eng.dat", -1);
     info.reference = "../ref\nerence.dat";
     store.write(info, image(texts));
+#ifndef _WIN32
     umask(mask);
+#endif
 
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    const QString cwd = QDir::currentPath();
     // Read back from elsewhere: the name stays the one it was in the folder of the start.
-    ASSERT_EQ(chdir(dir.path().toUtf8().constData()), 0);
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
     const std::optional<RecoveredTable> read = store.read();
-    ASSERT_EQ(chdir(cwd), 0);
+    ASSERT_TRUE(QDir::setCurrent(cwd));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->texts, texts);
-    EXPECT_EQ(read->info.file, std::string(cwd) + "/dirA/gtext_eng.dat");
-    EXPECT_EQ(read->info.reference, std::string(cwd) + "/../ref\nerence.dat");
+    EXPECT_EQ(read->info.file, absoluteIn(cwd, "dirA/gtext_eng.dat"));
+    EXPECT_EQ(read->info.reference, absoluteIn(cwd, "../ref\nerence.dat"));
     EXPECT_EQ(read->info.codePage, -1);
     EXPECT_EQ(read->info.strings, texts.size());
     EXPECT_GE(read->info.time, before);
     EXPECT_LE(read->info.time, QDateTime::currentDateTimeUtc());
 
+#ifndef _WIN32
     EXPECT_EQ(modeOf(folderIn(dir)), 0700u);
     EXPECT_EQ(modeOf(store.path()), 0600u);
+#endif
     EXPECT_EQ(store.path().rfind(folderIn(dir) + "/", 0), 0u);
 
     // A later copy takes the earlier one's place.
@@ -190,6 +211,9 @@ TEST(RecoveryStore, TwoWindowsOnOneFileKeepTwoCopies)
 // and a copy let go stays for the next start.
 TEST(RecoveryStore, OffersTheCopiesOfKilledWindowsOnly)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the other window is a child made by fork(), which Windows lacks";
+#else
     QTemporaryDir dir;
     const std::string folder = folderIn(dir);
     OtherProcess crashed(folder, "/games/dirA/gtext_eng.dat", {"a", "b", ""});
@@ -235,12 +259,17 @@ TEST(RecoveryStore, OffersTheCopiesOfKilledWindowsOnly)
     EXPECT_TRUE(QDir(QString::fromStdString(folder))
                     .entryList({QStringLiteral("*.copy")}, QDir::Files)
                     .isEmpty());
+#endif
 }
 
 // Links planted in the folder are neither written through nor read through; the folder
 // itself may be no link.
 TEST(RecoveryStore, FollowsNoPlantedLink)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege or developer mode on Windows; the file "
+                    "layer's own tests plant them where they may";
+#else
     QTemporaryDir dir;
     const std::string folder = folderIn(dir);
     const std::string victim = dir.filePath(QStringLiteral("gtext_eng.dat")).toStdString();
@@ -273,12 +302,17 @@ TEST(RecoveryStore, FollowsNoPlantedLink)
         EXPECT_EQ(error.what(),
                   "Unable to create folder \"" + linkedFolder + "\": Is a symbolic link");
     }
+#endif
 }
 
 // A folder where nothing can be written: the copy that cannot be written says why, and the
 // one written before stays. As root, the case runs as another user, for whom modes count.
 TEST(RecoveryStore, AReadOnlyFolderReportsAndKeepsTheEarlierCopy)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows folders have no mode bits to take away; the file layer's tests "
+                    "cover a locked and a read-only file";
+#else
     QTemporaryDir dir;
     const uid_t user = geteuid() == 0 ? 65534 : 0;
     if (user != 0) {
@@ -318,6 +352,7 @@ TEST(RecoveryStore, AReadOnlyFolderReportsAndKeepsTheEarlierCopy)
     EXPECT_EQ(parts[1], QStringLiteral("kept"));
     // A window that has written nothing yet cannot even claim a name there.
     EXPECT_TRUE(parts[2].startsWith(prefix) && parts[2].endsWith(reason)) << said;
+#endif
 }
 
 } // namespace

@@ -383,6 +383,14 @@ TEST(TranslationImport, CatalogueLanguageFromTheHeaderElseTheFileName)
     EXPECT_EQ(catalogueLanguage({}, "/tmp/ja.po"), "ja");
 }
 
+#ifdef MHS_MSGFMT_PATH
+constexpr bool HaveMsgfmt = true;
+#else
+// gettext's msgfmt is a Linux program: the Windows build leaves its checks to the Linux one.
+constexpr bool HaveMsgfmt = false;
+#define MHS_MSGFMT_PATH ""
+#endif
+
 // msgfmt's verdict on a catalogue, with its messages.
 std::pair<int, std::string> msgfmtCheck(const std::string &bytes)
 {
@@ -465,9 +473,11 @@ void expectRoundTrip(const Texts &source, const Texts &translation)
     const TranslationExport exported =
         writeTranslation(source, translation, "2024-03-05 14:07:09", "fr");
     ASSERT_TRUE(exported.lineBreakMismatches.empty());
-    const auto [status, messages] = msgfmtCheck(exported.bytes);
-    EXPECT_EQ(status, 0) << messages;
-    EXPECT_EQ(messages, "");
+    if (HaveMsgfmt) {
+        const auto [status, messages] = msgfmtCheck(exported.bytes);
+        EXPECT_EQ(status, 0) << messages;
+        EXPECT_EQ(messages, "");
+    }
 
     const std::vector<PoEntry> entries = readPo(exported.bytes, "fr.po");
     // Without --onto, untranslated strings keep the source's text.
@@ -521,6 +531,8 @@ TEST(TranslationRoundTrip, ALargeTableComesBackWhole)
 
 TEST(TranslationExport, MsgfmtAcceptsTheSmallTables)
 {
+    if (!HaveMsgfmt)
+        GTEST_SKIP() << "no msgfmt: gettext's tools are the Linux build's peers";
     const std::string date = "2024-03-05 14:07:09";
     const std::pair<Texts, Texts> cases[] = {
         {{}, {}},
