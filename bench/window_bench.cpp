@@ -73,6 +73,7 @@ public:
     }
     void showMessage(QWidget *, const QString &) override {}
     bool reviewTranslationImport(mhs::TranslationImportDialog &) override { return false; }
+    std::optional<int> chooseReading(mhs::ReadingsDialog &) override { return std::nullopt; }
 
     LossySaveAnswer askLossySave(QWidget *, const LossySaveQuestion &) override
     {

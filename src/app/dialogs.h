@@ -5,11 +5,13 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
 namespace mhs {
 
+class ReadingsDialog;
 class RecoveryListDialog;
 class TranslationImportDialog;
 
@@ -48,6 +50,9 @@ public:
     virtual void showMessage(QWidget *parent, const QString &message) = 0;
     // Shows the prepared report of a catalogue import; true when the user chose Apply.
     virtual bool reviewTranslationImport(TranslationImportDialog &dialog) = 0;
+    // Shows the prepared comparison of a file's readings; the code page chosen, nothing when
+    // cancelled.
+    virtual std::optional<int> chooseReading(ReadingsDialog &dialog) = 0;
 
     // The question before a save that writes characters as "?": the three answers' captions
     // are given in the interface language.

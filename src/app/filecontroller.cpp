@@ -6,6 +6,7 @@
 #include "fileio.h"
 #include "history.h"
 #include "mainwindow.h"
+#include "readingcontroller.h"
 #include "recentfiles.h"
 #include "recoverylistdialog.h"
 #include "settings.h"
@@ -122,6 +123,10 @@ QString FileController::notLoadedMessage(const QString &path) const
 
 bool FileController::open(const QString &path, std::optional<int> codePage)
 {
+    // The code page the user chose for the file when another reading was offered stands
+    // where no other is given.
+    if (!codePage)
+        codePage = m_recentFiles->chosenCodePage(QFileInfo(path).absoluteFilePath());
     FileNotes notes;
     if (!m_document.open(path, codePage, &notes))
         return false;
@@ -129,7 +134,36 @@ bool FileController::open(const QString &path, std::optional<int> codePage)
     showFileNotes(notes, path);
     m_window.runGuarded([this] { m_document.restoreReference(); });
     rememberFile(path);
+    offerReading(path);
     return true;
+}
+
+void FileController::offerReading(const QString &path)
+{
+    if (m_recentFiles->chosenCodePage(m_document.filePath()) == m_document.codePage())
+        m_window.readings().withdraw();
+    else
+        m_window.readings().offerFor(path);
+}
+
+bool FileController::readAgainIn(int codePage)
+{
+    // Unsaved changes are saved in the code page they were typed in, before it changes.
+    if (!mayDiscardChanges())
+        return false;
+    m_document.setCodePage(codePage);
+    FileNotes notes;
+    if (!m_document.reload(&notes))
+        return false;
+    m_window.showNewTable();
+    showFileNotes(notes, m_document.filePath());
+    rememberFile(m_document.filePath(), true);
+    return true;
+}
+
+void FileController::keepCodePage()
+{
+    rememberFile(m_document.filePath(), true);
 }
 
 void FileController::newFile()
@@ -346,6 +380,7 @@ void FileController::reload()
         if (m_document.reload(&notes)) {
             m_window.showNewTable();
             showFileNotes(notes, m_document.filePath());
+            offerReading(m_document.filePath());
         }
         m_document.model()->refreshNumbers();
         m_window.onCurrentChanged();
@@ -484,9 +519,9 @@ void FileController::writeRecentFiles()
     Settings(m_recentFilesSettings).writeString(RecentFiles::key(), m_recentFiles->toSetting());
 }
 
-void FileController::rememberFile(const QString &path)
+void FileController::rememberFile(const QString &path, bool chosen)
 {
-    m_recentFiles->add(QFileInfo(path).absoluteFilePath(), m_document.codePage());
+    m_recentFiles->add(QFileInfo(path).absoluteFilePath(), m_document.codePage(), chosen);
     fillRecentMenu();
     try {
         writeRecentFiles();

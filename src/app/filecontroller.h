@@ -44,6 +44,12 @@ public:
     // Saves under `path`, asking first when the code page cannot hold every character, and
     // when `path` is the current file and it changed or went on disk since it was read.
     void saveTo(const QString &path);
+    // The answers to the offer of another reading, kept with the file's recent entry so that
+    // it opens so from then on. readAgainIn() reads the current file again in `codePage`,
+    // once unsaved changes are saved or let go; false when the user kept them or nothing
+    // was read.
+    bool readAgainIn(int codePage);
+    void keepCodePage();
 
     // True when the table may be replaced or the window closed: it is not modified, or the
     // user saved it or let the changes go. Asks Save, Discard or Cancel when it is modified.
@@ -89,7 +95,9 @@ private:
     void showDiskChange();
     // Save, Discard or Cancel for a modified table; true when it was saved or let go.
     bool askSaveOrDiscard(const QString &question);
-    void rememberFile(const QString &path);
+    void rememberFile(const QString &path, bool chosen = false);
+    // The bar's offer for the file just read, unless its code page is the one chosen for it.
+    void offerReading(const QString &path);
     void fillRecentMenu();
     void writeRecentFiles();
 

@@ -14,6 +14,8 @@
 #include "history.h"
 #include "languagesearch.h"
 #include "qtdialogs.h"
+#include "readingbar.h"
+#include "readingcontroller.h"
 #include "screenfit.h"
 #include "settings.h"
 #include "settingscontroller.h"
@@ -377,6 +379,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_edits = new EditController(*this);
     m_finder = new FindController(*this);
     m_translations = new TranslationController(*this);
+    m_readings = new ReadingController(*this);
 
     createActions();
     createMenus();
@@ -557,16 +560,20 @@ void MainWindow::createGrid()
     titleFont.setPixelSize(19);
     m_ui.grid->horizontalHeader()->setFont(titleFont);
     m_ui.grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    // The notice of a change on disk sits above the grid, hidden until there is one.
+    // The notices above the grid, hidden until there is one: a change on disk, then the
+    // offer of another reading of the file. When both show, they stack in that order.
     auto *centre = new QWidget(this);
     auto *column = new QVBoxLayout(centre);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_ui.diskChangeBar = new DiskChangeBar(centre);
     column->addWidget(m_ui.diskChangeBar);
+    m_ui.readingBar = new ReadingBar(centre);
+    column->addWidget(m_ui.readingBar);
     column->addWidget(m_ui.grid, 1);
     setCentralWidget(centre);
     m_files->connectDiskChangeBar(*m_ui.diskChangeBar);
+    m_readings->connectBar();
 
     connect(m_ui.grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &MainWindow::onCurrentChanged);

@@ -29,6 +29,8 @@ class FileController;
 class FindController;
 class FindReplaceDialog;
 class GoToDialog;
+class ReadingBar;
+class ReadingController;
 class SettingsController;
 class StringGrid;
 class StringTableModel;
@@ -82,6 +84,7 @@ struct MainWindowUi
     QComboBox *codePageComboBox = nullptr;  // CodePageComboBox
     StringGrid *grid = nullptr;             // StringGrid
     DiskChangeBar *diskChangeBar = nullptr; // above the grid: the file changed on disk
+    ReadingBar *readingBar = nullptr;       // under it: another reading of the file
     ElidedLabel *filePanel = nullptr;       // FilePanel, status panel 0
     QLabel *numberPanel = nullptr;          // NumberPanel, status panel 1
     ElidedLabel *codePagePanel = nullptr;   // CodePagePanel: the code page of the last read
@@ -135,6 +138,7 @@ public:
     FindController &finder() const { return *m_finder; }
     TranslationController &translations() const { return *m_translations; }
     SettingsController &settings() const { return *m_settings; }
+    ReadingController &readings() const { return *m_readings; }
 
     // The dialogs that the window asks; tests install their own.
     Dialogs &dialogs() const { return *m_dialogs; }
@@ -228,6 +232,7 @@ private:
     TranslationController *m_translations = nullptr;
     SettingsController *m_settings = nullptr;
     CodePageControls *m_codePages = nullptr;
+    ReadingController *m_readings = nullptr;
     QStringList m_arguments;
     QString m_openDialogDirectory;
     bool m_shown = false;

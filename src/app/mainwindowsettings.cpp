@@ -6,6 +6,7 @@
 #include "findreplacedialog.h"
 #include "gotodialog.h"
 #include "languageswitch.h"
+#include "readingcontroller.h"
 #include "stringgrid.h"
 #include "stringtextdialog.h"
 #include "tabledocument.h"
@@ -48,6 +49,7 @@ void MainWindow::appendOwnTexts(InterfaceTexts &interface)
         showReadCodePage();
         showStringNumber();
         fitColumnsToTitles();
+        m_readings->retranslate();
     });
 }
 

@@ -1,5 +1,6 @@
 #include "qtdialogs.h"
 
+#include "readingsdialog.h"
 #include "recoverylistdialog.h"
 #include "translationimportdialog.h"
 
@@ -126,6 +127,12 @@ QMessageBox::StandardButton QtDialogs::ask(QWidget *parent, QMessageBox::Icon ic
 bool QtDialogs::reviewTranslationImport(TranslationImportDialog &dialog)
 {
     return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<int> QtDialogs::chooseReading(ReadingsDialog &dialog)
+{
+    dialog.exec();
+    return dialog.chosen();
 }
 
 Dialogs::LossySaveAnswer QtDialogs::askLossySave(QWidget *parent, const LossySaveQuestion &question)

@@ -22,6 +22,7 @@ public:
                                     QMessageBox::StandardButtons buttons) override;
     void showMessage(QWidget *parent, const QString &message) override;
     bool reviewTranslationImport(TranslationImportDialog &dialog) override;
+    std::optional<int> chooseReading(ReadingsDialog &dialog) override;
     LossySaveAnswer askLossySave(QWidget *parent, const LossySaveQuestion &question) override;
     DiskChangeAnswer askDiskChange(QWidget *parent, const DiskChangeQuestion &question) override;
     void chooseRecoveryCopies(RecoveryListDialog &dialog) override;

@@ -1,5 +1,7 @@
 #include "windowtexts.h"
 
+#include "codepagedetector.h"
+
 #include <iterator>
 
 namespace mhs {
@@ -143,9 +145,67 @@ const TextTable::Entry OwnTexts[] = {
     {"tstringsform.rscancel", "Cancel"},
     {"tstringsform.rsnotecsvseparator",
      "\"%1\" was read with %2 as the separator, which its title record holds"},
+    // The bar that offers another reading: %1 the reading detection found ("Cyrillic
+    // (Windows 1251)"), %2 the code page in force; then the answers, with a code page number.
+    {"tstringsform.rsreadsas", "This file reads as %1, not %2"},
+    {"tstringsform.rsreadas", "&Read as %1"},
+    {"tstringsform.rskeepcodepage", "&Keep %1"},
+    {"tstringsform.rscomparereadings", "&Compare\u2026"},
+    {"tstringsform.rscomparetitle", "Compare readings"},
+    {"tstringsform.rscompareintro",
+     "The first strings that the code pages read differently, as each of them reads them:"},
+    {"tstringsform.rscomparestring", "String %1"},
+    {"tstringsform.rscomparecancel", "Cancel"},
+    // The kinds of text the code pages hold, and a code page without a name (%1 its number).
+    {"tstringsform.rsscriptenglish", "English"},
+    {"tstringsform.rsscriptwestern", "Western European"},
+    {"tstringsform.rsscriptcentral", "Central European"},
+    {"tstringsform.rsscriptswedish", "Swedish"},
+    {"tstringsform.rsscriptcyrillic", "Cyrillic"},
+    {"tstringsform.rsscriptgreek", "Greek"},
+    {"tstringsform.rsscriptturkish", "Turkish"},
+    {"tstringsform.rsscriptbaltic", "Baltic"},
+    {"tstringsform.rsscriptjapanese", "Japanese"},
+    {"tstringsform.rsscriptchinese", "Chinese"},
+    {"tstringsform.rsscripttraditionalchinese", "Traditional Chinese"},
+    {"tstringsform.rsscriptkorean", "Korean"},
+    {"tstringsform.rsscriptrussian", "Russian"},
+    {"tstringsform.rsscriptunicode", "Unicode"},
+    {"tstringsform.rsnamelesscodepage", "Code page %1"},
 };
 
 } // namespace
+
+const char *codePageNameIdentifier(int codePage)
+{
+    // By the English name the detector gives, so that the two lists cannot disagree.
+    static const struct
+    {
+        const char *name;
+        const char *identifier;
+    } names[] = {
+        {"English", "tstringsform.rsscriptenglish"},
+        {"Western European", "tstringsform.rsscriptwestern"},
+        {"Central European", "tstringsform.rsscriptcentral"},
+        {"Swedish", "tstringsform.rsscriptswedish"},
+        {"Cyrillic", "tstringsform.rsscriptcyrillic"},
+        {"Greek", "tstringsform.rsscriptgreek"},
+        {"Turkish", "tstringsform.rsscriptturkish"},
+        {"Baltic", "tstringsform.rsscriptbaltic"},
+        {"Japanese", "tstringsform.rsscriptjapanese"},
+        {"Chinese", "tstringsform.rsscriptchinese"},
+        {"Traditional Chinese", "tstringsform.rsscripttraditionalchinese"},
+        {"Korean", "tstringsform.rsscriptkorean"},
+        {"Russian", "tstringsform.rsscriptrussian"},
+        {"Unicode", "tstringsform.rsscriptunicode"},
+    };
+    const std::string name = codePageName(codePage);
+    for (const auto &entry : names) {
+        if (name == entry.name)
+            return entry.identifier;
+    }
+    return nullptr;
+}
 
 std::vector<TextTable::Entry> windowTexts()
 {

@@ -15,4 +15,8 @@ std::vector<TextTable::Entry> windowTexts();
 // carries its own name (an imported translation).
 const char *stepNameIdentifier(StepKind kind);
 
+// The identifier of the name of the kind of text a code page holds ("Cyrillic"); nullptr for
+// a code page without one.
+const char *codePageNameIdentifier(int codePage);
+
 } // namespace mhs

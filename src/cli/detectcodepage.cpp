@@ -83,10 +83,11 @@ std::string detectionReport(const InputDetection &input)
     if (const CodePageCandidate *next = detection.runnerUp()) {
         report += "first strings that " + std::to_string(top.codePage) + " and " +
                   std::to_string(next->codePage) + " read differently:\n";
-        for (const ReadingDifference &difference :
-             readingDifferences(input.evidence, top.codePage, next->codePage, ListedDifferences)) {
+        for (const StringReadings &difference : readingDifferences(
+                 input.evidence, {top.codePage, next->codePage}, ListedDifferences)) {
             report += "  string " + std::to_string(difference.number) + ": " +
-                      quoted(difference.first) + "  /  " + quoted(difference.second) + '\n';
+                      quoted(difference.readings[0]) + "  /  " + quoted(difference.readings[1]) +
+                      '\n';
         }
     }
     return report;

@@ -595,19 +595,24 @@ void CodePageEvidence::addStringsData(std::string_view bytes)
     }
 }
 
-std::vector<ReadingDifference> readingDifferences(const CodePageEvidence &evidence, int first,
-                                                  int second, std::size_t count)
+std::vector<StringReadings> readingDifferences(const CodePageEvidence &evidence,
+                                               const std::vector<int> &codePages, std::size_t count)
 {
-    const StringCodec a(first);
-    const StringCodec b(second);
-    std::vector<ReadingDifference> differences;
+    std::vector<StringCodec> codecs(codePages.begin(), codePages.end());
+    std::vector<StringReadings> differences;
+    if (codecs.size() < 2)
+        return differences;
     for (const CodePageEvidence::String &string : evidence.kept()) {
         if (differences.size() == count)
             break;
-        std::string one = a.decode(string.bytes);
-        std::string other = b.decode(string.bytes);
-        if (one != other)
-            differences.push_back({string.number, std::move(one), std::move(other)});
+        std::string first = codecs[0].decode(string.bytes);
+        std::string second = codecs[1].decode(string.bytes);
+        if (first == second)
+            continue;
+        StringReadings readings{string.number, {std::move(first), std::move(second)}};
+        for (std::size_t i = 2; i < codecs.size(); ++i)
+            readings.readings.push_back(codecs[i].decode(string.bytes));
+        differences.push_back(std::move(readings));
     }
     return differences;
 }
@@ -822,12 +827,17 @@ std::string codePageName(int codePage)
     return name ? name->name : "Code page " + std::to_string(codePage);
 }
 
-std::string codePageLabel(int codePage)
+std::string codePageNumberLabel(int codePage)
 {
     const PageName *name = pageName(codePage);
-    if (!name)
-        return "Code page " + std::to_string(codePage);
-    return std::string(name->name) + " (" + name->number + ")";
+    return name ? name->number : std::to_string(codePage);
+}
+
+std::string codePageLabel(int codePage)
+{
+    if (!pageName(codePage))
+        return codePageName(codePage);
+    return codePageName(codePage) + " (" + codePageNumberLabel(codePage) + ")";
 }
 
 } // namespace mhs

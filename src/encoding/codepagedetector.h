@@ -74,16 +74,18 @@ private:
     bool m_validUtf8 = true;
 };
 
-// One string that two readings give differently.
-struct ReadingDifference
+// One string as several code pages read it.
+struct StringReadings
 {
-    std::size_t number;        // the string's row
-    std::string first, second; // UTF-8: the string read in each code page
+    std::size_t number;                // the string's row
+    std::vector<std::string> readings; // UTF-8: the string read in each code page, in turn
 };
 
-// The first `count` kept strings that `first` and `second` read differently.
-std::vector<ReadingDifference> readingDifferences(const CodePageEvidence &evidence, int first,
-                                                  int second, std::size_t count);
+// The first `count` kept strings that the first two of `codePages` read differently, each
+// read in every one of `codePages`.
+std::vector<StringReadings> readingDifferences(const CodePageEvidence &evidence,
+                                               const std::vector<int> &codePages,
+                                               std::size_t count);
 
 // Ranks the ways of reading a strings data file among the code pages that the games' files
 // are found in: UTF-8 (when valid and not plain ASCII), the game's Russian (-1), Central
@@ -126,9 +128,11 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// For messages: the kind of text a code page holds ("Cyrillic") and that with its number
-// ("Cyrillic (Windows 1251)", "Western European (850)").
+// For messages: the kind of text a code page holds ("Cyrillic"), its number as people know
+// it ("Windows 1251", "DOS 866", "UTF-8") and the two together ("Cyrillic (Windows 1251)",
+// "Western European (850)"). A page without a name is "Code page N", its number N.
 std::string codePageName(int codePage);
+std::string codePageNumberLabel(int codePage);
 std::string codePageLabel(int codePage);
 
 } // namespace mhs

@@ -3,6 +3,7 @@
 #include "languageswitch.h"
 #include "mainwindow_fixture.h"
 #include "qtdialogs.h"
+#include "readingbar.h"
 #include "settings.h"
 #include "settingscontroller.h"
 #include "translatorview.h"
@@ -284,7 +285,10 @@ TEST_F(LanguageSwitchTest, SwitchTranslatesEveryWindowAndChecksTheItem)
             EXPECT_EQ(shown, english);
             continue;
         }
-        const QSet<QString> left = shown & translatedEnglish(QLatin1String(c.catalogue));
+        QSet<QString> left = shown & translatedEnglish(QLatin1String(c.catalogue));
+        // The language items name each language in itself, whatever the language shown.
+        for (const QAction *item : form->ui().LanguageMenu->actions())
+            left.remove(item->toolTip());
         EXPECT_TRUE(left.isEmpty())
             << "still English: "
             << QStringList(left.values()).join(QStringLiteral(", ")).toStdString();
@@ -306,6 +310,31 @@ TEST_F(LanguageSwitchTest, SpotChecksOfEachKindOfText)
     ASSERT_TRUE(pages);
     EXPECT_EQ(pages->tabText(1), QStringLiteral("クレジット"));
     EXPECT_EQ(form->ui().aboutDialog->windowTitle(), QStringLiteral("バージョン情報"));
+}
+
+// The bar that offers another reading of a file, switched while it shows.
+TEST_F(LanguageSwitchTest, ReadingBarFollowsTheLanguage)
+{
+    install(QStringLiteral("mhstrings.fr.po"), QStringLiteral("languages"));
+    install(QStringLiteral("mhstrings.ja.po"), QStringLiteral("languages"));
+    start();
+    const QString file =
+        writeFile(QStringLiteral("menu.dat"),
+                  datBytes({"Новая игра", "Выход", "Сохранить игру", "Вы нашли %d монет."}, 1251));
+    ASSERT_TRUE(form->files().open(file));
+    const ReadingBar &bar = *form->ui().readingBar;
+    ASSERT_TRUE(bar.isVisible());
+    form->switchLanguage(QStringLiteral("fr"));
+    EXPECT_EQ(bar.messageLabel()->text(),
+              QStringLiteral("Ce fichier se lit avec la page de code Cyrillique (Windows 1251), "
+                             "et non Europe occidentale (850)"));
+    EXPECT_EQ(bar.readAsButton()->text(), QStringLiteral("Lire &en 1251"));
+    EXPECT_EQ(bar.compareButton()->text(), QStringLiteral("&Comparer…"));
+    form->switchLanguage(QStringLiteral("ja"));
+    EXPECT_EQ(bar.messageLabel()->text(),
+              QStringLiteral("このファイルは 西ヨーロッパ言語 (850) ではなく キリル文字 "
+                             "(Windows 1251) として読めます"));
+    EXPECT_EQ(bar.keepButton()->text(), QStringLiteral("850 のままにする(&K)"));
 }
 
 // The translator's view's texts that no widget holds: the check descriptions and the counts.
@@ -547,13 +576,15 @@ TEST_F(LanguageSwitchTest, CataloguesTranslateEveryTemplateEntry)
           QStringLiteral("ttexteditform.okbutton.caption"), QStringLiteral("aboutunit.rsversion"),
           QStringLiteral("tstringsform.englishmenuitem.caption"),
           QStringLiteral("tstringsform.japanesemenuitem.caption"),
-          QStringLiteral("tstringsform.frenchmenuitem.caption")}},
+          QStringLiteral("tstringsform.frenchmenuitem.caption"),
+          QStringLiteral("tstringsform.rsscriptunicode")}},
         {QStringLiteral("mhstrings.ja.po"),
          {QStringLiteral("tgotoform.oflabel.caption"), QStringLiteral("tgotoform.okbutton.caption"),
           QStringLiteral("ttexteditform.okbutton.caption"),
           QStringLiteral("tstringsform.englishmenuitem.caption"),
           QStringLiteral("tstringsform.japanesemenuitem.caption"),
-          QStringLiteral("tstringsform.frenchmenuitem.caption")}},
+          QStringLiteral("tstringsform.frenchmenuitem.caption"),
+          QStringLiteral("tstringsform.rsscriptunicode")}},
     };
     for (const auto &[name, unchanged] : same) {
         const std::optional<Catalogue> catalogue = Catalogue::load(shipped(name));

@@ -6,6 +6,7 @@
 #include "findcontroller.h"
 #include "history.h"
 #include "mainwindow.h"
+#include "readingsdialog.h"
 #include "recoverylistdialog.h"
 #include "stringcodec.h"
 #include "stringgrid.h"
@@ -115,6 +116,20 @@ public:
         const bool applied = dialog.result() == QDialog::Accepted;
         dialog.hide();
         return applied;
+    }
+    // Works the comparison of readings as a user would while it is shown; the code page of the
+    // button clicked, nothing when none.
+    std::function<void(ReadingsDialog &)> compareReadings;
+    int compareCount = 0;
+    std::optional<int> chooseReading(ReadingsDialog &dialog) override
+    {
+        ++compareCount;
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        if (compareReadings)
+            compareReadings(dialog);
+        dialog.hide();
+        return dialog.chosen();
     }
     LossySaveAnswer askLossySave(QWidget *, const LossySaveQuestion &question) override
     {

@@ -175,6 +175,9 @@ TEST(CodePageDetector, Labels)
     EXPECT_EQ(codePageLabel(850), "Western European (850)");
     EXPECT_EQ(codePageLabel(-1), "Russian (-1)");
     EXPECT_EQ(codePageLabel(1258), "Code page 1258");
+    EXPECT_EQ(codePageNumberLabel(866), "DOS 866");
+    EXPECT_EQ(codePageNumberLabel(65001), "UTF-8");
+    EXPECT_EQ(codePageNumberLabel(1258), "1258");
     for (const int page : CodePageDetector::codePages())
         EXPECT_NE(codePageName(page).rfind("Code page", 0), 0u) << page;
 }
