@@ -10,7 +10,6 @@
 #include "tabledocument.h"
 #include "windowtexts.h"
 
-#include <QApplication>
 #include <QFile>
 
 namespace mhs {
@@ -63,8 +62,10 @@ void ReadingController::withdraw()
     m_offer.reset();
     m_offeredPath.clear();
     ReadingBar *bar = m_window.ui().readingBar;
-    // An answer clicked or keyed on the bar gives the keyboard back to the table.
-    const bool hadFocus = bar->isAncestorOf(QApplication::focusWidget());
+    // An answer clicked or keyed on the bar gives the keyboard back to the table. The
+    // window's own focus widget counts, not the application's: after Compare the dialog may
+    // still hold the keyboard, and the window would give it back to a hidden button.
+    const bool hadFocus = bar->isAncestorOf(m_window.focusWidget());
     bar->hide();
     if (hadFocus) {
         m_window.ui().grid->setFocus();

@@ -177,6 +177,12 @@ TEST_F(ReadingBarTest, CompareShowsTheReadingsSideBySideToChooseFrom)
     click(bar().compareButton());
     EXPECT_EQ(dialogs->compareCount, 2);
     EXPECT_FALSE(bar().isVisible());
+    // The keyboard is back in the table, not on the hidden button that opened the dialog,
+    // once the window manager activates the window again after the dialog.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return editor() && QApplication::focusWidget() == editor(); }));
     EXPECT_EQ(form->codePage(), 1251);
     EXPECT_EQ(texts(), Russian);
     EXPECT_TRUE(chosenInRecentFiles(file, 1251));
