@@ -2,6 +2,7 @@
 // and Compare, driven by clicks and keys.
 #include "mainwindow_fixture.h"
 
+#include "diskchangebar.h"
 #include "readingbar.h"
 #include "readingsamples.h"
 #include "readingsdialog.h"
@@ -9,6 +10,7 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTableWidget>
 
 namespace mhs::test {
@@ -218,6 +220,33 @@ TEST_F(ReadingBarTest, UnsavedChangesAreAskedAboutBeforeTheFileIsReadAgain)
     EXPECT_EQ(texts()[1], "Выход!");
     EXPECT_FALSE(form->isWindowModified());
     EXPECT_FALSE(bar().isVisible());
+}
+
+// A change on disk while the offer stands: the two notices stack above the table, and a
+// reload of the new bytes asks again about their reading.
+TEST_F(ReadingBarTest, StacksUnderTheNoticeOfAChangeOnDisk)
+{
+    start();
+    const QString file = writeFile(QStringLiteral("menu.dat"), datBytes(Russian, 1251));
+    openWithKeys(file);
+    ASSERT_TRUE(bar().isVisible());
+    QSaveFile changed(file);
+    ASSERT_TRUE(changed.open(QIODevice::WriteOnly));
+    changed.write(QByteArray::fromStdString(datBytes({Russian[3], Russian[4]}, 1251)));
+    ASSERT_TRUE(changed.commit());
+    DiskChangeBar &disk = *form->ui().diskChangeBar;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return disk.isVisible(); }, 5000));
+    EXPECT_TRUE(bar().isVisible());
+    EXPECT_LT(disk.geometry().bottom(), bar().geometry().top());
+    EXPECT_LT(bar().geometry().bottom(), form->ui().grid->geometry().top());
+
+    click(disk.reloadButton());
+    EXPECT_FALSE(disk.isVisible());
+    EXPECT_EQ(texts(), readAs({Russian[3], Russian[4]}, 1251, 850));
+    ASSERT_TRUE(bar().isVisible());
+    click(bar().readAsButton());
+    EXPECT_EQ(texts(), Texts({Russian[3], Russian[4]}));
+    EXPECT_FALSE(disk.isVisible());
 }
 
 // The answers have access keys, so the bar needs no mouse.
