@@ -10,7 +10,6 @@
 #include "tabledocument.h"
 #include "windowtexts.h"
 
-#include <QFile>
 
 namespace mhs {
 
@@ -46,8 +45,8 @@ void ReadingController::offerFor(const QString &path)
 {
     withdraw();
     try {
-        m_offer =
-            ReadingOffer::forFile(QFile::encodeName(path).toStdString(), m_document.codePage());
+        // The path's bytes as the document gives them to the file layer when it reads: UTF-8.
+        m_offer = ReadingOffer::forFile(path.toUtf8().toStdString(), m_document.codePage());
     } catch (const FileError &) {
         // The file was read a moment ago; a second read that fails only costs the offer.
     }
