@@ -364,6 +364,26 @@ TranslationProblems TranslationChecks::check(std::string_view text,
     return problems;
 }
 
+bool TranslationChecks::isTranslation(std::string_view text, std::string_view reference) const
+{
+    return !text.empty() &&
+           !(m_lookAlikes ? russianSameToGame(text, reference) : text == reference);
+}
+
+std::size_t TranslationChecks::translations(const StringTable &texts, const StringTable &reference,
+                                            std::vector<bool> &translated) const
+{
+    translated.assign(std::max(texts.size(), reference.size()), false);
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const bool is = isTranslation(
+            texts[i], i < reference.size() ? std::string_view(reference[i]) : std::string_view());
+        translated[i] = is;
+        count += is;
+    }
+    return count;
+}
+
 std::vector<TranslationProblems> TranslationChecks::checkTable(const StringTable &texts,
                                                                const StringTable &reference) const
 {

@@ -157,6 +157,13 @@ public:
 
     // The problems of one text against its reference.
     TranslationProblems check(std::string_view text, std::string_view reference) const;
+    // Whether a text counts as translated: it is not empty and not its reference's text (as
+    // the game draws it, under the Russian encoding).
+    bool isTranslation(std::string_view text, std::string_view reference) const;
+    // The same for every string number of checkTable(): the number of those translated, and
+    // `translated` set for each.
+    std::size_t translations(const StringTable &texts, const StringTable &reference,
+                             std::vector<bool> &translated) const;
 
     // The problems of every string number below max(texts.size(), reference.size()), in one
     // linear pass. Numbers past the end of `texts` are strings that the translation lacks:

@@ -23,7 +23,7 @@ constexpr int largestRowByRowCheck = 4096;
 
 // The texts the view shows apart from widgets, with their catalogue identifiers.
 const TextTable::Entry messageTexts[] = {
-    {"translatorview.counts", "%1 strings · %2 to check"},
+    {"translatorview.counts", "%1 strings · %2 translated (%3%) · %4 to check"},
     {"translatorview.checking", "%1 strings · checking…"},
     {"translatorview.countswithoutreference", "%1 strings"},
     {"translatorview.unencodable", "Characters that code page %1 cannot hold: %2"},
@@ -298,6 +298,8 @@ void TranslatorView::recheckAll()
     if (!m_reference) {
         m_problems.clear();
         m_problemCount = 0;
+        m_translated.clear();
+        m_translatedCount = 0;
         m_ready = true;
         m_model.factsChanged(-1);
         Q_EMIT checksChanged();
@@ -308,10 +310,12 @@ void TranslatorView::recheckAll()
     // meanwhile are checked again when its results come in.
     auto texts = std::make_shared<const StringTable>(m_model.table());
     auto reference = m_reference;
-    auto result = std::make_shared<std::vector<TranslationProblems>>();
+    auto result = std::make_shared<CheckPass>();
     const TranslationCheckOptions options = m_checks.options();
     QThread *worker = QThread::create([texts, reference, result, options] {
-        *result = TranslationChecks(options).checkTable(*texts, *reference);
+        const TranslationChecks checks(options);
+        result->problems = checks.checkTable(*texts, *reference);
+        checks.translations(*texts, *reference, result->translated);
     });
     const unsigned generation = m_generation;
     connect(worker, &QThread::finished, this, [this, worker, result, generation] {
@@ -325,12 +329,16 @@ void TranslatorView::recheckAll()
     Q_EMIT checksChanged();
 }
 
-void TranslatorView::adoptChecks(std::vector<TranslationProblems> problems, unsigned generation)
+void TranslatorView::adoptChecks(CheckPass pass, unsigned generation)
 {
     if (generation != m_generation)
         return;
     // The table may have changed its length since the copy was taken.
+    std::vector<TranslationProblems> &problems = pass.problems;
     problems.resize(std::size_t(m_model.rowCount()));
+    m_translated = std::move(pass.translated);
+    m_translated.resize(problems.size(), false);
+    m_translatedCount = int(std::count(m_translated.begin(), m_translated.end(), true));
     for (const SourceChangeMark &mark : m_sourceChanges) {
         if (holdsSourceChange(mark))
             problems[std::size_t(mark.row)] |= TranslationProblem::SourceChanged;
@@ -340,7 +348,7 @@ void TranslatorView::adoptChecks(std::vector<TranslationProblems> problems, unsi
                                        [](TranslationProblems p) { return p.any(); }));
     m_ready = true;
     for (const int row : m_editedDuringPass)
-        setProblems(row, checkRow(row));
+        recheckRow(row);
     m_editedDuringPass.clear();
     m_model.factsChanged(-1);
     Q_EMIT checksChanged();
@@ -361,7 +369,9 @@ void TranslatorView::textsChanged(int first, int last)
             continue;
         }
         const TranslationProblems before = problems(row);
-        setProblems(row, checkRow(row));
+        const int translatedBefore = m_translatedCount;
+        recheckRow(row);
+        changed = changed || m_translatedCount != translatedBefore;
         if (problems(row) != before) {
             changed = true;
             Q_EMIT markChanged(row);
@@ -381,13 +391,32 @@ void TranslatorView::fitProblemsToRows()
     if (!m_ready || !m_reference)
         return;
     const std::size_t rows = std::size_t(m_model.rowCount());
-    for (std::size_t row = rows; row < m_problems.size(); ++row)
+    for (std::size_t row = rows; row < m_problems.size(); ++row) {
         m_problemCount -= int(m_problems[row].any());
+        m_translatedCount -= int(m_translated[row]);
+    }
     const std::size_t before = std::min(m_problems.size(), rows);
     m_problems.resize(rows);
+    m_translated.resize(rows, false);
     for (std::size_t row = before; row < rows; ++row)
-        setProblems(int(row), checkRow(int(row)));
+        recheckRow(int(row));
     Q_EMIT checksChanged();
+}
+
+void TranslatorView::recheckRow(int row)
+{
+    setProblems(row, checkRow(row));
+    if (row < 0 || std::size_t(row) >= m_translated.size())
+        return;
+    const StringTable &texts = m_model.table();
+    const std::size_t number = std::size_t(row);
+    const bool translated =
+        number < texts.size() &&
+        m_checks.isTranslation(texts[number], number < m_reference->size()
+                                                  ? std::string_view((*m_reference)[number])
+                                                  : std::string_view());
+    m_translatedCount += int(translated) - int(m_translated[number]);
+    m_translated[number] = translated;
 }
 
 void TranslatorView::setProblems(int row, TranslationProblems problems)
@@ -551,7 +580,14 @@ QString TranslatorView::countsText() const
         return text("translatorview.countswithoutreference").arg(strings);
     if (!m_ready)
         return text("translatorview.checking").arg(strings);
-    return text("translatorview.counts").arg(strings).arg(m_problemCount);
+    // Rounded down, so that 100% means every string.
+    const int total = m_model.stringCount();
+    const int percent = total > 0 ? int(qint64(m_translatedCount) * 100 / total) : 0;
+    return text("translatorview.counts")
+        .arg(strings)
+        .arg(m_translatedCount)
+        .arg(percent)
+        .arg(m_problemCount);
 }
 
 void TranslatorView::appendTexts(QList<TranslatableText> &texts)

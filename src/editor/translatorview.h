@@ -96,7 +96,7 @@ public:
     // end; nothing when no string has one.
     std::optional<int> nextProblem(int from, bool forward) const;
 
-    // "N strings · M to check", in the interface language.
+    // "N strings · T translated (P%) · M to check", in the interface language.
     QString countsText() const;
     // The interface texts that no widget shows as they are: the check descriptions, the
     // messages, the lossy save's buttons.
@@ -115,7 +115,15 @@ Q_SIGNALS:
 
 private:
     void recheckAll();
-    void adoptChecks(std::vector<TranslationProblems> problems, unsigned generation);
+    // What a pass over the whole table found.
+    struct CheckPass
+    {
+        std::vector<TranslationProblems> problems;
+        std::vector<bool> translated;
+    };
+    void adoptChecks(CheckPass pass, unsigned generation);
+    // One string checked again, its mark and whether it is translated.
+    void recheckRow(int row);
     void textsChanged(int first, int last);
     void setProblems(int row, TranslationProblems problems);
     // The checks of one string, its source change mark included.
@@ -143,6 +151,8 @@ private:
     std::vector<SourceChangeMark> m_sourceChanges; // ascending rows
     std::vector<TranslationProblems> m_problems;
     int m_problemCount = 0;
+    std::vector<bool> m_translated; // by row: not empty and not its reference's text
+    int m_translatedCount = 0;
     bool m_ready = true;
     unsigned m_generation = 0;
     std::vector<int> m_editedDuringPass;

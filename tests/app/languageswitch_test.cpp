@@ -353,9 +353,11 @@ TEST_F(LanguageSwitchTest, TranslatorViewTextsFollowTheLanguage)
     EXPECT_EQ(form->ui().ViewMenuItem->title(), QStringLiteral("&Affichage"));
     EXPECT_EQ(model().headerData(0, Qt::Vertical, Qt::ToolTipRole).toString(),
               QStringLiteral("Le texte est vide alors que la référence ne l'est pas."));
-    EXPECT_EQ(form->ui().checksPanel->text(), QStringLiteral("2 chaînes · 1 à vérifier"));
+    EXPECT_EQ(form->ui().checksPanel->text(),
+              QStringLiteral("2 chaînes · 1 traduites (50 %) · 1 à vérifier"));
     form->switchLanguage(QStringLiteral("en"));
-    EXPECT_EQ(form->ui().checksPanel->text(), QStringLiteral("2 strings · 1 to check"));
+    EXPECT_EQ(form->ui().checksPanel->text(),
+              QStringLiteral("2 strings · 1 translated (50%) · 1 to check"));
 }
 
 // Whatever the interface language: each language is named in its own, the chosen one shows

@@ -46,7 +46,8 @@ TEST_F(MainWindowLargeTest, AMillionStringsWithAReferenceOfAMillion)
     std::cout << "  checks ready after: " << checks << " ms (longest turn of the event loop "
               << longestTurn << " ms)" << std::endl;
     ASSERT_TRUE(form->document().translatorView().checksReady());
-    EXPECT_EQ(form->ui().checksPanel->text(), QStringLiteral("1000000 strings · 100000 to check"));
+    EXPECT_EQ(form->ui().checksPanel->text(),
+              QStringLiteral("1000000 strings · 900000 translated (90%) · 100000 to check"));
 
     form->goToString(500'000);
     QCoreApplication::processEvents();
@@ -74,7 +75,8 @@ TEST_F(MainWindowLargeTest, AMillionStringsWithAReferenceOfAMillion)
         return quickest;
     };
     const qint64 withReference = typing("with the reference");
-    EXPECT_EQ(form->ui().checksPanel->text(), QStringLiteral("1000000 strings · 99999 to check"));
+    EXPECT_EQ(form->ui().checksPanel->text(),
+              QStringLiteral("1000000 strings · 900001 translated (90%) · 99999 to check"));
 
     const qint64 filter = timed("show only strings to check", [&] {
         form->ui().ShowProblemsOnlyItem->trigger(); // checks it
@@ -124,7 +126,7 @@ TEST_F(MainWindowLargeTest, AReferenceOfAMillionBesideAShortTable)
         QTest::qWaitFor([&] { return form->document().translatorView().checksReady(); }, 10000));
     EXPECT_EQ(model().rowCount(), Million);
     EXPECT_EQ(form->ui().checksPanel->text(),
-              QStringLiteral("%1 strings · 1000000 to check").arg(strings));
+              QStringLiteral("%1 strings · 0 translated (0%) · 1000000 to check").arg(strings));
 
     form->goToString(Million - 1);
     QCoreApplication::processEvents();

@@ -182,16 +182,17 @@ TEST_F(TranslatorViewTest, EachCheckMarksWhatItMustAndNothingElse)
         EXPECT_EQ(mark(int(i)), c.problem ? QString::fromUtf8(c.problem) : QString());
         expectedMarks += c.problem != nullptr;
     }
-    EXPECT_EQ(panel(),
-              QStringLiteral("%1 strings · %2 to check").arg(std::size(cases)).arg(expectedMarks));
+    EXPECT_EQ(panel(), QStringLiteral("%1 strings · 13 translated (65%) · %2 to check")
+                           .arg(std::size(cases))
+                           .arg(expectedMarks));
 
     // A text typed into the cell is checked as it changes: the empty one gets its text.
     form->goToString(11);
     type(QStringLiteral("Salut"));
     EXPECT_FALSE(marked(11));
-    EXPECT_EQ(
-        panel(),
-        QStringLiteral("%1 strings · %2 to check").arg(std::size(cases)).arg(expectedMarks - 1));
+    EXPECT_EQ(panel(), QStringLiteral("%1 strings · 14 translated (70%) · %2 to check")
+                           .arg(std::size(cases))
+                           .arg(expectedMarks - 1));
     // Two problems at once are both named.
     form->goToString(18);
     press(Qt::Key_Home);
@@ -225,7 +226,7 @@ TEST_F(TranslatorViewTest, ByteBudgetIsCheckedOnlyWhenChosen)
     typeCodePage(QStringLiteral("65001"));
     waitForChecks();
     EXPECT_EQ(mark(2), tooLong);
-    EXPECT_EQ(panel(), QStringLiteral("3 strings · 2 to check"));
+    EXPECT_EQ(panel(), QStringLiteral("3 strings · 3 translated (100%) · 2 to check"));
 
     chooseFromMenu(Qt::Key_V, Qt::Key_B);
     waitForChecks();
@@ -311,13 +312,37 @@ TEST_F(TranslatorViewTest, ByteCountsInEachKindOfCodePage)
     EXPECT_TRUE(toldOfBytes());
 }
 
+// With a reference the status bar says how much is translated: the strings that are not
+// empty and not their reference's text, a share rounded down; each edit counts at once, one
+// that changes no mark too.
+TEST_F(TranslatorViewTest, TheStatusBarSaysHowMuchIsTranslated)
+{
+    startView();
+    setTexts({"Un", "", "Three", "Quatre", "%d"});
+    EXPECT_EQ(panel(), QStringLiteral("5 strings"));
+    openReferenceByMenu(
+        writeReference(QStringLiteral("en.csv"), {"One", "Two", "Three", "Four", "%d"}));
+    EXPECT_EQ(panel(), QStringLiteral("5 strings · 2 translated (40%) · 2 to check"));
+    form->goToString(1);
+    type(QStringLiteral("Deux"));
+    EXPECT_EQ(panel(), QStringLiteral("5 strings · 3 translated (60%) · 1 to check"));
+    form->goToString(4);
+    append(QStringLiteral(" x"));
+    EXPECT_FALSE(marked(4));
+    EXPECT_EQ(panel(), QStringLiteral("5 strings · 4 translated (80%) · 1 to check"));
+    form->goToString(0);
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(panel(), QStringLiteral("5 strings · 3 translated (60%) · 2 to check"));
+}
+
 TEST_F(TranslatorViewTest, NextAndPreviousProblemGoRoundTheMarks)
 {
     startView();
     setTexts({"Un", "Hello there", "Trois", "", "Cinq", "Six"});
     openReferenceByMenu(writeReference(QStringLiteral("en.csv"),
                                        {"One", "Hello there", "Three", "Four", "Five", "Six!"}));
-    EXPECT_EQ(panel(), QStringLiteral("6 strings · 2 to check"));
+    EXPECT_EQ(panel(), QStringLiteral("6 strings · 4 translated (66%) · 2 to check"));
     form->goToString(0);
     press(Qt::Key_F8);
     EXPECT_EQ(currentRow(), 1);
@@ -331,7 +356,7 @@ TEST_F(TranslatorViewTest, NextAndPreviousProblemGoRoundTheMarks)
     ASSERT_NE(editor(), nullptr);
     type(QStringLiteral("Quatre"));
     EXPECT_EQ(texts()[3], "Quatre");
-    EXPECT_EQ(panel(), QStringLiteral("6 strings · 1 to check"));
+    EXPECT_EQ(panel(), QStringLiteral("6 strings · 5 translated (83%) · 1 to check"));
     press(Qt::Key_F8);
     EXPECT_EQ(currentRow(), 1);
     // An inserted string moves every later one against its reference: all are checked again.
@@ -339,7 +364,7 @@ TEST_F(TranslatorViewTest, NextAndPreviousProblemGoRoundTheMarks)
     QTest::mouseClick(form->ui().InsertButton, Qt::LeftButton);
     waitForChecks();
     EXPECT_EQ(texts()[1], "");
-    EXPECT_EQ(panel(), QStringLiteral("7 strings · 1 to check"));
+    EXPECT_EQ(panel(), QStringLiteral("7 strings · 6 translated (85%) · 1 to check"));
     EXPECT_EQ(mark(1), QStringLiteral("The text is empty where the reference is not."));
     EXPECT_FALSE(marked(2)); // "Hello there" is now checked against "Three"
 }
@@ -352,7 +377,7 @@ TEST_F(TranslatorViewTest, CharactersTheCodePageCannotHoldAreAProblem)
     setTexts({"Un", "Привет", "Trois", "Жук\n", "Extra ♪"});
     typeCodePage(QStringLiteral("1252"));
     openReferenceByMenu(writeReference(QStringLiteral("en.csv"), {"One", "Hello", "Three", "Bug"}));
-    EXPECT_EQ(panel(), QStringLiteral("5 strings · 3 to check"));
+    EXPECT_EQ(panel(), QStringLiteral("5 strings · 5 translated (100%) · 3 to check"));
     EXPECT_EQ(mark(3), QStringLiteral("The code page cannot hold some characters of the text: "
                                       "the game shows others.\n"
                                       "The line breaks differ from the reference."));
@@ -370,7 +395,7 @@ TEST_F(TranslatorViewTest, CharactersTheCodePageCannotHoldAreAProblem)
 
     typeCodePage(QStringLiteral("1251"));
     waitForChecks();
-    EXPECT_EQ(panel(), QStringLiteral("5 strings · 2 to check"));
+    EXPECT_EQ(panel(), QStringLiteral("5 strings · 5 translated (100%) · 2 to check"));
     EXPECT_EQ(mark(3), QStringLiteral("The line breaks differ from the reference."));
     EXPECT_FALSE(marked(1));
 }
@@ -547,7 +572,7 @@ TEST_F(TranslatorViewTest, ReferenceStringsPastTheTableHaveRowsOfTheirOwn)
     EXPECT_EQ(cell(2, StringTableModel::ReferenceColumn), QStringLiteral("Three"));
     EXPECT_EQ(cell(3, StringTableModel::ReferenceColumn), QStringLiteral("Four"));
     EXPECT_FALSE(marked(1));
-    EXPECT_EQ(panel(), QStringLiteral("2 strings · 2 to check"));
+    EXPECT_EQ(panel(), QStringLiteral("2 strings · 2 translated (100%) · 2 to check"));
 
     form->goToString(0);
     press(Qt::Key_F8);
@@ -594,14 +619,14 @@ TEST_F(TranslatorViewTest, ReferenceStringsPastTheTableHaveRowsOfTheirOwn)
     EXPECT_EQ(mark(1), lacking);
     EXPECT_FALSE(marked(2));
     EXPECT_EQ(mark(3), lacking);
-    EXPECT_EQ(panel(), QStringLiteral("3 strings · 2 to check"));
+    EXPECT_EQ(panel(), QStringLiteral("3 strings · 2 translated (66%) · 2 to check"));
     // Undone, the string leaves its row to the reference again.
     press(Qt::Key_Z, Qt::ControlModifier);
     waitForChecks();
     EXPECT_EQ(texts(), (std::vector<std::string>{"Un", "Deux"}));
     EXPECT_EQ(model().rowCount(), 4);
     EXPECT_EQ(mark(2), lacking);
-    EXPECT_EQ(panel(), QStringLiteral("2 strings · 2 to check"));
+    EXPECT_EQ(panel(), QStringLiteral("2 strings · 2 translated (100%) · 2 to check"));
     press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     waitForChecks();
     EXPECT_EQ(texts(), (std::vector<std::string>{"Un", "", "Deux"}));
@@ -636,7 +661,7 @@ TEST_F(TranslatorViewTest, TypingPastTheTableLengthensItAsOneStep)
     EXPECT_EQ(form->document().history()->count(), 1);
     EXPECT_FALSE(marked(3));
     EXPECT_TRUE(marked(2));
-    EXPECT_EQ(panel(), QStringLiteral("4 strings · 2 to check"));
+    EXPECT_EQ(panel(), QStringLiteral("4 strings · 2 translated (50%) · 2 to check"));
     EXPECT_TRUE(form->ui().ActionDelete->isEnabled());
 
     press(Qt::Key_Z, Qt::ControlModifier);
@@ -645,7 +670,7 @@ TEST_F(TranslatorViewTest, TypingPastTheTableLengthensItAsOneStep)
     EXPECT_EQ(cell(3, StringTableModel::ReferenceColumn), QStringLiteral("Four"));
     EXPECT_EQ(currentRow(), 3);
     EXPECT_TRUE(marked(3));
-    EXPECT_EQ(panel(), QStringLiteral("1 strings · 3 to check"));
+    EXPECT_EQ(panel(), QStringLiteral("1 strings · 1 translated (100%) · 3 to check"));
     EXPECT_FALSE(form->isWindowModified());
     press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(texts(), lengthened);
@@ -795,7 +820,7 @@ TEST_F(TranslatorViewTest, UpdateToANewSourceVersionCarriesTheTranslation)
     EXPECT_EQ(cell(2, StringTableModel::ReferenceColumn), QStringLiteral("Load saved game"));
     EXPECT_TRUE(form->isWindowModified());
     waitForChecks();
-    EXPECT_EQ(panel(), QStringLiteral("5 strings · 2 to check"));
+    EXPECT_EQ(panel(), QStringLiteral("5 strings · 4 translated (80%) · 2 to check"));
     EXPECT_EQ(mark(0),
               QStringLiteral("The text is the same as the reference: likely not translated."));
     const QString tip = mark(2);
@@ -817,7 +842,7 @@ TEST_F(TranslatorViewTest, UpdateToANewSourceVersionCarriesTheTranslation)
     append(QStringLiteral(" la partie sauvegardée"));
     press(Qt::Key_Return);
     EXPECT_FALSE(marked(2));
-    EXPECT_EQ(panel(), QStringLiteral("5 strings · 1 to check"));
+    EXPECT_EQ(panel(), QStringLiteral("5 strings · 4 translated (80%) · 1 to check"));
 
     // The edit, then the update, undone: the old translation against the old source.
     QTest::mouseClick(form->ui().UndoButton, Qt::LeftButton);
@@ -828,7 +853,7 @@ TEST_F(TranslatorViewTest, UpdateToANewSourceVersionCarriesTheTranslation)
     EXPECT_EQ(cell(1, StringTableModel::ReferenceColumn), QStringLiteral("Load game"));
     EXPECT_FALSE(form->isWindowModified());
     waitForChecks();
-    EXPECT_EQ(panel(), QStringLiteral("5 strings · 0 to check"));
+    EXPECT_EQ(panel(), QStringLiteral("5 strings · 5 translated (100%) · 0 to check"));
 }
 
 // Without the old source as the reference, or with one of another length, the update says

@@ -256,6 +256,26 @@ TEST(TranslationChecks, CharactersTheCodePageCannotHold)
               "The text is empty where the reference is not.");
 }
 
+// A string is translated when its text is not empty and not its reference's, as the game
+// draws it under the Russian encoding; strings past the reference's end have none to be.
+TEST(TranslationChecks, WhatCountsAsTranslated)
+{
+    TranslationCheckOptions russian;
+    russian.textCodePage = RussianCodePage;
+    const TranslationChecks plain;
+    const TranslationChecks lookAlikes(russian);
+    const StringTable texts(std::vector<std::string>{"Un", "", "Two", "Invеntоrу", "extra"});
+    const StringTable reference(std::vector<std::string>{"One", "Two", "Two", "Inventory"});
+    std::vector<bool> translated;
+    EXPECT_EQ(plain.translations(texts, reference, translated), 3u);
+    EXPECT_EQ(translated, (std::vector<bool>{true, false, false, true, true}));
+    EXPECT_EQ(lookAlikes.translations(texts, reference, translated), 2u);
+    EXPECT_EQ(translated, (std::vector<bool>{true, false, false, false, true}));
+    EXPECT_EQ(plain.translations(StringTable(std::vector<std::string>{"a"}), reference, translated),
+              1u);
+    EXPECT_EQ(translated, (std::vector<bool>{true, false, false, false}));
+}
+
 TEST(TranslationChecks, ByteBudgetIsOffByDefault)
 {
     expectProblems(TranslationChecks(), {{"abcde", "ab", {}}});
