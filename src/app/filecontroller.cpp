@@ -81,15 +81,15 @@ void FileController::showFileNotes(const FileNotes &notes, const QString &path, 
         said.append(m_window.ownText("tstringsform.rsnotecsvseparator").arg(path, separator));
     }
     if (!notes.lineBreaks.empty())
-        said.append(m_window.ownText("tstringsform.rsnotelinebreaks")
+        said.append(m_window.ownPlural("tstringsform.rsnotelinebreaks", notes.lineBreaks.size())
                         .arg(notes.lineBreaks.size())
                         .arg(numberList(notes.lineBreaks)));
     if (!notes.dat.cutAtZero.empty())
-        said.append(m_window.ownText("tstringsform.rsnotecutatzero")
+        said.append(m_window.ownPlural("tstringsform.rsnotecutatzero", notes.dat.cutAtZero.size())
                         .arg(notes.dat.cutAtZero.size())
                         .arg(numberList(notes.dat.cutAtZero)));
     if (!notes.invalidUtf8.empty())
-        said.append(m_window.ownText("tstringsform.rsnoteinvalidutf8")
+        said.append(m_window.ownPlural("tstringsform.rsnoteinvalidutf8", notes.invalidUtf8.size())
                         .arg(notes.invalidUtf8.size())
                         .arg(numberList(notes.invalidUtf8)));
     if (notes.emptyStringsData)
@@ -254,7 +254,8 @@ void FileController::saveTo(const QString &path)
     if (!altered.empty()) {
         const char *identifier = kindOf(path) == FileKind::Text ? "tstringsform.rsasklinebreaks"
                                                                 : "tstringsform.rsaskzerobytes";
-        if (!confirmLoss(m_window.ownText(identifier).arg(altered.size()), altered.front()))
+        if (!confirmLoss(m_window.ownPlural(identifier, altered.size()).arg(altered.size()),
+                         altered.front()))
             return;
     }
     // Characters the code page cannot hold are written as "?" only once the user agrees: the
@@ -263,7 +264,7 @@ void FileController::saveTo(const QString &path)
     if (!saved.written && !saved.notes.dat.unencodable.empty()) {
         const auto &unencodable = saved.notes.dat.unencodable;
         const QString message = m_document.translatorView()
-                                    .text("translatorview.lossysave")
+                                    .plural("translatorview.lossysave", unencodable.size())
                                     .arg(unencodable.size())
                                     .arg(m_document.codePage());
         if (!confirmLoss(message, unencodable.front().row))

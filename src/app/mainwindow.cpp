@@ -444,6 +444,11 @@ QString MainWindow::ownText(const char *identifier) const
     return m_ownTexts.text(identifier);
 }
 
+QString MainWindow::ownPlural(const char *identifier, unsigned long long n) const
+{
+    return m_ownTexts.plural(identifier, n);
+}
+
 void MainWindow::runGuarded(const std::function<void()> &body)
 {
     try {

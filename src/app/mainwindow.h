@@ -177,6 +177,8 @@ public:
 
     // The caption the interface language gives one of the window's own texts.
     QString ownText(const char *identifier) const;
+    // One with a count, in the form the language gives `n` (%1 still to replace).
+    QString ownPlural(const char *identifier, unsigned long long n) const;
     // The interface language: the code, or the one the settings and arguments choose.
     void switchLanguage(const QString &code);
     // The window and its dialogs as the language switch translates them.

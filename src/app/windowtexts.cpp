@@ -62,16 +62,24 @@ const TextTable::Entry OwnTexts[] = {
     {"tstringsform.rsupdated",
      "Updated to \"%1\": %2 kept (%3 moved), %4 changed, %5 new, %6 removed"},
     // What a format loses: %1 how many strings, %2 their numbers; %1 the file.
+    // Messages with a count: the singular, then the plural.
     {"tstringsform.rsnotelinebreaks",
+     "%1 string holds a line break and will be read back as several: %2",
      "%1 strings hold a line break and will be read back as several: %2"},
-    {"tstringsform.rsnotecutatzero", "%1 strings hold a zero byte and were cut there: %2"},
+    {"tstringsform.rsnotecutatzero", "%1 string holds a zero byte and was cut there: %2",
+     "%1 strings hold a zero byte and were cut there: %2"},
     {"tstringsform.rsnoteinvalidutf8",
+     "%1 string holds bytes that are not valid UTF-8, which gettext's tools refuse: %2",
      "%1 strings hold bytes that are not valid UTF-8, which gettext's tools refuse: %2"},
     // The questions before such a save: %1 how many strings.
     {"tstringsform.rsasklinebreaks",
+     "%1 string holds a line break, which a text file cannot hold: it will be read back as "
+     "several strings, and every later string will have another number.",
      "%1 strings hold a line break, which a text file cannot hold: each will be read back as "
      "several strings, and every later string will have another number."},
     {"tstringsform.rsaskzerobytes",
+     "%1 string holds a zero byte, which ends a string in a strings data file: it will be "
+     "saved cut there.",
      "%1 strings hold a zero byte, which ends a string in a strings data file: they will be "
      "saved cut there."},
     {"tstringsform.rsnoteemptydat",

@@ -28,6 +28,7 @@ const TextTable::Entry messageTexts[] = {
     {"translatorview.countswithoutreference", "%1 strings"},
     {"translatorview.unencodable", "Characters that code page %1 cannot hold: %2"},
     {"translatorview.lossysave",
+     "%1 string holds characters that code page %2 cannot hold; they will be saved as '?'",
      "%1 strings hold characters that code page %2 cannot hold; they will be saved as '?'"},
     {"translatorview.saveanyway", "&Save anyway"},
     {"translatorview.showfirst", "Show the &first"},
@@ -601,6 +602,11 @@ void TranslatorView::appendTexts(QList<TranslatableText> &texts)
 QString TranslatorView::text(const char *identifier) const
 {
     return m_texts.text(identifier);
+}
+
+QString TranslatorView::plural(const char *identifier, unsigned long long n) const
+{
+    return m_texts.plural(identifier, n);
 }
 
 } // namespace mhs

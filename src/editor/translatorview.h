@@ -102,6 +102,8 @@ public:
     // messages, the lossy save's buttons.
     void appendTexts(QList<TranslatableText> &texts);
     QString text(const char *identifier) const;
+    // A message with a count in the form the language gives `n`.
+    QString plural(const char *identifier, unsigned long long n) const;
 
 Q_SIGNALS:
     // The counts or the marks changed (a check pass ended, an edit changed a string's

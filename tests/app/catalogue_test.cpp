@@ -1,5 +1,6 @@
 #include "catalogue.h"
 #include "languagesearch.h"
+#include "pluralrule.h"
 
 #include <QDir>
 #include <QFile>
@@ -331,6 +332,49 @@ TEST_F(CatalogueSearch, CodesThatAreNotNamesFindNothing)
     }
     for (const char *code : {"fr", "ja_JP", "zh-Hant", "C"})
         EXPECT_TRUE(isUsableLanguageCode(QLatin1String(code))) << code;
+}
+
+// The Plural-Forms rule picks each number's form as C would evaluate the expression: the
+// shipped languages' rules, others with every operator, and headers that give English's rule.
+TEST(PluralRule, FormsOfEachNumber)
+{
+    const std::vector<unsigned long long> numbers{0, 1, 2, 3, 5, 11, 12, 21, 22, 25, 101, 111};
+    const struct
+    {
+        const char *header;
+        int count;
+        std::vector<int> forms; // for each of `numbers`
+    } cases[] = {
+        {"nplurals=2; plural=(n != 1);", 2, {1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {"nplurals=2; plural=(n > 1);", 2, {0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {"nplurals=1; plural=0;", 1, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        // Russian and Polish.
+        {"nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || "
+         "n%100>=20) ? 1 : 2);",
+         3,
+         {2, 0, 1, 1, 2, 2, 2, 0, 1, 2, 0, 2}},
+        {"nplurals=3; plural=(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);",
+         3,
+         {2, 0, 1, 1, 2, 2, 2, 2, 1, 2, 2, 2}},
+        {" nplurals = 4 ; plural = !(n - 1) + 2 * (n / 10 == 1) + 3 * (n == 0) ; ",
+         4,
+         {3, 1, 0, 0, 0, 2, 2, 0, 0, 0, 0, 0}},
+        // Forms past the count, a division by zero, and headers that do not parse.
+        {"nplurals=2; plural=n;", 2, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"nplurals=2; plural=n/0;", 2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"nplurals=2; plural=(n > 1;", 2, {1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {"nplurals=2; plural=n >> 1;", 2, {1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+        {"", 2, {1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.header);
+        const PluralRule rule(QString::fromUtf8(c.header));
+        EXPECT_EQ(rule.count(), c.count);
+        std::vector<int> forms;
+        for (const unsigned long long n : numbers)
+            forms.push_back(rule.index(n));
+        EXPECT_EQ(forms, c.forms);
+    }
 }
 
 } // namespace

@@ -113,11 +113,16 @@ QByteArray templateText(const QList<WindowText> &texts)
                      "\"Project-Id-Version: MHStrings\\n\"\n"
                      "\"MIME-Version: 1.0\\n\"\n"
                      "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
-                     "\"Content-Transfer-Encoding: 8bit\\n\"\n";
+                     "\"Content-Transfer-Encoding: 8bit\\n\"\n"
+                     "\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n";
     for (const WindowText &text : texts) {
         const QByteArray id = text.identifier.toUtf8();
-        out += "\n#: " + id + "\nmsgctxt \"" + id + "\"\nmsgid " + quoted(text.english) +
-               "\nmsgstr \"\"\n";
+        out += "\n#: " + id + "\nmsgctxt \"" + id + "\"\nmsgid " + quoted(text.english) + "\n";
+        if (text.englishPlural.isEmpty())
+            out += "msgstr \"\"\n";
+        else
+            out +=
+                "msgid_plural " + quoted(text.englishPlural) + "\nmsgstr[0] \"\"\nmsgstr[1] \"\"\n";
     }
     return out;
 }
@@ -512,6 +517,37 @@ TEST_F(LanguageSwitchTest, StatusPanelsAndColumnTitlesFollowTheLanguage)
               titles->sectionSizeHint(StringTableModel::BytesColumn));
     form->switchLanguage(QStringLiteral("en"));
     EXPECT_EQ(form->ui().codePagePanel->text(), QStringLiteral("Western European (850)"));
+}
+
+// A message with a count takes the form the language's Plural-Forms give that number:
+// English and French have two forms (French's singular also for 0), Japanese one.
+TEST_F(LanguageSwitchTest, MessagesWithACountUseTheLanguagesPluralForms)
+{
+    install(QStringLiteral("mhstrings.fr.po"), QStringLiteral("languages"));
+    install(QStringLiteral("mhstrings.ja.po"), QStringLiteral("languages"));
+    install(QStringLiteral("mhstrings.pot"), QString());
+    start();
+    const QString file = path(QStringLiteral("lines.txt"));
+    const auto question = [&](std::vector<std::string> texts) {
+        setTexts(std::move(texts));
+        dialogs->saveAnswer = file;
+        dialogs->lossySaveQuestions.clear();
+        form->files().saveAs();
+        return dialogs->lossySaveQuestions.value(0).section(QLatin1Char(','), 0, 0);
+    };
+    const std::vector<std::string> one{"a\nb", "c"};
+    const std::vector<std::string> two{"a\nb", "c\nd"};
+    EXPECT_EQ(question(one), QStringLiteral("1 string holds a line break"));
+    EXPECT_EQ(question(two), QStringLiteral("2 strings hold a line break"));
+    form->switchLanguage(QStringLiteral("fr"));
+    EXPECT_EQ(question(one), QStringLiteral("1 chaîne contient un saut de ligne"));
+    EXPECT_EQ(question(two), QStringLiteral("2 chaînes contiennent un saut de ligne"));
+    EXPECT_EQ(form->ownPlural("tstringsform.rsasklinebreaks", 0).left(9),
+              QStringLiteral("%1 chaîne"));
+    form->switchLanguage(QStringLiteral("ja"));
+    EXPECT_EQ(question(one), question(two).replace(QLatin1Char('2'), QLatin1Char('1')));
+    form->switchLanguage(QStringLiteral("en"));
+    EXPECT_EQ(question(one), QStringLiteral("1 string holds a line break"));
 }
 
 TEST_F(LanguageSwitchTest, StartUpLanguageFromTheCommandLineOrTheEnvironment)

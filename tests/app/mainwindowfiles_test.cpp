@@ -175,7 +175,7 @@ TEST_F(MainWindowTest, SaveAsksBeforeAFormatAltersStrings)
         {"zero.dat",
          {"x", "y", std::string("cut\0here", 8)},
          2,
-         "1 strings hold a zero byte, which ends a string in a strings data file: they will be "
+         "1 string holds a zero byte, which ends a string in a strings data file: it will be "
          "saved cut there."},
     };
     for (const auto &c : cases) {
@@ -223,7 +223,7 @@ TEST_F(MainWindowTest, SavesAndReadsSayWhatTheFormatLost)
         {"zero.dat",
          {std::string("cut\0here", 8), "x"},
          "",
-         "1 strings hold a zero byte and were cut there: 0"},
+         "1 string holds a zero byte and was cut there: 0"},
         {"empty.dat",
          {},
          "",

@@ -59,8 +59,14 @@ QList<WindowText> translateInterface(const InterfaceTexts &interface, const Cata
         reached +=
             translateWindow(window.window, window.prefix, catalogue, window.captionIdentifier);
     for (const TranslatableText &text : interface.texts) {
-        text.apply(catalogue ? catalogue->translate(text.text.identifier, text.text.english)
-                             : text.text.english);
+        if (text.applyPlural)
+            text.applyPlural(
+                catalogue ? catalogue->translatePlural(text.text.identifier, text.text.english)
+                          : QStringList(),
+                catalogue ? catalogue->pluralForms() : QString());
+        else
+            text.apply(catalogue ? catalogue->translate(text.text.identifier, text.text.english)
+                                 : text.text.english);
         reached.append(text.text);
     }
     return reached;

@@ -29,6 +29,9 @@ struct TranslatableText
 {
     WindowText text;
     std::function<void(const QString &)> apply;
+    // For a message with a count: its translated forms (empty when the catalogue has none)
+    // and the catalogue's Plural-Forms, in place of `apply`.
+    std::function<void(const QStringList &, const QString &)> applyPlural = {};
 };
 
 // Everything one language switch translates.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "languageswitch.h"
+#include "pluralrule.h"
 
 #include <QHash>
 #include <QString>
@@ -19,6 +20,8 @@ public:
     {
         const char *identifier;
         const char *english;
+        // A message with a count: its English plural ("%1 strings"), english the singular.
+        const char *plural = nullptr;
     };
 
     explicit TextTable(std::vector<Entry> entries) : m_entries(std::move(entries)) {}
@@ -28,10 +31,16 @@ public:
     void appendTo(QList<TranslatableText> &texts, const std::function<void()> &changed);
     // The text in the interface language; the identifier itself for one not in the table.
     QString text(const char *identifier) const;
+    // A message with a count in the form the language gives `n`, %1 not yet replaced.
+    QString plural(const char *identifier, unsigned long long n) const;
 
 private:
+    const Entry *entry(const char *identifier) const;
+
     std::vector<Entry> m_entries;
     QHash<QString, QString> m_translated;
+    QHash<QString, QStringList> m_translatedForms;
+    PluralRule m_rule;
 };
 
 } // namespace mhs

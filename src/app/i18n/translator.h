@@ -14,6 +14,8 @@ struct WindowText
 {
     QString identifier;
     QString english;
+    // The English plural of a message with a count (msgid_plural); empty for the others.
+    QString englishPlural = {};
 };
 
 // Translates one window's texts from the catalogue, or restores English when there is none.
