@@ -10,8 +10,13 @@
 #include "stringcodec.h"
 #include "stringtable.h"
 #include "textformat.h"
+#include "utf16.h"
+
+#include <unicode/ustring.h>
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 namespace {
 
@@ -38,8 +43,7 @@ const std::string &russianImage()
 // The decoded table that the writers start from.
 const mhs::StringTable &westernTexts()
 {
-    static const mhs::StringTable texts =
-        *mhs::readDat(westernImage(), mhs::StringCodec(850));
+    static const mhs::StringTable texts = *mhs::readDat(westernImage(), mhs::StringCodec(850));
     return texts;
 }
 
@@ -125,6 +129,60 @@ void BM_WritePot(benchmark::State &state)
     setBytes(state, westernImage().size());
 }
 BENCHMARK(BM_WritePot)->Unit(benchmark::kMillisecond);
+
+// The text file as UTF-16 (little-endian, no byte order mark), decoded by ICU's converter, and
+// by the byte pairing that the converter replaced, kept here to compare the two in one run.
+const std::string &utf16Text()
+{
+    static const std::string bytes = [] {
+        const std::string utf8 = mhs::writeText(westernTexts());
+        std::vector<UChar> units(utf8.size() + 1);
+        int32_t length = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        u_strFromUTF8(units.data(), static_cast<int32_t>(units.size()), &length, utf8.data(),
+                      static_cast<int32_t>(utf8.size()), &status);
+        std::string result;
+        for (int32_t i = 0; i < length; ++i) {
+            result += static_cast<char>(units[i] & 0xFF);
+            result += static_cast<char>(units[i] >> 8);
+        }
+        return result;
+    }();
+    return bytes;
+}
+
+std::string pairedByHand(std::string_view bytes)
+{
+    const std::size_t units = bytes.size() / 2;
+    const bool oddByte = bytes.size() % 2 != 0;
+    std::vector<UChar> utf16(units + (oddByte ? 1 : 0), 0xFFFD);
+    for (std::size_t i = 0; i < units; ++i) {
+        const auto first = static_cast<unsigned char>(bytes[2 * i]);
+        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+        utf16[i] = static_cast<UChar>(second << 8 | first);
+    }
+    std::string text(utf16.size() * 3, '\0');
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(text.data(), static_cast<int32_t>(text.size()), &length, utf16.data(),
+                       static_cast<int32_t>(utf16.size()), 0xFFFD, nullptr, &status);
+    text.resize(U_SUCCESS(status) ? static_cast<std::size_t>(length) : 0);
+    return text;
+}
+
+// 0: ICU's converter (utf16ToUtf8), 1: the pairing by hand.
+void BM_DecodeUtf16(benchmark::State &state)
+{
+    const std::string &bytes = utf16Text();
+    const bool byHand = state.range(0) != 0;
+    if ((byHand ? pairedByHand(bytes) : mhs::utf16ToUtf8(bytes, false)) !=
+        mhs::writeText(westernTexts()))
+        state.SkipWithError("the decoded text differs");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(byHand ? pairedByHand(bytes) : mhs::utf16ToUtf8(bytes, false));
+    setBytes(state, bytes.size());
+}
+BENCHMARK(BM_DecodeUtf16)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
