@@ -3,6 +3,7 @@
 #include "csvformat.h"
 #include "datformat.h"
 #include "fileio.h"
+#include "pathparts.h"
 #include "potformat.h"
 #include "stringcodec.h"
 #include "stringtable.h"
@@ -21,12 +22,6 @@
 namespace mhs {
 
 namespace {
-
-std::string_view fileName(std::string_view path)
-{
-    const std::size_t separator = path.find_last_of("/\\");
-    return separator == std::string_view::npos ? path : path.substr(separator + 1);
-}
 
 // Language codes are compared exactly: "ENG" is no code.
 constexpr std::array<std::pair<std::string_view, int>, 15> LanguageCodePages{{
@@ -86,7 +81,7 @@ std::string_view gameLanguageCode(std::string_view language)
 
 std::string translationFileName(std::string_view sourcePath, std::string_view language)
 {
-    const std::size_t nameStart = sourcePath.size() - fileName(sourcePath).size();
+    const std::size_t nameStart = sourcePath.size() - fileNamePart(sourcePath).size();
     const std::string_view name = sourcePath.substr(nameStart);
     std::string result(sourcePath.substr(0, nameStart));
     const std::string_view game = gameLanguageCode(language);
@@ -114,7 +109,7 @@ std::string translationFileName(std::string_view sourcePath, std::string_view la
 
 std::string fileExtension(std::string_view path)
 {
-    const std::string_view name = fileName(path);
+    const std::string_view name = fileNamePart(path);
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos || dot == 0)
         return {};
@@ -128,7 +123,7 @@ std::string fileExtension(std::string_view path)
 
 std::optional<int> codePageForFileName(std::string_view path)
 {
-    const std::string_view name = fileName(path);
+    const std::string_view name = fileNamePart(path);
     const std::size_t underscore = name.find('_');
     if (underscore == std::string_view::npos)
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include "codepage.h"
 #include "fileio.h"
 #include "parallel.h"
+#include "pathparts.h"
 #include "potformat.h"
 #include "russian.h"
 #include "stringcodec.h"
@@ -348,8 +349,7 @@ TranslationImport importTranslationFile(const StringTable &source, const std::st
 
 std::string languageForPoPath(std::string_view path)
 {
-    const std::size_t separator = path.find_last_of("/\\");
-    std::string_view name = separator == std::string_view::npos ? path : path.substr(separator + 1);
+    std::string_view name = fileNamePart(path);
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos)
         return {};
