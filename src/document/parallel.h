@@ -12,6 +12,10 @@
 
 namespace mhs {
 
+// Threads of our own rather than Qt's thread pool: the same rounds on a QThreadPool kept by each
+// PartThreads (threads grown to the parts, never expiring) measured slower on a million strings,
+// reading strings data in UTF-8 33 -> 94 ms, Replace all 33 -> 49 ms (bench/RESULTS.md).
+
 // How many parts of `work` units to run on their own threads: one per `unitsPerPart`, at most
 // one per core and at most eight; below 2 the work is better done on the calling thread.
 inline std::size_t partsFor(std::size_t work, std::size_t unitsPerPart)
