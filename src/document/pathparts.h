@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace mhs {
@@ -10,9 +9,5 @@ namespace mhs {
 // on Windows ("C:\Games\gtext_swe.dat") reads its language code here too, which
 // std::filesystem::path does only on Windows.
 std::string_view fileNamePart(std::string_view path);
-// The folder of a file as the system's paths split it (std::filesystem): at '/', and on
-// Windows at '\' and after a drive's "C:" too. "dir/gtext_eng.dat" gives "dir",
-// "/gtext_eng.dat" gives "/", a bare name ".".
-std::string directoryPart(std::string_view path);
 
 } // namespace mhs

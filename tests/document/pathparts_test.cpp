@@ -7,28 +7,23 @@
 namespace mhs {
 namespace {
 
-TEST(PathParts, FileNameAndFolder)
+TEST(PathParts, FileNameAfterEitherSlash)
 {
     const struct
     {
         const char *path;
         const char *name;
-        const char *folder;
     } cases[] = {
-        {"dir/gtext_eng.dat", "gtext_eng.dat", "dir"},
-        {"/games/mh/text.dat", "text.dat", "/games/mh"},
-        {"/text.dat", "text.dat", "/"},
-        {"text.dat", "text.dat", "."},
-        {"dir/", "", "dir"},
-        {"", "", "."},
-        {"dossier/Grüße_П.txt", "Grüße_П.txt", "dossier"},
-#ifdef _WIN32
-        {"C:\\Games\\gtext_rus.dat", "gtext_rus.dat", "C:\\Games"},
-#else
-        // The name as Windows splits it; the folder as this system does, where a backslash
-        // is a character of a name.
-        {"dir\\gtext_rus.dat", "gtext_rus.dat", "."},
-#endif
+        {"dir/gtext_eng.dat", "gtext_eng.dat"},
+        {"/games/mh/text.dat", "text.dat"},
+        {"/text.dat", "text.dat"},
+        {"text.dat", "text.dat"},
+        {"dir/", ""},
+        {"", ""},
+        {"dossier/Grüße_П.txt", "Grüße_П.txt"},
+        // A name written on Windows, read on every system.
+        {"C:\\Games\\gtext_rus.dat", "gtext_rus.dat"},
+        {"dir\\gtext_rus.dat", "gtext_rus.dat"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
@@ -37,7 +32,6 @@ TEST(PathParts, FileNameAndFolder)
         EXPECT_EQ(name, c.name);
         // The name is the end of the path itself.
         EXPECT_EQ(name.data() + name.size(), path.data() + path.size());
-        EXPECT_EQ(directoryPart(path), c.folder);
     }
 }
 
