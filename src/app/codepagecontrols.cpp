@@ -3,6 +3,7 @@
 #include "codepage.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -31,6 +32,9 @@ CodePageControls::CodePageControls(QWidget *parent) : QObject(parent)
     controlFont.setPixelSize(16);
     m_name->setFont(controlFont);
     m_name->setFixedWidth(197);
+    m_nameLabel = new QLabel(parent);
+    m_nameLabel->hide();
+    m_nameLabel->setBuddy(m_name);
     // Only the user's pick sets the number; the program's changes of the item do not.
     connect(m_name, &QComboBox::activated, this, &CodePageControls::onItemActivated);
 }
@@ -45,6 +49,13 @@ void CodePageControls::showCodePage(int number)
 QString CodePageControls::caption(int number) const
 {
     return m_name->itemText(codePageItemForNumber(number)) + QStringLiteral(" (%1)").arg(number);
+}
+
+void CodePageControls::nameControls()
+{
+    m_number->setAccessibleName(m_unsupported ? m_hint : m_number->toolTip());
+    m_name->setAccessibleName(m_name->toolTip());
+    m_nameLabel->setText(m_name->toolTip());
 }
 
 void CodePageControls::onItemActivated(int item)

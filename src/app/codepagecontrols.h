@@ -4,6 +4,7 @@
 #include <QString>
 
 class QComboBox;
+class QLabel;
 class QSpinBox;
 class QWidget;
 
@@ -27,6 +28,9 @@ public:
     void showCodePage(int number);
     // The name the combo box gives `number`, in the interface language, and the number.
     QString caption(int number) const;
+    // Names both controls for a screen reader after their hints, which the interface
+    // language has just set; the hint of an unsupported number is no name.
+    void nameControls();
 
 Q_SIGNALS:
     // The user set a number, or picked a name.
@@ -39,6 +43,9 @@ private:
 
     QSpinBox *m_number = nullptr;
     QComboBox *m_name = nullptr;
+    // Never shown: on Linux a combo box's name is its current item, and a screen reader
+    // finds what the box is from the label it is the buddy of.
+    QLabel *m_nameLabel = nullptr;
     bool m_showing = false; // the spin box shows the document's number
     bool m_unsupported = false;
     QString m_hint; // the spin box's hint while the number is supported

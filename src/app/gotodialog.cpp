@@ -102,6 +102,8 @@ GoToDialog::GoToDialog(MainWindow &mainWindow, QWidget *parent)
     StringNumberSpinEdit->setGeometry(74, 24, 110, 23);
     StringNumberSpinEdit->setRange(0, 0);
     StringNumberSpinEdit->setSingleStep(1);
+    // A screen reader names the field after its label.
+    StringLabel->setBuddy(StringNumberSpinEdit);
     OfLabel = newLabel(this, "OfLabel", QStringLiteral("/"), 192, 24);
     StringNumberLabel = newLabel(this, "StringNumberLabel", QString(), 200, 24);
 

@@ -42,6 +42,7 @@
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QStyle>
@@ -401,6 +402,39 @@ MainWindow::MainWindow(QWidget *parent)
     createDialogs();
     connectDocument();
     focusGridAfterMenus();
+    nameControls();
+    // The keyboard's round: the tool bar, the notices above the table when they show, the
+    // table. Undo and Redo were made after the table and would follow it.
+    const QList<QWidget *> order = {m_ui.NewButton,
+                                    m_ui.OpenButton,
+                                    m_ui.SaveButton,
+                                    m_ui.ReloadButton,
+                                    m_ui.InsertButton,
+                                    m_ui.DeleteButton,
+                                    m_ui.UndoButton,
+                                    m_ui.RedoButton,
+                                    m_ui.FindButton,
+                                    m_ui.FontButton,
+                                    m_ui.codePageSpinEdit,
+                                    m_ui.codePageComboBox,
+                                    m_ui.diskChangeBar->reloadButton(),
+                                    m_ui.diskChangeBar->keepMineButton(),
+                                    m_ui.readingBar->readAsButton(),
+                                    m_ui.readingBar->keepButton(),
+                                    m_ui.readingBar->compareButton(),
+                                    m_ui.grid};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+}
+
+void MainWindow::nameControls()
+{
+    for (QToolButton *button : m_ui.ToolBar->findChildren<QToolButton *>()) {
+        const QAction *action = button->defaultAction();
+        if (action && action->text().isEmpty())
+            button->setAccessibleName(action->toolTip());
+    }
+    m_codePages->nameControls();
 }
 
 MainWindow::~MainWindow()

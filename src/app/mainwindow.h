@@ -198,6 +198,9 @@ protected:
 private:
     // Status panel 1: "String 16", in the interface language.
     void showStringNumber();
+    // The tool bar's buttons that show only an icon, and the code page controls, named for
+    // a screen reader after their hints.
+    void nameControls();
     void fitColumnsToTitles();
     static constexpr int BytesColumnWidth = 72;
     // Construction, by concern.

@@ -82,6 +82,7 @@ void MainWindow::switchLanguage(const QString &code)
     for (QAction *item : items)
         item->setChecked(false);
     const QString applied = applyLanguage(interfaceTexts(), arguments(), code);
+    nameControls(); // after the hints they are named after
     for (QAction *item : items) {
         if (item->data().toString() == applied)
             item->setChecked(true);

@@ -7,6 +7,7 @@
 #include "tabledocument.h"
 #include "visiblecontrols.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
@@ -21,6 +22,7 @@
 #include <QTextCharFormat>
 
 #include <algorithm>
+#include <optional>
 
 namespace mhs {
 
@@ -95,7 +97,76 @@ private:
     }
 };
 
+// The grid that is moving its editor from one cell to another, if any. Between the two
+// editors the view holds the keyboard for a moment and reports itself and the cell it
+// reaches as focused: a screen reader would say the table, the cell and then the editor
+// for every move. Those reports are dropped while the move lasts; the new editor's focus
+// is the one that counts.
+const StringGrid *movingGrid = nullptr;
+QAccessible::UpdateHandler outerHandler = nullptr;
+
+void dropFocusOfMovingGrid(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::Focus && event->object() == movingGrid)
+        return;
+    if (outerHandler) {
+        outerHandler(event);
+        return;
+    }
+    // Qt's own delivery, to the platform's accessibility bridge.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&dropFocusOfMovingGrid);
+}
+
+// Tab, Shift+Tab and the same with Ctrl: whether forward, or nothing for another key.
+std::optional<bool> tabDirection(const QKeyEvent &key)
+{
+    if (key.key() == Qt::Key_Backtab)
+        return false;
+    if (key.key() == Qt::Key_Tab)
+        return !(key.modifiers() & Qt::ShiftModifier);
+    return std::nullopt;
+}
+
 } // namespace
+
+// A change of the current cell, from its start to the editor open on the new cell.
+class StringGrid::Move
+{
+public:
+    explicit Move(StringGrid &grid) : m_grid(grid), m_outer(!grid.m_moving)
+    {
+        if (!m_outer)
+            return;
+        grid.m_moving = true;
+        movingGrid = &grid;
+        outerHandler = QAccessible::installUpdateHandler(&dropFocusOfMovingGrid);
+    }
+    ~Move()
+    {
+        if (!m_outer)
+            return;
+        QAccessible::installUpdateHandler(outerHandler);
+        outerHandler = nullptr;
+        movingGrid = nullptr;
+        m_grid.m_moving = false;
+        m_grid.openCurrentEditor();
+        // A cell that takes no editor (the byte count) is what the keyboard reached.
+        const QModelIndex current = m_grid.currentIndex();
+        if (!m_grid.m_editor && m_grid.hasFocus() && current.isValid() && QAccessible::isActive()) {
+            QAccessibleEvent focus(&m_grid, QAccessible::Focus);
+            focus.setChild(m_grid.accessibleChild(current));
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+    Move(const Move &) = delete;
+    Move &operator=(const Move &) = delete;
+
+private:
+    StringGrid &m_grid;
+    bool m_outer;
+};
 
 StringGrid::StringGrid(QWidget *parent) : QTableView(parent)
 {
@@ -104,7 +175,9 @@ StringGrid::StringGrid(QWidget *parent) : QTableView(parent)
     setSelectionBehavior(QAbstractItemView::SelectItems);
     // The editor opens on every change of the current cell (see edit()).
     setEditTriggers(QAbstractItemView::AllEditTriggers);
-    setTabKeyNavigation(true);
+    // Tab leaves the grid for the next control, as everywhere else in the window; the
+    // arrows move from string to string.
+    setTabKeyNavigation(false);
     setWordWrap(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -208,6 +281,77 @@ void StringGrid::beginEdit(QLineEdit *editor, const QModelIndex &index)
     m_shownSymbols.clear();
     m_seenSymbols.clear();
     m_placeCursor = true;
+    describeEditor();
+}
+
+void StringGrid::describeEditor()
+{
+    // What a screen reader says of the editor: which string and column it edits ("String 12,
+    // Text"), and what the columns shown beside it hold ("Reference: …, Bytes: 10").
+    if (!m_editor || !m_editIndex.isValid() || !m_model)
+        return;
+    const int row = m_editIndex.row();
+    const auto title = [this](int column) {
+        return m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    };
+    const QString string = m_stringCaption ? m_stringCaption(row) : QString::number(row);
+    m_editor->setAccessibleName(string + QStringLiteral(", ") + title(m_editIndex.column()));
+    // The columns shown beside the text, in the order they are shown.
+    QStringList details;
+    const QHeaderView *titles = horizontalHeader();
+    for (int visual = 0; visual < titles->count(); ++visual) {
+        const int column = titles->logicalIndex(visual);
+        if (column == m_editIndex.column() || isColumnHidden(column))
+            continue;
+        details.append(title(column) + QStringLiteral(": ") +
+                       m_model->index(row, column).data(Qt::DisplayRole).toString());
+    }
+    m_editor->setAccessibleDescription(details.join(QStringLiteral(", ")));
+}
+
+int StringGrid::accessibleChild(const QModelIndex &index) const
+{
+    // The numbering of Qt's accessible table: the titles' row and the numbers' column first.
+    const int titles = horizontalHeader()->isHidden() ? 0 : 1;
+    const int numbers = verticalHeader()->isHidden() ? 0 : 1;
+    return (index.row() + titles) * (model()->columnCount() + numbers) + index.column() + numbers;
+}
+
+QWidget *StringGrid::neighbour(bool forward) const
+{
+    // The window's tab order past the grid's own parts (the editor, headers and scroll
+    // bars), with the tests Qt makes for Tab.
+    QWidget *self = const_cast<StringGrid *>(this);
+    QWidget *widget = self;
+    for (;;) {
+        widget = forward ? widget->nextInFocusChain() : widget->previousInFocusChain();
+        if (!widget || widget == self)
+            return nullptr;
+        if (isAncestorOf(widget) || widget->window() != window() || widget->focusProxy())
+            continue;
+        if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isVisible() &&
+            widget->isEnabled())
+            return widget;
+    }
+}
+
+bool StringGrid::leave(bool forward)
+{
+    QWidget *target = neighbour(forward);
+    if (!target)
+        return false;
+    // The editor loses the focus, which ends its edit as any other way of leaving does.
+    target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+bool StringGrid::leaveOnTab(const QKeyEvent &key)
+{
+    const std::optional<bool> forward = tabDirection(key);
+    if (!forward)
+        return false;
+    leave(*forward);
+    return true;
 }
 
 void StringGrid::restartEdit()
@@ -477,8 +621,9 @@ void StringGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint
     QTableView::closeEditor(editor, hint);
     m_closing = false;
     // Enter, Esc and a lost focus close the editor on the cell that stays current; the
-    // editor comes back at once (or with the focus). Tab opens it on the next cell itself.
-    if (hint != QAbstractItemDelegate::EditNextItem &&
+    // editor comes back at once (or with the focus). A move to another cell opens it there
+    // when the move is done, not on the cell it leaves.
+    if (!m_moving && hint != QAbstractItemDelegate::EditNextItem &&
         hint != QAbstractItemDelegate::EditPreviousItem)
         openCurrentEditor();
 }
@@ -499,10 +644,27 @@ void StringGrid::changeEvent(QEvent *event)
 
 bool StringGrid::event(QEvent *event)
 {
+    // Before the view's own handling, which would take Tab to the next cell.
+    if (event->type() == QEvent::KeyPress && leaveOnTab(*static_cast<QKeyEvent *>(event)))
+        return true;
     const bool handled = QTableView::event(event);
     if (event->type() == QEvent::WindowActivate)
         openCurrentEditor();
     return handled;
+}
+
+void StringGrid::keyPressEvent(QKeyEvent *event)
+{
+    // The arrows and page keys reach the view from the editor, which the view first closes
+    // by taking the focus itself.
+    const Move move(*this);
+    QTableView::keyPressEvent(event);
+}
+
+void StringGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    const Move move(*this);
+    QTableView::currentChanged(current, previous);
 }
 
 bool StringGrid::eventFilter(QObject *watched, QEvent *event)

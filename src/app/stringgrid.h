@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QKeyEvent;
 class QLineEdit;
 
 namespace mhs {
@@ -21,7 +22,7 @@ class StringTextDialog;
 // are moved by dragging their number, and whose rows all have the height of one line of its
 // font. Each key typed is a step of the document's history at once, so every command sees
 // what the editor shows; the keys of one edit merge into one step. An edit ends when the
-// editor closes (Enter, Tab, leaving the cell) or a command takes its text, and Esc brings
+// editor closes (Enter, an arrow, Tab out of the grid) or a command takes its text, and Esc brings
 // back the text the cell had when the edit began. Line breaks, tabs and other
 // control characters show as muted symbols and are stored as the characters they stand for.
 class StringGrid : public QTableView
@@ -67,6 +68,11 @@ public:
     void showInEditor(QLineEdit *editor, const QString &text);
     // Shift+Enter: a line break at the cursor.
     void typeLineBreak(QLineEdit *editor);
+    // Tab, Shift+Tab and Ctrl+Tab: the keyboard goes to the control after or before the
+    // grid; the arrows move inside it. False when the window has no other control to take it.
+    bool leave(bool forward);
+    // leave() for a Tab key, any modifiers; false for another key.
+    bool leaveOnTab(const QKeyEvent &key);
 
 Q_SIGNALS:
     // Edit `edit`, which changed the text of string `row`, has ended.
@@ -83,9 +89,16 @@ protected:
     void changeEvent(QEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
+    class Move;
     bool focusIsHere() const;
+    QWidget *neighbour(bool forward) const;
+    void describeEditor();
+    // The child number of a cell in the grid's accessible table.
+    int accessibleChild(const QModelIndex &index) const;
     void repaintNumbers();
     void reportDoubleClick();
     void forgetEdit();
@@ -124,6 +137,7 @@ private:
     bool m_keepClosed = false;
     bool m_placeCursor = false; // a new editor still has the whole text selected
     bool m_undoingHeaderMove = false;
+    bool m_moving = false; // between cells: the editor comes back on the new one
 };
 
 } // namespace mhs

@@ -110,6 +110,9 @@ bool StringGridDelegate::eventFilter(QObject *object, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         auto *line = qobject_cast<QLineEdit *>(object);
+        // Tab leaves the grid instead of editing the next cell.
+        if (line && m_grid->leaveOnTab(*key))
+            return true;
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
         if (line && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             if (modifiers == Qt::ShiftModifier) {

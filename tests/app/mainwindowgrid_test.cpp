@@ -139,20 +139,20 @@ TEST_F(MainWindowTest, FinishedEditSplitsTheLigatures)
     }
 }
 
-TEST_F(MainWindowTest, TabEndsTheEditAndMovesOn)
+TEST_F(MainWindowTest, DownEndsTheEditAndMovesOn)
 {
     start();
     setTexts({"", "second", "third"});
     type(QStringLiteral("Œil"));
-    press(Qt::Key_Tab);
+    press(Qt::Key_Down);
     EXPECT_EQ(texts()[0], "Oeil");
     EXPECT_EQ(currentRow(), 1);
     ASSERT_NE(editor(), nullptr);
     EXPECT_EQ(editor()->text(), QStringLiteral("second"));
     // Passing through a cell without typing changes nothing, ligatures included.
     form->document().changeTexts({{2, "Œ"}}, QStringLiteral("Replace"));
-    press(Qt::Key_Tab);
-    press(Qt::Key_Tab);
+    press(Qt::Key_Down);
+    press(Qt::Key_Up);
     EXPECT_EQ(texts(), (Texts{"Oeil", "second", "Œ"}));
 }
 
@@ -258,7 +258,7 @@ TEST_F(MainWindowTest, UnchangedEditKeepsBytesThatAreNotUtf8)
     EXPECT_EQ(texts()[0], invalid);
     append(QStringLiteral("z"));
     press(Qt::Key_Backspace);
-    press(Qt::Key_Tab);
+    press(Qt::Key_Return);
     EXPECT_EQ(texts()[0], invalid);
     // A real change stores the text as edited.
     form->goToString(0);

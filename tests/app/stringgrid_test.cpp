@@ -155,21 +155,26 @@ TEST_F(MainWindowTest, EveryWayIntoACellPutsTheCursorAfterTheText)
         int row;
     } cases[] = {
         {"Down", [&] { press(Qt::Key_Down); }, 1},
-        {"Ctrl+Home then Tab",
+        {"Ctrl+Home then Down",
          [&] {
              form->goToString(2);
              press(Qt::Key_Home, Qt::ControlModifier);
-             press(Qt::Key_Tab);
+             press(Qt::Key_Down);
          },
          1},
-        {"Tab", [&] { press(Qt::Key_Tab); }, 1},
-        {"Shift+Tab",
+        {"Ctrl+Enter", [&] { press(Qt::Key_Return, Qt::ControlModifier); }, 1},
+        {"Up",
          [&] {
              form->goToString(2);
-             press(Qt::Key_Backtab, Qt::ShiftModifier);
+             press(Qt::Key_Up);
          },
          1},
-        {"Ctrl+Tab", [&] { press(Qt::Key_Tab, Qt::ControlModifier); }, 1},
+        {"Ctrl+Shift+Enter",
+         [&] {
+             form->goToString(2);
+             press(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+         },
+         1},
         {"click",
          [&] {
              const QRect cell = form->ui().grid->visualRect(model().index(2, 0));
@@ -349,7 +354,7 @@ TEST_F(MainWindowTest, ControlCharactersShowAsSymbolsAndComeBackByteForByte)
         press(Qt::Key_Return);
         EXPECT_EQ(texts()[0], c.stored + "!");
         press(Qt::Key_Backspace);
-        press(Qt::Key_Tab);
+        press(Qt::Key_Return);
         EXPECT_EQ(texts()[0], c.stored);
     }
     // Bytes that are not UTF-8 next to a line break survive an edit that changed nothing.

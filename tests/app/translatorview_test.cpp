@@ -122,9 +122,9 @@ TEST_F(TranslatorViewTest, ReferenceColumnLeftOfTheTextByStringNumber)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, referenceCell.center());
     EXPECT_EQ(currentRow(), 2);
     EXPECT_EQ(grid->currentIndex().column(), StringTableModel::TextColumn);
-    // Tab goes from text to text, past the byte and reference cells.
+    // Ctrl+Enter goes from text to text, past the byte and reference cells.
     form->goToString(0);
-    press(Qt::Key_Tab);
+    press(Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(currentRow(), 1);
     EXPECT_EQ(grid->currentIndex().column(), StringTableModel::TextColumn);
 

@@ -161,7 +161,7 @@ TEST_F(UndoTest, EveryKindOfStepIsUndoneAndRedoneToTheExactBytes)
          [this] {
              form->goToString(4);
              type(QStringLiteral("c\u0153ur"));
-             press(Qt::Key_Tab);
+             press(Qt::Key_Return);
          },
          {"k\xFFy", "apple \xC0", "b\xFE", "apple", "coeur", "z\x80"},
          "&Undo Edit",
