@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QRandomGenerator>
 
@@ -21,6 +22,10 @@
 //   strings 886
 //
 //   <strings>
+//
+// An earlier build's copy: recovery.txt holds the string count, the code page and the file's
+// name as the window had it (maybe relative), a line each; recovery.dat the strings, each ended
+// by a zero byte, where empty strings at the end may have left only their terminators.
 
 namespace mhs {
 
@@ -29,6 +34,9 @@ namespace {
 constexpr const char *Magic = "MHStrings recovery copy 1";
 constexpr const char *CopySuffix = ".copy";
 constexpr const char *LockSuffix = ".lock";
+constexpr const char *EarlierData = "recovery.dat";
+constexpr const char *EarlierInfo = "recovery.txt";
+constexpr const char *EarlierLock = "recovery.lock";
 // Enough for the header of any copy: two paths and a few numbers.
 constexpr std::size_t HeaderLimit = std::size_t(1) << 16;
 
@@ -113,6 +121,15 @@ std::optional<RecoveryInfo> parseHeader(std::string_view bytes, std::string_view
     return info;
 }
 
+void appendStrings(std::string_view image, std::vector<std::string> &texts)
+{
+    while (!image.empty()) {
+        const std::size_t zero = image.find('\0');
+        texts.emplace_back(image.substr(0, zero));
+        image.remove_prefix(zero == std::string_view::npos ? image.size() : zero + 1);
+    }
+}
+
 RecoveredTable readCopy(const std::string &path)
 {
     const std::string bytes = readWholeFile(path);
@@ -122,11 +139,37 @@ RecoveredTable readCopy(const std::string &path)
         throw FileError("Unable to read file \"" + path + "\": Not a recovery copy");
     RecoveredTable table{std::move(*info), {}};
     table.texts.reserve(table.info.strings);
-    while (!image.empty()) {
-        const std::size_t zero = image.find('\0');
-        table.texts.emplace_back(image.substr(0, zero));
-        image.remove_prefix(zero == std::string_view::npos ? image.size() : zero + 1);
+    appendStrings(image, table.texts);
+    return table;
+}
+
+std::optional<RecoveryInfo> readEarlierInfo(const std::string &path)
+{
+    std::string bytes;
+    try {
+        bytes = readWholeFile(path);
+    } catch (const FileError &) {
+        return std::nullopt;
     }
+    const QList<QByteArray> lines = QByteArray::fromStdString(bytes).split('\n');
+    bool countOk = false;
+    bool codePageOk = false;
+    RecoveryInfo info;
+    info.strings = lines.value(0).toULongLong(&countOk);
+    info.codePage = lines.value(1).toInt(&codePageOk);
+    if (!countOk || !codePageOk)
+        return std::nullopt;
+    info.file = lines.value(2).toStdString();
+    info.time = QFileInfo(nameOf(path)).lastModified().toUTC();
+    return info;
+}
+
+RecoveredTable readEarlierCopy(const std::string &dataPath, const RecoveryInfo &info)
+{
+    RecoveredTable table{info, {}};
+    table.texts.reserve(info.strings);
+    appendStrings(readWholeFile(dataPath), table.texts);
+    table.texts.resize(info.strings);
     return table;
 }
 
@@ -184,6 +227,11 @@ void RecoveryStore::claim()
 void RecoveryStore::write(RecoveryInfo info, const std::vector<std::string> &image)
 {
     const std::lock_guard<std::mutex> guard(m_mutex);
+    writeClaimed(std::move(info), image);
+}
+
+void RecoveryStore::writeClaimed(RecoveryInfo info, const std::vector<std::string> &image)
+{
     if (m_path.empty())
         claim();
     if (!info.file.empty())
@@ -236,6 +284,16 @@ void RecoveryStore::remove()
 void RecoveryStore::adopt(DeadCopy copy)
 {
     const std::lock_guard<std::mutex> guard(m_mutex);
+    if (!copy.m_earlierInfoPath.empty()) {
+        // Moved into the folder of copies: the earlier build's files go once it is there.
+        const RecoveredTable table = copy.read();
+        std::string image;
+        for (const std::string &text : table.texts)
+            (image += text) += '\0';
+        writeClaimed(table.info, {image});
+        copy.discard();
+        return;
+    }
     if (!m_path.empty() && m_path != copy.m_path)
         removeFile(m_path);
     // The lock held until now goes with its slot.
@@ -246,15 +304,28 @@ void RecoveryStore::adopt(DeadCopy copy)
 std::vector<RecoveryStore::DeadCopy> RecoveryStore::claimDeadCopies(const std::string &given)
 {
     const std::string directory = absolutePath(given);
+    std::vector<DeadCopy> copies;
+    const std::string above =
+        QFile::encodeName(QFileInfo(nameOf(directory)).absolutePath()).toStdString();
+    const std::string earlierInfo = above + '/' + EarlierInfo;
+    const std::string earlierData = above + '/' + EarlierData;
+    if (QFileInfo(nameOf(earlierInfo)).isFile() && QFileInfo(nameOf(earlierData)).isFile()) {
+        auto lock = std::make_unique<QLockFile>(nameOf(above + '/' + EarlierLock));
+        lock->setStaleLockTime(0);
+        if (lock->tryLock(0)) {
+            if (std::optional<RecoveryInfo> info = readEarlierInfo(earlierInfo))
+                copies.push_back(
+                    DeadCopy(earlierData, std::move(*info), std::move(lock), earlierInfo));
+        }
+    }
     if (!fileIdentity(directory).exists)
-        return {};
+        return copies;
     makePrivateDirectory(directory);
     // Links are skipped: a copy is a file of the folder's own.
     const QStringList names =
         QDir(nameOf(directory))
             .entryList({QStringLiteral("*") + QLatin1String(CopySuffix)},
                        QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
-    std::vector<DeadCopy> copies;
     for (const QString &name : names) {
         const std::string path = directory + '/' + QFile::encodeName(name).toStdString();
         std::unique_ptr<QLockFile> lock = lockFor(path);
@@ -273,8 +344,9 @@ std::vector<RecoveryStore::DeadCopy> RecoveryStore::claimDeadCopies(const std::s
 }
 
 RecoveryStore::DeadCopy::DeadCopy(std::string path, RecoveryInfo info,
-                                  std::unique_ptr<QLockFile> lock)
-    : m_path(std::move(path)), m_info(std::move(info)), m_lock(std::move(lock))
+                                  std::unique_ptr<QLockFile> lock, std::string earlierInfoPath)
+    : m_path(std::move(path)), m_info(std::move(info)), m_lock(std::move(lock)),
+      m_earlierInfoPath(std::move(earlierInfoPath))
 {
 }
 
@@ -284,11 +356,14 @@ RecoveryStore::DeadCopy::~DeadCopy() = default;
 
 RecoveredTable RecoveryStore::DeadCopy::read() const
 {
-    return readCopy(m_path);
+    return m_earlierInfoPath.empty() ? readCopy(m_path) : readEarlierCopy(m_path, m_info);
 }
 
 void RecoveryStore::DeadCopy::discard()
 {
+    // The description first: without it, the earlier build's strings are no copy.
+    if (!m_earlierInfoPath.empty())
+        removeFile(m_earlierInfoPath);
     removeFile(m_path);
     m_lock.reset();
 }

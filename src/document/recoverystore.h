@@ -37,6 +37,10 @@ struct RecoveredTable
 //
 // The folder is given as the bytes the system takes. Written copies are read back by
 // claimDeadCopies() and read().
+//
+// Earlier builds kept a single copy, recovery.dat beside recovery.txt, in the folder that holds
+// the folder of copies. Such a copy is offered among the dead ones until it is restored (then
+// it moves into the folder of copies) or discarded.
 class RecoveryStore
 {
 public:
@@ -76,11 +80,14 @@ public:
 
     private:
         friend class RecoveryStore;
-        DeadCopy(std::string path, RecoveryInfo info, std::unique_ptr<QLockFile> lock);
+        DeadCopy(std::string path, RecoveryInfo info, std::unique_ptr<QLockFile> lock,
+                 std::string earlierInfoPath = {});
 
         std::string m_path;
         RecoveryInfo m_info;
         std::unique_ptr<QLockFile> m_lock;
+        // recovery.txt of an earlier build's copy, whose strings are m_path; empty otherwise.
+        std::string m_earlierInfoPath;
     };
     // The copies in `directory` that no living store owns, oldest first; those that cannot be
     // read are skipped and stay.
@@ -91,6 +98,7 @@ public:
 
 private:
     void claim();
+    void writeClaimed(RecoveryInfo info, const std::vector<std::string> &image);
 
     std::string m_directory;
     mutable std::mutex m_mutex;

@@ -300,6 +300,36 @@ TEST_F(RecoveryTest, TheFileMenuListsTheCopiesLeftForLater)
               QStringList{QStringLiteral("No unsaved strings are waiting to be restored.")});
 }
 
+// A copy left by an earlier build is offered once, as the others are: restored without a file
+// (its name as it was given, here relative), it moves into the folder of copies.
+TEST_F(RecoveryTest, ACopyOfAnEarlierBuildIsRestoredWithoutAFile)
+{
+    writeFile(QStringLiteral("recovery.txt"), "2\n850\ngtext_eng.dat\n");
+    writeFile(QStringLiteral("recovery.dat"), std::string("kept\0\0", 6));
+    const QString original = writeFile(QStringLiteral("gtext_eng.dat"), std::string("x\0", 2));
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+
+    create();
+    dialogs->chooseRecovery = [&](RecoveryListDialog &dialog) {
+        ASSERT_EQ(rows(dialog).size(), 1);
+        EXPECT_EQ(rows(dialog)[0][0], QStringLiteral("gtext_eng.dat"));
+        EXPECT_EQ(rows(dialog)[0][2], QStringLiteral("2"));
+        choose(dialog, 0, dialog.restoreButton());
+    };
+    start();
+    EXPECT_EQ(dialogs->recoveryListCount, 1);
+    EXPECT_EQ(texts(), (Texts{"kept", ""}));
+    EXPECT_EQ(form->currentFile(), QString());
+    EXPECT_TRUE(form->isWindowModified());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("recovery.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("recovery.dat"))));
+    EXPECT_EQ(copiesOnDisk().size(), 1);
+
+    press(Qt::Key_S, Qt::ControlModifier); // asks for a name; cancelled
+    EXPECT_EQ(dialogs->saveCount, 1);
+    EXPECT_EQ(readFile(original), std::string("x\0", 2));
+}
+
 // Quit in the error box after a failed save (a full disk) writes the recovery copy first and
 // says where; the next start offers it.
 TEST_F(RecoveryTest, QuitAfterAFailedSaveKeepsTheChanges)

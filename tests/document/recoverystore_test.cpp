@@ -262,6 +262,63 @@ TEST(RecoveryStore, OffersTheCopiesOfKilledWindowsOnly)
 #endif
 }
 
+// The one copy an earlier build kept beside the folder of copies: offered among the dead
+// ones with its file named as it was given, the empty strings at its end restored from the
+// count; kept while let go, moved into the folder of copies once restored, gone once
+// discarded.
+TEST(RecoveryStore, OffersTheCopyOfAnEarlierBuild)
+{
+    QTemporaryDir dir;
+    const std::string folder = folderIn(dir);
+    const std::string earlierInfo = dir.filePath(QStringLiteral("recovery.txt")).toStdString();
+    const std::string earlierData = dir.filePath(QStringLiteral("recovery.dat")).toStdString();
+    const auto leaveEarlierCopy = [&] {
+        writeWholeFile(earlierInfo, "4\n1251\ndirA/gtext_rus.dat\n");
+        writeWholeFile(earlierData, "one\0\xFF\xC3\0\0"s);
+    };
+    const std::vector<std::string> texts = {"one", "\xFF\xC3", "", ""};
+    leaveEarlierCopy();
+
+    {
+        std::vector<RecoveryStore::DeadCopy> dead = RecoveryStore::claimDeadCopies(folder);
+        ASSERT_EQ(dead.size(), 1u);
+        EXPECT_EQ(dead[0].info().file, "dirA/gtext_rus.dat");
+        EXPECT_EQ(dead[0].info().codePage, 1251);
+        EXPECT_EQ(dead[0].info().strings, 4u);
+        EXPECT_TRUE(dead[0].info().time.isValid());
+        EXPECT_EQ(dead[0].read().texts, texts);
+        EXPECT_TRUE(RecoveryStore::claimDeadCopies(folder).empty());
+    } // kept for later
+    EXPECT_TRUE(fileIdentity(earlierInfo).exists);
+    EXPECT_TRUE(fileIdentity(earlierData).exists);
+
+    {
+        RecoveryStore restored(folder);
+        std::vector<RecoveryStore::DeadCopy> dead = RecoveryStore::claimDeadCopies(folder);
+        ASSERT_EQ(dead.size(), 1u);
+        restored.adopt(std::move(dead[0]));
+        EXPECT_FALSE(fileIdentity(earlierInfo).exists);
+        EXPECT_FALSE(fileIdentity(earlierData).exists);
+        ASSERT_TRUE(restored.read());
+        EXPECT_EQ(restored.read()->texts, texts);
+        EXPECT_EQ(restored.path().rfind(folder + "/", 0), 0u);
+        EXPECT_EQ(modeOf(restored.path()), 0600u);
+    } // a crash before the save leaves it, now in the folder of copies
+    std::vector<RecoveryStore::DeadCopy> moved = RecoveryStore::claimDeadCopies(folder);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].read().texts, texts);
+    EXPECT_EQ(moved[0].info().codePage, 1251);
+    moved[0].discard();
+
+    leaveEarlierCopy();
+    std::vector<RecoveryStore::DeadCopy> again = RecoveryStore::claimDeadCopies(folder);
+    ASSERT_EQ(again.size(), 1u);
+    again[0].discard();
+    EXPECT_FALSE(fileIdentity(earlierInfo).exists);
+    EXPECT_FALSE(fileIdentity(earlierData).exists);
+    EXPECT_TRUE(RecoveryStore::claimDeadCopies(folder).empty());
+}
+
 // Links planted in the folder are neither written through nor read through; the folder
 // itself may be no link.
 TEST(RecoveryStore, FollowsNoPlantedLink)
