@@ -1,4 +1,5 @@
 #include "fileio.h"
+#include "filetesting.h"
 
 #include <gtest/gtest.h>
 
@@ -23,21 +24,6 @@
 
 namespace mhs {
 namespace {
-
-std::string pathIn(const QTemporaryDir &dir, const char *name)
-{
-    return dir.filePath(QString::fromUtf8(name)).toStdString();
-}
-
-std::string errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const FileError &error) {
-        return error.what();
-    }
-    return "no error";
-}
 
 #ifdef _WIN32
 // NTFS keeps times in hundreds of nanoseconds.

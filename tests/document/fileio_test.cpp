@@ -1,4 +1,5 @@
 #include "fileio.h"
+#include "filetesting.h"
 
 #include <gtest/gtest.h>
 
@@ -24,21 +25,6 @@ namespace mhs {
 namespace {
 
 using namespace std::string_literals;
-
-std::string pathIn(const QTemporaryDir &dir, const char *name)
-{
-    return dir.filePath(QString::fromUtf8(name)).toStdString();
-}
-
-std::string errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const FileError &error) {
-        return error.what();
-    }
-    return "no error";
-}
 
 TEST(FileIo, WritesAndReadsBackEveryByte)
 {
